@@ -1,0 +1,283 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name></name>
+    <message id="b_cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="b_copy">
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message id="b_customize">
+        <source>Customize</source>
+        <translation>Customize</translation>
+    </message>
+    <message id="b_delete">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="b_ok">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="b_open">
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message id="b_pick_contact">
+        <source>Pick contact</source>
+        <translation>Pick contact</translation>
+    </message>
+    <message id="b_reset">
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message id="b_save">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="b_save_contact">
+        <source>Save contact</source>
+        <translation>Save contact</translation>
+    </message>
+    <message id="b_save_location">
+        <source>Save location</source>
+        <translation>Save location</translation>
+    </message>
+    <message id="msg_contact_message">
+        <source>Saved from a code with Glimmet</source>
+        <translation>Saved from a code with Glimmet</translation>
+    </message>
+    <message id="msg_delete_code">
+        <source>Do you want to delete this code?</source>
+        <translation>Do you want to delete this code?</translation>
+    </message>
+    <message id="msg_invalid_contact">
+        <source>This contact card cannot be read.</source>
+        <translation>This contact card cannot be read.</translation>
+    </message>
+    <message id="msg_nothing_found">
+        <source>Nothing found</source>
+        <translation>Nothing found</translation>
+    </message>
+    <message id="msg_save_code">
+        <source>Do you want to save this code?</source>
+        <translation>Do you want to save this code?</translation>
+    </message>
+    <message id="t_address">
+        <source>Address</source>
+        <translation>Address</translation>
+    </message>
+    <message id="t_admin_area">
+        <source>Region</source>
+        <translation>Region</translation>
+    </message>
+    <message id="t_background">
+        <source>Background</source>
+        <translation>Background</translation>
+    </message>
+    <message id="t_barcode">
+        <source>Barcode</source>
+        <translation>Barcode</translation>
+    </message>
+    <message id="t_barcodes">
+        <source>Barcodes</source>
+        <translation>Barcodes</translation>
+    </message>
+    <message id="t_camera">
+        <source>Camera</source>
+        <translation>Camera</translation>
+    </message>
+    <message id="t_city">
+        <source>City</source>
+        <translation>City</translation>
+    </message>
+    <message id="t_contact">
+        <source>Contact</source>
+        <translation>Contact</translation>
+    </message>
+    <message id="t_content">
+        <source>Content</source>
+        <translation>Content</translation>
+    </message>
+    <message id="t_copied">
+        <source>Copied</source>
+        <translation>Copied</translation>
+    </message>
+    <message id="t_country">
+        <source>Country</source>
+        <translation>Country</translation>
+    </message>
+    <message id="t_data">
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message id="t_email">
+        <source>E-mail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message id="t_empty_data">
+        <source>There is nothing to copy</source>
+        <translation>There is nothing to copy</translation>
+    </message>
+    <message id="t_error">
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message id="t_favorites">
+        <source>Favorites</source>
+        <translation>Favorites</translation>
+    </message>
+    <message id="t_first_name">
+        <source>First name</source>
+        <translation>First name</translation>
+    </message>
+    <message id="t_foreground">
+        <source>Foreground</source>
+        <translation>Foreground</translation>
+    </message>
+    <message id="t_grant_access">
+        <source>Glimmet needs access to the camera to scan codes. You can allow it in the settings.</source>
+        <translation>Glimmet needs access to the camera to scan codes. You can allow it in the settings.</translation>
+    </message>
+    <message id="t_info">
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message id="t_job_title">
+        <source>Job title</source>
+        <translation>Job title</translation>
+    </message>
+    <message id="t_last_name">
+        <source>Last name</source>
+        <translation>Last name</translation>
+    </message>
+    <message id="t_locality">
+        <source>District</source>
+        <translation>District</translation>
+    </message>
+    <message id="t_map">
+        <source>Map</source>
+        <translation>Map</translation>
+    </message>
+    <message id="t_na">
+        <source>N/A</source>
+        <translation>N/A</translation>
+    </message>
+    <message id="t_new_barcode">
+        <source>New barcode</source>
+        <translation>New barcode</translation>
+    </message>
+    <message id="t_new_qrcode">
+        <source>New QR code</source>
+        <translation>New QR code</translation>
+    </message>
+    <message id="t_no_barcodes">
+        <source>No barcodes yet</source>
+        <translation>No barcodes yet</translation>
+    </message>
+    <message id="t_no_data">
+        <source>No data</source>
+        <translation>No data</translation>
+    </message>
+    <message id="t_no_qrcodes">
+        <source>No QR codes yet</source>
+        <translation>No QR codes yet</translation>
+    </message>
+    <message id="t_oops">
+        <source>Oops</source>
+        <translation>Oops</translation>
+    </message>
+    <message id="t_org_name">
+        <source>Organization</source>
+        <translation>Organization</translation>
+    </message>
+    <message id="t_phone">
+        <source>Phone</source>
+        <translation>Phone</translation>
+    </message>
+    <message id="t_postal_code">
+        <source>Postal code</source>
+        <translation>Postal code</translation>
+    </message>
+    <message id="t_qrcode">
+        <source>QR code</source>
+        <translation>QR code</translation>
+    </message>
+    <message id="t_qrcodes">
+        <source>QR codes</source>
+        <translation>QR codes</translation>
+    </message>
+    <message id="t_rate">
+        <source>Rate Glimmet</source>
+        <translation>Rate Glimmet</translation>
+    </message>
+    <message id="t_saved">
+        <source>Saved</source>
+        <translation>Saved</translation>
+    </message>
+    <message id="t_settings">
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message id="t_share">
+        <source>Share</source>
+        <translation>Share</translation>
+    </message>
+    <message id="t_sort">
+        <source>Sort</source>
+        <translation>Sort</translation>
+    </message>
+    <message id="t_sort_oldest">
+        <source>Oldest first</source>
+        <translation>Oldest first</translation>
+    </message>
+    <message id="t_sort_recent">
+        <source>Recent first</source>
+        <translation>Recent first</translation>
+    </message>
+    <message id="t_sort_type">
+        <source>By type</source>
+        <translation>By type</translation>
+    </message>
+    <message id="t_state">
+        <source>State</source>
+        <translation>State</translation>
+    </message>
+    <message id="t_street">
+        <source>Street</source>
+        <translation>Street</translation>
+    </message>
+    <message id="t_tap_plus_to_add">
+        <source>Tap + to scan or create a code</source>
+        <translation>Tap + to scan or create a code</translation>
+    </message>
+    <message id="t_type_here">
+        <source>Type here</source>
+        <translation>Type here</translation>
+    </message>
+    <message id="t_url">
+        <source>Link</source>
+        <translation>Link</translation>
+    </message>
+    <message id="t_url_invalid">
+        <source>This is not a valid link</source>
+        <translation>This is not a valid link</translation>
+    </message>
+    <message id="t_version">
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message id="t_visit_veltrop">
+        <source>Visit our website</source>
+        <translation>Visit our website</translation>
+    </message>
+    <message id="t_web_site">
+        <source>Web site</source>
+        <translation>Web site</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,2 @@
+#pragma once
+class AppDelegate { public: bool didFinishLaunching() { return true; } void willTerminate() {} };

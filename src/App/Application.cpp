@@ -1,0 +1,25 @@
+#include "App/Application.h"
+
+#include "App/AppDelegate.h"
+#include "Platform/Strings.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QString>
+
+#include <cstring>
+
+int Application::main(int argc, char* argv[])
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Glimmet"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(GLIMMET_VERSION));
+
+    QApplication app(argc, argv);
+    Strings::install();
+    AppDelegate delegate;
+    if (!delegate.didFinishLaunching())
+        return 1;
+    const int result = app.exec();
+    delegate.willTerminate();
+    return result;
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "Model/ManagedObject.h"
+#include "Model/StoreError.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+struct EntityDescription;
+
+// A context over one SQLite store file: it holds every record read from the store or
+// inserted into it, one object per record (asking twice gives the same object), with
+// pending inserts, changes and deletes that one save writes in one transaction.
+// Main thread only.
+class ManagedObjectContext
+{
+public:
+    // Opens (creating when missing) and migrates the store at `path`. A file that cannot
+    // be opened is left exactly as it was; `error` says why.
+    static std::unique_ptr<ManagedObjectContext> open(const QString& path, StoreError* error);
+    ~ManagedObjectContext();
+    ManagedObjectContext(const ManagedObjectContext&) = delete;
+    ManagedObjectContext& operator=(const ManagedObjectContext&) = delete;
+
+    QString storePath() const { return m_path; }
+
+    // A new record, in the context at once and written at the next save.
+    template<typename T>
+    std::shared_ptr<T> insert()
+    {
+        return std::static_pointer_cast<T>(insertObject(T::entityDescription()));
+    }
+
+    // Every record of the entity in store order, then the unsaved inserts in the order they
+    // were made; deleted records are left out. Unsaved changes are what the records show.
+    template<typename T>
+    QList<std::shared_ptr<T>> fetch(const std::function<bool(const T&)>& predicate = {},
+                                    StoreError* error = nullptr)
+    {
+        QList<std::shared_ptr<T>> result;
+        const auto* objects = liveObjects(T::entityDescription(), error);
+        if (!objects)
+            return result;
+        result.reserve(qsizetype(objects->size()));
+        for (const auto& object : *objects) {
+            if (object->isDeleted())
+                continue;
+            auto record = std::static_pointer_cast<T>(object);
+            if (!predicate || predicate(*record))
+                result.append(std::move(record));
+        }
+        return result;
+    }
+
+    // The saved record with this row id, if the context holds it.
+    template<typename T>
+    std::shared_ptr<T> objectWithID(qint64 id)
+    {
+        return std::static_pointer_cast<T>(objectWithID(T::entityDescription(), id));
+    }
+
+    // Removes the record (and what it owns) from the context; the next save deletes it
+    // from the store. Records of other contexts are ignored.
+    void deleteObject(const std::shared_ptr<ManagedObject>& object);
+
+    bool hasChanges() const;
+    // Writes every pending insert, change and delete in one transaction. On failure the
+    // transaction is rolled back, every change stays pending and `error` says why.
+    bool save(StoreError* error = nullptr);
+
+private:
+    struct Entity;
+
+    ManagedObjectContext();
+    bool loadIfNeeded(StoreError* error);
+    Entity& entityStore(const EntityDescription& description);
+    const std::vector<std::shared_ptr<ManagedObject>>* liveObjects(const EntityDescription& entity,
+                                                                   StoreError* error);
+    std::shared_ptr<ManagedObject> objectWithID(const EntityDescription& entity, qint64 id);
+    std::shared_ptr<ManagedObject> insertObject(const EntityDescription& entity);
+    void markUpdated(ManagedObject* object);
+    sqlite3_stmt* statement(sqlite3_stmt*& slot, const QString& sql, StoreError* error);
+    StoreError lastError(const QString& context) const;
+    bool writeChanges(StoreError* error, std::vector<ManagedObject*>& assignedIds);
+    void forgetDeleted();
+
+    friend class ManagedObject;
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    std::vector<std::unique_ptr<Entity>> m_entities;
+    bool m_loaded = false;
+    std::vector<std::shared_ptr<ManagedObject>> m_inserted;
+    std::vector<ManagedObject*> m_updated;
+    std::vector<std::shared_ptr<ManagedObject>> m_deleted;
+};

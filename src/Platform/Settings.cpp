@@ -1,0 +1,102 @@
+#include "Platform/Settings.h"
+
+#include "Platform/AppPaths.h"
+
+#include <QSettings>
+
+namespace {
+
+struct Entry
+{
+    Settings::Key key;
+    const char* name;
+    QVariant defaultValue;
+};
+
+const Entry& entry(Settings::Key key)
+{
+    static const Entry table[] = {
+        {Settings::Key::Order, "com.veltrop.glimmet.order", 0},
+        {Settings::Key::HapticOff, "com.veltrop.mossfern.haptic.off", false},
+        {Settings::Key::NextPromo, "com.quillon.am.pomo.nextpromo", 0},
+    };
+    for (const Entry& e : table) {
+        if (e.key == key)
+            return e;
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
+Settings::Settings()
+    : m_settings(std::make_unique<QSettings>(AppPaths::filePath(QStringLiteral("Glimmet.conf")),
+                                             QSettings::IniFormat))
+{
+}
+
+Settings::~Settings() = default;
+
+Settings& Settings::shared()
+{
+    static Settings settings;
+    return settings;
+}
+
+QString Settings::keyName(Key key)
+{
+    return QString::fromLatin1(entry(key).name);
+}
+
+QVariant Settings::defaultValue(Key key)
+{
+    return entry(key).defaultValue;
+}
+
+QString Settings::fileName() const
+{
+    return m_settings->fileName();
+}
+
+QVariant Settings::value(Key key) const
+{
+    // Another process (or a test) may have written the file: always read it afresh.
+    m_settings->sync();
+    return m_settings->value(keyName(key), defaultValue(key));
+}
+
+void Settings::setValue(Key key, const QVariant& value)
+{
+    m_settings->setValue(keyName(key), value);
+    m_settings->sync();
+}
+
+int Settings::order() const
+{
+    return value(Key::Order).toInt();
+}
+
+void Settings::setOrder(int order)
+{
+    setValue(Key::Order, order);
+}
+
+bool Settings::hapticOff() const
+{
+    return value(Key::HapticOff).toBool();
+}
+
+void Settings::setHapticOff(bool off)
+{
+    setValue(Key::HapticOff, off);
+}
+
+int Settings::nextPromo() const
+{
+    return value(Key::NextPromo).toInt();
+}
+
+void Settings::setNextPromo(int count)
+{
+    setValue(Key::NextPromo, count);
+}
