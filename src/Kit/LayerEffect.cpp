@@ -108,6 +108,9 @@ void LayerEffect::paintLayer(QPainter* painter, const QPixmap& content, const QP
 
 void LayerEffect::draw(QPainter* painter)
 {
+    // An empty widget has nothing to draw (and no pixmap to draw into).
+    if (m_layer->view()->rect().isEmpty())
+        return;
     QPoint offset;
     const QPixmap content = sourcePixmap(Qt::LogicalCoordinates, &offset, NoPad);
     if (content.isNull())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kit/BlurView.h"
+#include "Kit/Label.h"
 #include "Kit/VKPopupViewDelegate.h"
 
 #include <QObject>
@@ -9,7 +10,6 @@
 #include <optional>
 
 class GestureRecognizer;
-class Label;
 
 // Presents a view as a popup over the whole screen (the topmost screen's view): a blur
 // fades in over everything, the view springs from a starting rectangle to a 300 x 300
