@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QEasingCurve>
 #include <QVariant>
-
 #include <functional>
 
 class QObject;

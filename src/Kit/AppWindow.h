@@ -1,12 +1,11 @@
 #pragma once
 
+#include "Kit/ViewController.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
-
 #include <functional>
-
-#include "Kit/ViewController.h"
 
 // The application window: one root screen, with full-screen presentations stacked over it.
 // Phone-shaped by default, resizable, usable with mouse, keyboard and touch.

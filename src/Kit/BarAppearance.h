@@ -10,7 +10,7 @@ class TabBar;
 struct NavigationBarAppearance
 {
     bool configured = false;
-    QColor tint;                // button colour
+    QColor tint; // button colour
     QFont titleFont;
     QFont doneButtonFont;
     qreal highlightedAlpha = 0.7;

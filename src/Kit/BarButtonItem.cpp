@@ -31,14 +31,12 @@ BarButtonItem::BarButtonItem(const QString& title, Style style, QObject* parent)
     : QObject(parent)
     , m_title(title)
     , m_style(style)
-{
-}
+{}
 
 BarButtonItem::BarButtonItem(const QIcon& icon, QObject* parent)
     : QObject(parent)
     , m_icon(icon)
-{
-}
+{}
 
 void BarButtonItem::setTitle(const QString& title)
 {

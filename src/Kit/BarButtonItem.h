@@ -10,8 +10,19 @@ class BarButtonItem : public QObject
 {
     Q_OBJECT
 public:
-    enum class SystemItem { None, Cancel, Save, Done, Action };
-    enum class Style { Plain, Done };
+    enum class SystemItem
+    {
+        None,
+        Cancel,
+        Save,
+        Done,
+        Action
+    };
+    enum class Style
+    {
+        Plain,
+        Done
+    };
 
     explicit BarButtonItem(SystemItem item, QObject* parent = nullptr);
     BarButtonItem(const QString& title, Style style, QObject* parent = nullptr);

@@ -148,8 +148,8 @@ void NavigationBar::rebuild()
     m_buttons.clear();
 
     const bool hasLeftItems = m_item && !m_item->leftBarButtonItems().isEmpty();
-    const bool showBack = !m_backTitle.isNull() && !hasLeftItems &&
-                          !(m_item && m_item->hidesBackButton());
+    const bool showBack =
+        !m_backTitle.isNull() && !hasLeftItems && !(m_item && m_item->hidesBackButton());
     m_backButton->setVisible(showBack);
     m_backButton->setText(m_backTitle);
     styleButton(m_backButton, nullptr);

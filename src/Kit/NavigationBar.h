@@ -1,12 +1,11 @@
 #pragma once
 
 #include "Kit/BarAppearance.h"
+#include "Kit/BarButtonItem.h"
+#include "Kit/NavigationItem.h"
 
 #include <QPointer>
 #include <QWidget>
-
-#include "Kit/BarButtonItem.h"
-#include "Kit/NavigationItem.h"
 
 class QHBoxLayout;
 class QLabel;

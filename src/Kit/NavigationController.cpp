@@ -210,7 +210,7 @@ void NavigationController::showTop(ViewController* leaving, bool animated, bool 
                           finish);
     } else {
         leaving->raise();
-        Animator::animate(leaving, "pos", QPoint(width, 0), pushDurationMs,
-                          QEasingCurve::OutCubic, finish);
+        Animator::animate(leaving, "pos", QPoint(width, 0), pushDurationMs, QEasingCurve::OutCubic,
+                          finish);
     }
 }

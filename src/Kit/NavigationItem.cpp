@@ -18,8 +18,7 @@ QList<BarButtonItem*> live(const QList<QPointer<BarButtonItem>>& items)
 
 NavigationItem::NavigationItem(QObject* parent)
     : QObject(parent)
-{
-}
+{}
 
 void NavigationItem::setTitle(const QString& title)
 {

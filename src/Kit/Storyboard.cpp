@@ -6,8 +6,7 @@
 
 Storyboard::Storyboard(const QString& name)
     : m_name(name)
-{
-}
+{}
 
 Storyboard& Storyboard::main()
 {

@@ -61,8 +61,9 @@ void TabBarController::setViewControllers(const QList<ViewController*>& controll
 
 ViewController* TabBarController::selectedViewController() const
 {
-    return m_selected >= 0 && m_selected < m_controllers.size() ? m_controllers.at(m_selected).data()
-                                                                : nullptr;
+    return m_selected >= 0 && m_selected < m_controllers.size()
+               ? m_controllers.at(m_selected).data()
+               : nullptr;
 }
 
 QList<ViewController*> TabBarController::appearanceChildren() const

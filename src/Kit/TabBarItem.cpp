@@ -2,8 +2,7 @@
 
 TabBarItem::TabBarItem(QObject* parent)
     : QObject(parent)
-{
-}
+{}
 
 void TabBarItem::setTitle(const QString& title)
 {

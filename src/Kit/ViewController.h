@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-
 #include <functional>
 
 class AppWindow;
@@ -19,7 +18,11 @@ class ViewController : public QWidget
 {
     Q_OBJECT
 public:
-    enum class ModalPresentationStyle { Automatic, FullScreen };
+    enum class ModalPresentationStyle
+    {
+        Automatic,
+        FullScreen
+    };
 
     explicit ViewController(QWidget* parent = nullptr);
     ~ViewController() override;
