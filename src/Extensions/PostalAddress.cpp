@@ -1,0 +1,11 @@
+#include "Extensions/PostalAddress.h"
+
+QString PostalAddress::oneLine() const
+{
+    return {};
+}
+
+bool PostalAddress::isEmpty() const
+{
+    return true;
+}

@@ -1,0 +1,6 @@
+#include "Extensions/VCardReader.h"
+
+QList<Contact> VCardReader::read(const QByteArray&)
+{
+    return {};
+}

@@ -1,0 +1,6 @@
+#include "Extensions/VCardWriter.h"
+
+QByteArray VCardWriter::write(const QList<Contact>&)
+{
+    return {};
+}
