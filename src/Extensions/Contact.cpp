@@ -2,7 +2,17 @@
 
 QString Contact::formattedName() const
 {
-    return m_formattedName;
+    if (!m_formattedName.isEmpty() && m_formattedNameParts == nameParts())
+        return m_formattedName;
+    QStringList used;
+    for (const QString& part : nameParts()) {
+        const QString trimmed = part.trimmed();
+        if (!trimmed.isEmpty())
+            used.append(trimmed);
+    }
+    if (!used.isEmpty())
+        return used.join(QLatin1Char(' '));
+    return organizationName.trimmed();
 }
 
 void Contact::setFormattedName(const QString& text)
