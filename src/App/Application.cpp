@@ -19,6 +19,7 @@ int Application::main(int argc, char* argv[])
     AppDelegate delegate;
     if (!delegate.didFinishLaunching())
         return 1;
+    delegate.showInitialScreen();
     const int result = app.exec();
     delegate.willTerminate();
     return result;

@@ -3,6 +3,7 @@
 #include "Model/EntityDescription.h"
 #include "Model/StoreSchema.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -120,20 +121,35 @@ bool ManagedObjectContext::loadIfNeeded(StoreError* error)
         sqlite3_stmt* select = statement(entity->select, sql, error);
         if (!select)
             return false;
+        // Records saved before this first read are already in memory: keep those objects.
+        QHash<qint64, std::shared_ptr<ManagedObject>> known;
+        for (const auto& object : entity->objects) {
+            if (object->m_id != 0)
+                known.insert(object->m_id, object);
+        }
         std::vector<std::shared_ptr<ManagedObject>> objects;
+        std::vector<ManagedObject*> fresh;
         int rc;
         while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+            const qint64 id = sqlite3_column_int64(select, 0);
+            if (!known.isEmpty()) {
+                if (auto existing = known.take(id)) {
+                    objects.push_back(std::move(existing));
+                    continue;
+                }
+            }
             auto object = entity->description->make();
-            object->m_id = sqlite3_column_int64(select, 0);
+            object->m_id = id;
             object->m_context = this;
             object->readValues(select, 1);
+            fresh.push_back(object.get());
             objects.push_back(std::move(object));
         }
         sqlite3_reset(select);
         if (rc != SQLITE_DONE) {
             if (error)
                 *error = lastError(QStringLiteral("Could not read %1 records").arg(entity->table()));
-            for (auto& object : objects)
+            for (ManagedObject* object : fresh)
                 object->m_context = nullptr;
             return false;
         }
@@ -141,9 +157,11 @@ bool ManagedObjectContext::loadIfNeeded(StoreError* error)
     }
     for (size_t i = 0; i < m_entities.size(); ++i) {
         auto& objects = m_entities[i]->objects;
-        // Records inserted before the first read come after the saved ones.
-        loaded[i].insert(loaded[i].end(), std::make_move_iterator(objects.begin()),
-                         std::make_move_iterator(objects.end()));
+        // Unsaved inserts come after the saved records.
+        for (auto& object : objects) {
+            if (object->m_id == 0)
+                loaded[i].push_back(std::move(object));
+        }
         objects = std::move(loaded[i]);
     }
     m_loaded = true;
