@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -170,8 +169,8 @@ int main(int argc, char* argv[])
                 "ratio");
     std::printf("%-44s %10.1f %10.1f %7.2f\n", "save in one save / INSERTs in one transaction",
                 save, insert, save / insert);
-    std::printf("%-44s %10.1f %10.1f %7.2f\n", "fetch all (new context) / SELECT every row",
-                fetch, select, fetch / select);
+    std::printf("%-44s %10.1f %10.1f %7.2f\n", "fetch all (new context) / SELECT every row", fetch,
+                select, fetch / select);
     std::printf("target: both ratios <= 2\n");
     return 0;
 }

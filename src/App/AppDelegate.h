@@ -1,11 +1,10 @@
 #pragma once
 
+#include "Kit/AppWindow.h"
+
 #include <QObject>
 #include <QPointer>
-
 #include <memory>
-
-#include "Kit/AppWindow.h"
 
 class PersistentContainer;
 

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QString>
-
 #include <cstring>
 
 int Application::main(int argc, char* argv[])

@@ -3,7 +3,6 @@
 #include "Kit/ViewController.h"
 
 #include <QPointer>
-
 #include <QProgressBar>
 
 // The first screen: shown for a moment, it hands over to the main interface.

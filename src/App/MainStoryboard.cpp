@@ -36,8 +36,7 @@ ViewController* makeMain()
             QStringLiteral("ic_tabbar_barcode"), QStringLiteral("QRBarCodeNC")),
         new QRPlaceholderVC(QString(), QString()),
         tab(placeholder("t_map", nullptr), "t_map", QStringLiteral("ic_tabbar_map")),
-        tab(placeholder("t_settings", nullptr), "t_settings",
-            QStringLiteral("ic_tabbar_settings")),
+        tab(placeholder("t_settings", nullptr), "t_settings", QStringLiteral("ic_tabbar_settings")),
     });
     return tabs;
 }

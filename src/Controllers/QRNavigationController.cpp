@@ -4,8 +4,7 @@
 
 QRNavigationController::QRNavigationController(ViewController* root, QWidget* parent)
     : NavigationController(root, parent)
-{
-}
+{}
 
 void QRNavigationController::viewDidLoad()
 {

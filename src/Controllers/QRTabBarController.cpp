@@ -6,8 +6,7 @@
 
 QRTabBarController::QRTabBarController(QWidget* parent)
     : TabBarController(parent)
-{
-}
+{}
 
 void QRTabBarController::viewDidLoad()
 {

@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QStringList>
-
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -80,11 +79,12 @@ ManagedObjectContext::~ManagedObjectContext()
 
 StoreError ManagedObjectContext::lastError(const QString& context) const
 {
-    return StoreError::sqlite(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)),
-                              context);
+    return StoreError::sqlite(sqlite3_extended_errcode(m_db),
+                              QString::fromUtf8(sqlite3_errmsg(m_db)), context);
 }
 
-ManagedObjectContext::Entity& ManagedObjectContext::entityStore(const EntityDescription& description)
+ManagedObjectContext::Entity&
+ManagedObjectContext::entityStore(const EntityDescription& description)
 {
     for (auto& entity : m_entities) {
         if (entity->description == &description)
@@ -96,9 +96,8 @@ ManagedObjectContext::Entity& ManagedObjectContext::entityStore(const EntityDesc
 sqlite3_stmt* ManagedObjectContext::statement(sqlite3_stmt*& slot, const QString& sql,
                                               StoreError* error)
 {
-    if (!slot &&
-        sqlite3_prepare_v3(m_db, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &slot,
-                           nullptr) != SQLITE_OK) {
+    if (!slot && sqlite3_prepare_v3(m_db, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT,
+                                    &slot, nullptr) != SQLITE_OK) {
         if (error)
             *error = lastError(QStringLiteral("Could not prepare \"%1\"").arg(sql));
         sqlite3_finalize(slot);
@@ -115,9 +114,9 @@ bool ManagedObjectContext::loadIfNeeded(StoreError* error)
     // then on the records in memory are the store plus the pending changes.
     std::vector<std::vector<std::shared_ptr<ManagedObject>>> loaded;
     for (auto& entity : m_entities) {
-        const QString sql = QStringLiteral("SELECT id, %1 FROM %2 ORDER BY id")
-                                .arg(entity->columnNames().join(QStringLiteral(", ")),
-                                     entity->table());
+        const QString sql =
+            QStringLiteral("SELECT id, %1 FROM %2 ORDER BY id")
+                .arg(entity->columnNames().join(QStringLiteral(", ")), entity->table());
         sqlite3_stmt* select = statement(entity->select, sql, error);
         if (!select)
             return false;
@@ -148,7 +147,8 @@ bool ManagedObjectContext::loadIfNeeded(StoreError* error)
         sqlite3_reset(select);
         if (rc != SQLITE_DONE) {
             if (error)
-                *error = lastError(QStringLiteral("Could not read %1 records").arg(entity->table()));
+                *error =
+                    lastError(QStringLiteral("Could not read %1 records").arg(entity->table()));
             for (ManagedObject* object : fresh)
                 object->m_context = nullptr;
             return false;
@@ -189,10 +189,9 @@ std::shared_ptr<ManagedObject> ManagedObjectContext::objectWithID(const EntityDe
     // Saved records form a prefix sorted by id; unsaved inserts (id 0) follow.
     const auto savedEnd = std::partition_point(
         objects.begin(), objects.end(), [](const auto& object) { return object->m_id != 0; });
-    const auto it = std::lower_bound(objects.begin(), savedEnd, id,
-                                     [](const auto& object, qint64 value) {
-                                         return object->m_id < value;
-                                     });
+    const auto it =
+        std::lower_bound(objects.begin(), savedEnd, id,
+                         [](const auto& object, qint64 value) { return object->m_id < value; });
     if (it == savedEnd || (*it)->m_id != id || (*it)->m_deleted)
         return nullptr;
     return *it;
@@ -283,11 +282,11 @@ bool ManagedObjectContext::writeChanges(StoreError* error, std::vector<ManagedOb
         QStringList assignments;
         for (const QString& column : entity.columnNames())
             assignments << column + QStringLiteral(" = ?");
-        sqlite3_stmt* update = statement(
-            entity.update,
-            QStringLiteral("UPDATE %1 SET %2 WHERE id = ?")
-                .arg(entity.table(), assignments.join(QStringLiteral(", "))),
-            error);
+        sqlite3_stmt* update =
+            statement(entity.update,
+                      QStringLiteral("UPDATE %1 SET %2 WHERE id = ?")
+                          .arg(entity.table(), assignments.join(QStringLiteral(", "))),
+                      error);
         if (!update)
             return false;
         object->bindValues(update, 1);
@@ -297,8 +296,9 @@ bool ManagedObjectContext::writeChanges(StoreError* error, std::vector<ManagedOb
     }
     for (auto& object : m_deleted) {
         auto& entity = entityStore(object->entity());
-        sqlite3_stmt* remove = statement(
-            entity.remove, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(entity.table()), error);
+        sqlite3_stmt* remove =
+            statement(entity.remove,
+                      QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(entity.table()), error);
         if (!remove)
             return false;
         sqlite3_bind_int64(remove, 1, object->m_id);

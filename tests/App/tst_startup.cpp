@@ -47,9 +47,8 @@ private Q_SLOTS:
         QVERIFY(fade);
         auto* effect = qobject_cast<QGraphicsOpacityEffect*>(fade->graphicsEffect());
         QVERIFY(effect);
-        QTRY_VERIFY_WITH_TIMEOUT(!window.findChild<QLabel*>(
-                                     QStringLiteral("transitionViewAnimation")),
-                                 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !window.findChild<QLabel*>(QStringLiteral("transitionViewAnimation")), 2000);
         QVERIFY(!window.findChild<FKInitialVC*>());
 
         const auto items = tabs->tabBar()->items();
@@ -58,16 +57,15 @@ private Q_SLOTS:
         QVERIFY(items[2]->title().isEmpty() && items[2]->imageName().isEmpty());
         QCOMPARE(items[0]->imageName(), QStringLiteral("ic_tabbar_codes"));
         QCOMPARE(items[1]->imageName(), QStringLiteral("ic_tabbar_barcode"));
-        QCOMPARE(tabs->viewControllers()[1]->restorationIdentifier(), QStringLiteral("QRBarCodeNC"));
+        QCOMPARE(tabs->viewControllers()[1]->restorationIdentifier(),
+                 QStringLiteral("QRBarCodeNC"));
         QCOMPARE(tabs->selectedIndex(), 0);
         QVERIFY(tabs->viewControllers()[0]->isAppearing());
 
         // A tap on the disabled middle item does nothing; one on the map switches.
-        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
-                          tabs->tabBar()->itemRect(2).center());
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->itemRect(2).center());
         QCOMPARE(tabs->selectedIndex(), 0);
-        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
-                          tabs->tabBar()->itemRect(3).center());
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->itemRect(3).center());
         QCOMPARE(tabs->selectedIndex(), 3);
         QVERIFY(!tabs->viewControllers()[0]->isAppearing());
         QVERIFY(tabs->viewControllers()[3]->isAppearing());

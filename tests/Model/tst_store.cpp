@@ -11,7 +11,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <sqlite3.h>
 
 namespace {
@@ -124,12 +123,11 @@ private Q_SLOTS:
             << "i a;s;c a x" << QStringList{"x"} << QStringList{"a"};
         QTest::newRow("change saved") << "i a;s;c a x;s" << QStringList{"x"} << QStringList{"x"};
         QTest::newRow("delete unsaved insert") << "i a;d a;s" << QStringList{} << QStringList{};
-        QTest::newRow("delete unsaved") << "i a;i b;s;d a" << QStringList{"b"}
-                                        << QStringList{"a", "b"};
-        QTest::newRow("delete saved") << "i a;i b;s;d a;s" << QStringList{"b"}
-                                      << QStringList{"b"};
-        QTest::newRow("change then delete") << "i a;s;c a x;d a;s" << QStringList{}
-                                            << QStringList{};
+        QTest::newRow("delete unsaved")
+            << "i a;i b;s;d a" << QStringList{"b"} << QStringList{"a", "b"};
+        QTest::newRow("delete saved") << "i a;i b;s;d a;s" << QStringList{"b"} << QStringList{"b"};
+        QTest::newRow("change then delete")
+            << "i a;s;c a x;d a;s" << QStringList{} << QStringList{};
         QTest::newRow("one save writes all")
             << "i a;i b;i c;s;c b y;d c;i d;s" << QStringList{"a", "y", "d"}
             << QStringList{"a", "y", "d"};
@@ -380,9 +378,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<QString>("why");
-        QTest::newRow("not a database") << QByteArray("these are not the bytes of a store\n")
-                                                .repeated(200)
-                                        << QStringLiteral("not a database");
+        QTest::newRow("not a database")
+            << QByteArray("these are not the bytes of a store\n").repeated(200)
+            << QStringLiteral("not a database");
         QTest::newRow("newer model") << QByteArray() << QStringLiteral("newer version");
     }
 
