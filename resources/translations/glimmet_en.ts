@@ -11,6 +11,10 @@
         <source>Copy</source>
         <translation>Copy</translation>
     </message>
+    <message id="b_copy_image">
+        <source>Copy Image</source>
+        <translation>Copy Image</translation>
+    </message>
     <message id="b_customize">
         <source>Customize</source>
         <translation>Customize</translation>
@@ -50,6 +54,10 @@
     <message id="b_save_location">
         <source>Save location</source>
         <translation>Save location</translation>
+    </message>
+    <message id="b_save_png">
+        <source>Save as PNG…</source>
+        <translation>Save as PNG…</translation>
     </message>
     <message id="msg_contact_message">
         <source>Saved from a code with Glimmet</source>

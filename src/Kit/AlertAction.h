@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// One button of an alert.
+class AlertAction
+{
+public:
+    enum class Style
+    {
+        Default,
+        Cancel,
+        Destructive,
+    };
+
+    AlertAction(const QString& title, Style style, std::function<void()> handler = {})
+        : m_title(title)
+        , m_style(style)
+        , m_handler(std::move(handler))
+    {}
+
+    QString title() const { return m_title; }
+    Style style() const { return m_style; }
+    const std::function<void()>& handler() const { return m_handler; }
+
+private:
+    QString m_title;
+    Style m_style;
+    std::function<void()> m_handler;
+};
