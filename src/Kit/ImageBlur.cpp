@@ -6,13 +6,13 @@
 
 namespace {
 
-// One box pass of half-width r over `count` pixels spaced `stride` apart, from `src` into
-// `dst`. Edges repeat the border pixel so that borders do not darken.
+// One box pass of half-width r over `count` contiguous pixels of `src`, written to `dst`
+// at `stride` apart. Edges repeat the border pixel so that borders do not darken.
 void boxPass(const quint32* src, quint32* dst, int count, int stride, int r)
 {
     if (r <= 0 || count <= 0) {
         for (int i = 0; i < count; ++i)
-            dst[i * stride] = src[i * stride];
+            dst[i * stride] = src[i];
         return;
     }
     const int window = 2 * r + 1;
@@ -23,7 +23,7 @@ void boxPass(const quint32* src, quint32* dst, int count, int stride, int r)
         sum[2] += sign * int((p >> 16) & 0xff);
         sum[3] += sign * int((p >> 24) & 0xff);
     };
-    auto at = [&](int i) { return src[std::clamp(i, 0, count - 1) * stride]; };
+    auto at = [&](int i) { return src[std::clamp(i, 0, count - 1)]; };
     for (int i = -r; i <= r; ++i)
         add(at(i), 1);
     for (int i = 0; i < count; ++i) {

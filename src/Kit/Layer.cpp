@@ -1,8 +1,10 @@
 #include "Kit/Layer.h"
 
 #include "Kit/ContinuousCorners.h"
+#include "Kit/ImageBlur.h"
 #include "Kit/LayerEffect.h"
 
+#include <QPainter>
 #include <QVariant>
 #include <QWidget>
 #include <cmath>
@@ -224,6 +226,71 @@ bool Layer::hasShadow() const
     return m_shadowOpacity > 0 && m_shadowColor.alpha() > 0;
 }
 
+void Layer::setShadowDrawnByParent(bool byParent)
+{
+    if (m_shadowDrawnByParent == byParent)
+        return;
+    m_shadowDrawnByParent = byParent;
+    update();
+}
+
+QRectF Layer::shadowBounds() const
+{
+    const qreal spread = std::ceil(m_shadowRadius * 1.5) + 1;
+    return QRectF(m_view->rect())
+        .translated(m_shadowOffset)
+        .adjusted(-spread, -spread, spread, spread);
+}
+
+const QImage& Layer::shadowImage(QPointF* origin) const
+{
+    const QRectF rect(m_view->rect());
+    const qreal sigma = m_shadowRadius / 2.0;
+    const int margin = int(std::ceil(sigma * 3)) + 1;
+    QColor color = m_shadowColor;
+    color.setAlphaF(color.alphaF() * std::clamp<qreal>(m_shadowOpacity, 0, 1));
+    const QString key = QStringLiteral("%1x%2/%3/%4/%5/%6/%7")
+                            .arg(rect.width())
+                            .arg(rect.height())
+                            .arg(m_cornerRadius)
+                            .arg(m_maskedCorners)
+                            .arg(m_continuousCorners)
+                            .arg(color.name(QColor::HexArgb))
+                            .arg(sigma);
+    *origin = rect.topLeft() + m_shadowOffset - QPointF(margin, margin);
+    if (key == m_shadowKey)
+        return m_shadowCache;
+    QImage image(QSize(int(std::ceil(rect.width())) + 2 * margin,
+                       int(std::ceil(rect.height())) + 2 * margin),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(shapePath(QRectF(margin, margin, rect.width(), rect.height())), color);
+    }
+    m_shadowCache = ImageBlur::blurred(image, sigma);
+    m_shadowKey = key;
+    return m_shadowCache;
+}
+
+QList<Layer*> Layer::childShadowLayers() const
+{
+    QList<Layer*> layers;
+    for (QObject* child : m_view->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        // Only children hidden on purpose are left out: before the window first shows,
+        // every child still counts as hidden.
+        if (!widget ||
+            (widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+            continue;
+        Layer* layer = find(widget);
+        if (layer && layer->m_shadowDrawnByParent && layer->hasShadow())
+            layers << layer;
+    }
+    return layers;
+}
+
 QPainterPath Layer::shapePath() const
 {
     return shapePath(QRectF(m_view->rect()));
@@ -247,7 +314,7 @@ bool Layer::needsEffect() const
 {
     return !hasIdentityTransform() || m_opacity < 1.0 || m_backgroundColor.alpha() > 0 ||
            ((m_masksToBounds || m_continuousCorners) && m_cornerRadius > 0) || m_borderWidth > 0 ||
-           hasShadow();
+           (hasShadow() && !m_shadowDrawnByParent) || !childShadowLayers().isEmpty();
 }
 
 void Layer::update(bool geometryChanged)
@@ -263,6 +330,10 @@ void Layer::update(bool geometryChanged)
         // Plain again: draw the widget directly, which is cheaper.
         m_view->setGraphicsEffect(nullptr);
         m_view->update();
+    }
+    if (m_shadowDrawnByParent) {
+        if (QWidget* parent = m_view->parentWidget())
+            Layer::of(parent)->update();
     }
     emit changed();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QObject>
 #include <QPainterPath>
 #include <QPointF>
@@ -78,6 +79,16 @@ public:
     QPointF shadowOffset() const { return m_shadowOffset; }
     void setShadowOffset(const QPointF& offset);
     bool hasShadow() const;
+    // The shadow is drawn by the parent widget's layer instead, so that it can spill out of
+    // this widget's parent (a child can never paint outside its parent).
+    bool isShadowDrawnByParent() const { return m_shadowDrawnByParent; }
+    void setShadowDrawnByParent(bool byParent);
+    // The shadow picture in the widget's coordinates: where its top-left lies and the
+    // rectangle it covers. Shadows follow the layer's shape, not the content's alpha.
+    const QImage& shadowImage(QPointF* origin) const;
+    QRectF shadowBounds() const;
+    // Children whose shadows this layer draws.
+    QList<Layer*> childShadowLayers() const;
 
     // The rounded rectangle of the widget's current bounds.
     QPainterPath shapePath() const;
@@ -112,4 +123,7 @@ private:
     qreal m_shadowOpacity = 0.0;
     QPointF m_shadowOffset = QPointF(0, -3);
     bool m_madeMouseTransparent = false;
+    bool m_shadowDrawnByParent = false;
+    mutable QImage m_shadowCache;
+    mutable QString m_shadowKey;
 };

@@ -1,6 +1,5 @@
 #include "Kit/LayerEffect.h"
 
-#include "Kit/ImageBlur.h"
 #include "Kit/Layer.h"
 
 #include <QPainter>
@@ -18,64 +17,32 @@ void LayerEffect::layerChanged(bool geometryChanged)
     update();
 }
 
-QRectF LayerEffect::untransformedBounds(const QRectF& sourceRect) const
+QRectF LayerEffect::localBounds() const
 {
-    QRectF rect = sourceRect;
-    if (m_layer->hasShadow()) {
-        const qreal spread = std::ceil(m_layer->shadowRadius() * 1.5) + 1;
-        rect |= sourceRect.translated(m_layer->shadowOffset())
-                    .adjusted(-spread, -spread, spread, spread);
-    }
+    // In the widget's own coordinates, before the transform.
+    QRectF rect(m_layer->view()->rect());
+    if (m_layer->hasShadow() && !m_layer->isShadowDrawnByParent())
+        rect |= m_layer->shadowBounds();
+    for (const Layer* child : m_layer->childShadowLayers())
+        rect |= child->shadowBounds().translated(child->view()->pos());
     return rect.adjusted(-1, -1, 1, 1);
 }
 
 QRectF LayerEffect::boundingRectFor(const QRectF& sourceRect) const
 {
-    const QRectF rect = untransformedBounds(sourceRect);
-    if (m_layer->hasIdentityTransform())
-        return rect;
-    return m_layer->transform().mapRect(rect).adjusted(-1, -1, 1, 1);
-}
-
-const QImage& LayerEffect::shadowImage(const QRectF& rect, QPointF* origin)
-{
-    // Shadows follow the layer's shape (not the content's alpha): cards, buttons and
-    // panels are all rounded rectangles, and the shape is cheap to cache.
-    const qreal sigma = m_layer->shadowRadius() / 2.0;
-    const int margin = int(std::ceil(sigma * 3)) + 1;
-    QColor color = m_layer->shadowColor();
-    color.setAlphaF(color.alphaF() * std::clamp<qreal>(m_layer->shadowOpacity(), 0, 1));
-    const QString key = QStringLiteral("%1x%2/%3/%4/%5/%6/%7")
-                            .arg(rect.width())
-                            .arg(rect.height())
-                            .arg(m_layer->cornerRadius())
-                            .arg(m_layer->maskedCorners())
-                            .arg(m_layer->continuousCorners())
-                            .arg(color.name(QColor::HexArgb))
-                            .arg(sigma);
-    *origin = rect.topLeft() + m_layer->shadowOffset() - QPointF(margin, margin);
-    if (key == m_shadowKey)
-        return m_shadow;
-    QImage image(QSize(int(std::ceil(rect.width())) + 2 * margin,
-                       int(std::ceil(rect.height())) + 2 * margin),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(m_layer->shapePath(QRectF(margin, margin, rect.width(), rect.height())), color);
-    }
-    m_shadow = ImageBlur::blurred(image, sigma);
-    m_shadowKey = key;
-    return m_shadow;
+    // Qt asks both in the widget's coordinates and in its parent's.
+    QRectF rect = localBounds();
+    if (!m_layer->hasIdentityTransform())
+        rect = m_layer->transform().mapRect(rect).adjusted(-1, -1, 1, 1);
+    return rect.translated(sourceRect.topLeft());
 }
 
 void LayerEffect::paintLayer(QPainter* painter, const QPixmap& content, const QPoint& offset)
 {
     const QRectF bounds(m_layer->view()->rect());
-    if (m_layer->hasShadow()) {
+    if (m_layer->hasShadow() && !m_layer->isShadowDrawnByParent()) {
         QPointF origin;
-        const QImage& shadow = shadowImage(bounds, &origin);
+        const QImage& shadow = m_layer->shadowImage(&origin);
         painter->drawImage(origin, shadow);
     }
     const QPainterPath shape = m_layer->shapePath(bounds);
@@ -85,6 +52,14 @@ void LayerEffect::paintLayer(QPainter* painter, const QPixmap& content, const QP
         painter->setClipPath(shape, Qt::IntersectClip);
     if (m_layer->backgroundColor().alpha() > 0)
         painter->fillPath(shape, m_layer->backgroundColor());
+    for (const Layer* child : m_layer->childShadowLayers()) {
+        QPointF origin;
+        const QImage& shadow = child->shadowImage(&origin);
+        const qreal opacity = painter->opacity();
+        painter->setOpacity(opacity * child->opacity());
+        painter->drawImage(origin + child->view()->pos(), shadow);
+        painter->setOpacity(opacity);
+    }
     painter->drawPixmap(offset, content);
     if (m_layer->borderWidth() > 0) {
         // The border lies inside the bounds, above the content.
@@ -121,11 +96,11 @@ void LayerEffect::draw(QPainter* painter)
     if (!m_layer->hasIdentityTransform())
         painter->setTransform(m_layer->transform(), true);
     const qreal opacity = m_layer->opacity();
-    const bool layered = m_layer->hasShadow() || m_layer->backgroundColor().alpha() > 0 ||
-                         m_layer->borderWidth() > 0;
+    const bool layered = m_layer->hasShadow() || !m_layer->childShadowLayers().isEmpty() ||
+                         m_layer->backgroundColor().alpha() > 0 || m_layer->borderWidth() > 0;
     if (opacity < 1.0 && layered) {
         // Fade the layer as one picture, so the shadow does not show through the content.
-        const QRectF area = untransformedBounds(QRectF(m_layer->view()->rect())).toAlignedRect();
+        const QRectF area = localBounds().toAlignedRect();
         const qreal dpr = content.devicePixelRatio();
         QImage group((area.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
         group.setDevicePixelRatio(dpr);

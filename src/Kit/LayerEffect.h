@@ -22,11 +22,8 @@ protected:
     void draw(QPainter* painter) override;
 
 private:
-    QRectF untransformedBounds(const QRectF& sourceRect) const;
+    QRectF localBounds() const;
     void paintLayer(QPainter* painter, const QPixmap& content, const QPoint& offset);
-    const QImage& shadowImage(const QRectF& rect, QPointF* origin);
 
     Layer* m_layer;
-    QImage m_shadow;
-    QString m_shadowKey;
 };

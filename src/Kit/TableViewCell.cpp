@@ -142,3 +142,8 @@ void TableViewCell::mouseReleaseEvent(QMouseEvent* event)
     else
         m_tableView->cellPressCancelled(this);
 }
+
+TableView* TableViewCell::tableView() const
+{
+    return m_tableView;
+}

@@ -27,7 +27,7 @@ public:
     // The identifier the table dequeued the cell under.
     QString reuseIdentifier() const { return m_reuseIdentifier; }
     QWidget* contentView() const { return m_contentView; }
-    TableView* tableView() const { return m_tableView; }
+    TableView* tableView() const;
 
     SelectionStyle selectionStyle() const { return m_selectionStyle; }
     void setSelectionStyle(SelectionStyle style);
