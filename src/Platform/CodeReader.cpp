@@ -659,6 +659,13 @@ public:
             dataMatrixPass();
         if (!m_decoded && m_scope == Scope::AllCodes)
             turnedLinearPass();
+        // Patterns inside a decoded symbol can look like a damaged symbol of another kind.
+        m_found.removeIf([this](const FoundCode& code) {
+            return !code.text &&
+                   std::any_of(m_found.begin(), m_found.end(), [&](const FoundCode& other) {
+                       return other.text && boundsOf(other).contains(boundsOf(code).center());
+                   });
+        });
         std::stable_partition(m_found.begin(), m_found.end(),
                               [](const FoundCode& code) { return code.text.has_value(); });
         if (m_scope == Scope::FirstCode && m_found.size() > 1)

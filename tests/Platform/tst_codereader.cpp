@@ -336,7 +336,9 @@ void TestCodeReader::cameraFrameLayouts()
     const auto codes = CodeReader::read(packed, CodeReader::Scope::FirstCode);
     QCOMPARE(texts(codes), QStringLiteral("QR Code: Glimmet QR"));
     // The same frame read straight from a grayscale image gives the same corners.
-    QCOMPARE(CodeReader::read(gray).value(0).corners, codes[0].corners);
+    const auto fromGray = CodeReader::read(gray);
+    QCOMPARE(fromGray.size(), 1);
+    QCOMPARE(fromGray.first().corners, codes[0].corners);
 }
 
 void TestCodeReader::transparentImagesReadOnWhite()
