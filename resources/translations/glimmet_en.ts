@@ -19,6 +19,10 @@
         <source>Delete</source>
         <translation>Delete</translation>
     </message>
+    <message id="b_done">
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
     <message id="b_ok">
         <source>OK</source>
         <translation>OK</translation>

@@ -1,2 +1,41 @@
 #pragma once
-class AppDelegate { public: bool didFinishLaunching() { return true; } void willTerminate() {} };
+
+#include "Kit/AppWindow.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class PersistentContainer;
+
+// The application's life cycle: launch, the switch to the main interface, termination.
+class AppDelegate : public QObject
+{
+    Q_OBJECT
+public:
+    AppDelegate();
+    ~AppDelegate() override;
+
+    static AppDelegate* shared();
+
+    // Starts the analytics and the update check; the store is not touched here.
+    bool didFinishLaunching();
+    // Shows the window with the first screen, which switches to the main interface.
+    void showInitialScreen();
+    // Replaces the window's root by the main interface with a 0.15 s cross-fade.
+    void switchToMain();
+    // Saves the container's context if it has changes (at termination).
+    void saveContext();
+    void willTerminate();
+
+    AppWindow* window() const { return m_window; }
+    void setWindow(AppWindow* window);
+    PersistentContainer* persistentContainer();
+
+    static constexpr int crossFadeMs = 150;
+
+private:
+    QPointer<AppWindow> m_window;
+    std::unique_ptr<AppWindow> m_ownedWindow;
+    std::unique_ptr<PersistentContainer> m_container;
+};

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QString>
-
 #include <cstring>
 
 int Application::main(int argc, char* argv[])
@@ -19,6 +18,7 @@ int Application::main(int argc, char* argv[])
     AppDelegate delegate;
     if (!delegate.didFinishLaunching())
         return 1;
+    delegate.showInitialScreen();
     const int result = app.exec();
     delegate.willTerminate();
     return result;

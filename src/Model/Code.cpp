@@ -26,59 +26,37 @@ const EntityDescription& Code::entityDescription()
 
 void Code::setRawValue(const std::optional<QString>& value)
 {
-    // Absent and empty are different payloads and must stay so.
-    if (m_rawValue == value && m_rawValue.has_value() == value.has_value())
-        return;
-    willChange();
-    m_rawValue = value;
+    assign(m_rawValue, value);
 }
 
 void Code::setType(QRCodeType type)
 {
-    if (m_type != qint16(type)) {
-        willChange();
-        m_type = qint16(type);
-    }
+    assign(m_type, qint16(type));
 }
 
 void Code::setContentType(QRCodeContentType type)
 {
-    if (m_contentType != qint16(type)) {
-        willChange();
-        m_contentType = qint16(type);
-    }
+    assign(m_contentType, qint16(type));
 }
 
 void Code::setTimestamp(double timestamp)
 {
-    if (m_timestamp != timestamp) {
-        willChange();
-        m_timestamp = timestamp;
-    }
+    assign(m_timestamp, timestamp);
 }
 
 void Code::setFavorite(bool favorite)
 {
-    if (m_favorite != favorite) {
-        willChange();
-        m_favorite = favorite;
-    }
+    assign(m_favorite, favorite);
 }
 
 void Code::setIsOwn(bool own)
 {
-    if (m_isOwn != own) {
-        willChange();
-        m_isOwn = own;
-    }
+    assign(m_isOwn, own);
 }
 
 void Code::setPicturePath(const std::optional<QString>& path)
 {
-    if (m_picturePath == path && m_picturePath.has_value() == path.has_value())
-        return;
-    willChange();
-    m_picturePath = path;
+    assign(m_picturePath, path);
 }
 
 // Attaches `child` (a Location or Style) through `slot`, detaching it from any other code,

@@ -5,7 +5,6 @@
 #include "Model/QRCodeType.h"
 
 #include <QString>
-
 #include <memory>
 #include <optional>
 

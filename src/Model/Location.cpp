@@ -22,26 +22,17 @@ const EntityDescription& Location::entityDescription()
 
 void Location::setLat(double lat)
 {
-    if (m_lat != lat) {
-        willChange();
-        m_lat = lat;
-    }
+    assign(m_lat, lat);
 }
 
 void Location::setLon(double lon)
 {
-    if (m_lon != lon) {
-        willChange();
-        m_lon = lon;
-    }
+    assign(m_lon, lon);
 }
 
 void Location::setAddress(const std::optional<QString>& address)
 {
-    if (m_address == address && m_address.has_value() == address.has_value())
-        return;
-    willChange();
-    m_address = address;
+    assign(m_address, address);
 }
 
 void Location::bindValues(sqlite3_stmt* s, int i) const

@@ -3,7 +3,6 @@
 #include "Model/ManagedObject.h"
 
 #include <QString>
-
 #include <memory>
 #include <optional>
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QtGlobal>
-
 #include <memory>
 
 struct sqlite3_stmt;
@@ -37,6 +36,15 @@ protected:
 
     // Every setter calls this before changing a stored value.
     void willChange();
+    // Assigns a stored value, marking the record changed when the value differs.
+    template<typename T>
+    void assign(T& field, const T& value)
+    {
+        if (field == value)
+            return;
+        willChange();
+        field = value;
+    }
 
     // The entity's column values in its column order, bound from parameter `first` on.
     virtual void bindValues(sqlite3_stmt* statement, int first) const = 0;

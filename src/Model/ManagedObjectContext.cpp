@@ -3,8 +3,8 @@
 #include "Model/EntityDescription.h"
 #include "Model/StoreSchema.h"
 
+#include <QHash>
 #include <QStringList>
-
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -79,11 +79,12 @@ ManagedObjectContext::~ManagedObjectContext()
 
 StoreError ManagedObjectContext::lastError(const QString& context) const
 {
-    return StoreError::sqlite(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)),
-                              context);
+    return StoreError::sqlite(sqlite3_extended_errcode(m_db),
+                              QString::fromUtf8(sqlite3_errmsg(m_db)), context);
 }
 
-ManagedObjectContext::Entity& ManagedObjectContext::entityStore(const EntityDescription& description)
+ManagedObjectContext::Entity&
+ManagedObjectContext::entityStore(const EntityDescription& description)
 {
     for (auto& entity : m_entities) {
         if (entity->description == &description)
@@ -95,9 +96,8 @@ ManagedObjectContext::Entity& ManagedObjectContext::entityStore(const EntityDesc
 sqlite3_stmt* ManagedObjectContext::statement(sqlite3_stmt*& slot, const QString& sql,
                                               StoreError* error)
 {
-    if (!slot &&
-        sqlite3_prepare_v3(m_db, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &slot,
-                           nullptr) != SQLITE_OK) {
+    if (!slot && sqlite3_prepare_v3(m_db, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT,
+                                    &slot, nullptr) != SQLITE_OK) {
         if (error)
             *error = lastError(QStringLiteral("Could not prepare \"%1\"").arg(sql));
         sqlite3_finalize(slot);
@@ -114,26 +114,42 @@ bool ManagedObjectContext::loadIfNeeded(StoreError* error)
     // then on the records in memory are the store plus the pending changes.
     std::vector<std::vector<std::shared_ptr<ManagedObject>>> loaded;
     for (auto& entity : m_entities) {
-        const QString sql = QStringLiteral("SELECT id, %1 FROM %2 ORDER BY id")
-                                .arg(entity->columnNames().join(QStringLiteral(", ")),
-                                     entity->table());
+        const QString sql =
+            QStringLiteral("SELECT id, %1 FROM %2 ORDER BY id")
+                .arg(entity->columnNames().join(QStringLiteral(", ")), entity->table());
         sqlite3_stmt* select = statement(entity->select, sql, error);
         if (!select)
             return false;
+        // Records saved before this first read are already in memory: keep those objects.
+        QHash<qint64, std::shared_ptr<ManagedObject>> known;
+        for (const auto& object : entity->objects) {
+            if (object->m_id != 0)
+                known.insert(object->m_id, object);
+        }
         std::vector<std::shared_ptr<ManagedObject>> objects;
+        std::vector<ManagedObject*> fresh;
         int rc;
         while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+            const qint64 id = sqlite3_column_int64(select, 0);
+            if (!known.isEmpty()) {
+                if (auto existing = known.take(id)) {
+                    objects.push_back(std::move(existing));
+                    continue;
+                }
+            }
             auto object = entity->description->make();
-            object->m_id = sqlite3_column_int64(select, 0);
+            object->m_id = id;
             object->m_context = this;
             object->readValues(select, 1);
+            fresh.push_back(object.get());
             objects.push_back(std::move(object));
         }
         sqlite3_reset(select);
         if (rc != SQLITE_DONE) {
             if (error)
-                *error = lastError(QStringLiteral("Could not read %1 records").arg(entity->table()));
-            for (auto& object : objects)
+                *error =
+                    lastError(QStringLiteral("Could not read %1 records").arg(entity->table()));
+            for (ManagedObject* object : fresh)
                 object->m_context = nullptr;
             return false;
         }
@@ -141,9 +157,11 @@ bool ManagedObjectContext::loadIfNeeded(StoreError* error)
     }
     for (size_t i = 0; i < m_entities.size(); ++i) {
         auto& objects = m_entities[i]->objects;
-        // Records inserted before the first read come after the saved ones.
-        loaded[i].insert(loaded[i].end(), std::make_move_iterator(objects.begin()),
-                         std::make_move_iterator(objects.end()));
+        // Unsaved inserts come after the saved records.
+        for (auto& object : objects) {
+            if (object->m_id == 0)
+                loaded[i].push_back(std::move(object));
+        }
         objects = std::move(loaded[i]);
     }
     m_loaded = true;
@@ -171,10 +189,9 @@ std::shared_ptr<ManagedObject> ManagedObjectContext::objectWithID(const EntityDe
     // Saved records form a prefix sorted by id; unsaved inserts (id 0) follow.
     const auto savedEnd = std::partition_point(
         objects.begin(), objects.end(), [](const auto& object) { return object->m_id != 0; });
-    const auto it = std::lower_bound(objects.begin(), savedEnd, id,
-                                     [](const auto& object, qint64 value) {
-                                         return object->m_id < value;
-                                     });
+    const auto it =
+        std::lower_bound(objects.begin(), savedEnd, id,
+                         [](const auto& object, qint64 value) { return object->m_id < value; });
     if (it == savedEnd || (*it)->m_id != id || (*it)->m_deleted)
         return nullptr;
     return *it;
@@ -265,11 +282,11 @@ bool ManagedObjectContext::writeChanges(StoreError* error, std::vector<ManagedOb
         QStringList assignments;
         for (const QString& column : entity.columnNames())
             assignments << column + QStringLiteral(" = ?");
-        sqlite3_stmt* update = statement(
-            entity.update,
-            QStringLiteral("UPDATE %1 SET %2 WHERE id = ?")
-                .arg(entity.table(), assignments.join(QStringLiteral(", "))),
-            error);
+        sqlite3_stmt* update =
+            statement(entity.update,
+                      QStringLiteral("UPDATE %1 SET %2 WHERE id = ?")
+                          .arg(entity.table(), assignments.join(QStringLiteral(", "))),
+                      error);
         if (!update)
             return false;
         object->bindValues(update, 1);
@@ -279,8 +296,9 @@ bool ManagedObjectContext::writeChanges(StoreError* error, std::vector<ManagedOb
     }
     for (auto& object : m_deleted) {
         auto& entity = entityStore(object->entity());
-        sqlite3_stmt* remove = statement(
-            entity.remove, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(entity.table()), error);
+        sqlite3_stmt* remove =
+            statement(entity.remove,
+                      QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(entity.table()), error);
         if (!remove)
             return false;
         sqlite3_bind_int64(remove, 1, object->m_id);

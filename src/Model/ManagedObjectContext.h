@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QString>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,8 +30,7 @@ public:
     QString storePath() const { return m_path; }
 
     // A new record, in the context at once and written at the next save.
-    template<typename T>
-    std::shared_ptr<T> insert()
+    template<typename T> std::shared_ptr<T> insert()
     {
         return std::static_pointer_cast<T>(insertObject(T::entityDescription()));
     }
@@ -59,8 +57,7 @@ public:
     }
 
     // The saved record with this row id, if the context holds it.
-    template<typename T>
-    std::shared_ptr<T> objectWithID(qint64 id)
+    template<typename T> std::shared_ptr<T> objectWithID(qint64 id)
     {
         return std::static_pointer_cast<T>(objectWithID(T::entityDescription(), id));
     }

@@ -7,8 +7,7 @@
 
 PersistentContainer::PersistentContainer(const QString& name)
     : m_name(name)
-{
-}
+{}
 
 QString PersistentContainer::storePath() const
 {

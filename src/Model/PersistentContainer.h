@@ -3,7 +3,6 @@
 #include "Model/ManagedObjectContext.h"
 
 #include <QString>
-
 #include <memory>
 
 // A named store container with its own store file, kept apart from the shared store:

@@ -2,11 +2,11 @@
 
 #include <QHashFunctions>
 #include <QString>
-
 #include <optional>
 
 // Payload kind of a QR code, stored in Code.contentType.
-enum class QRCodeContentType : qint16 {
+enum class QRCodeContentType : qint16
+{
     string = 0,
     url = 1,
     vcard = 2,

@@ -2,11 +2,11 @@
 
 #include <QHashFunctions>
 #include <QString>
-
 #include <optional>
 
 // Symbol kind of a code, stored in Code.type.
-enum class QRCodeType : qint16 {
+enum class QRCodeType : qint16
+{
     qr = 0,
     bar = 1,
 };

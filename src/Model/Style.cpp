@@ -22,26 +22,17 @@ const EntityDescription& Style::entityDescription()
 
 void Style::setForeground(const std::optional<QString>& color)
 {
-    if (m_foreground == color && m_foreground.has_value() == color.has_value())
-        return;
-    willChange();
-    m_foreground = color;
+    assign(m_foreground, color);
 }
 
 void Style::setBackground(const std::optional<QString>& color)
 {
-    if (m_background == color && m_background.has_value() == color.has_value())
-        return;
-    willChange();
-    m_background = color;
+    assign(m_background, color);
 }
 
 void Style::setCornerRadius(qint16 radius)
 {
-    if (m_cornerRadius != radius) {
-        willChange();
-        m_cornerRadius = radius;
-    }
+    assign(m_cornerRadius, radius);
 }
 
 void Style::bindValues(sqlite3_stmt* s, int i) const

@@ -32,8 +32,7 @@ const Entry& entry(Settings::Key key)
 Settings::Settings()
     : m_settings(std::make_unique<QSettings>(AppPaths::filePath(QStringLiteral("Glimmet.conf")),
                                              QSettings::IniFormat))
-{
-}
+{}
 
 Settings::~Settings() = default;
 

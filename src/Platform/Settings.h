@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QVariant>
-
 #include <memory>
 
 class QSettings;
@@ -13,7 +12,8 @@ class QSettings;
 class Settings
 {
 public:
-    enum class Key {
+    enum class Key
+    {
         Order,     // list order of the code lists
         HapticOff, // true = haptic feedback off
         NextPromo, // code-list loadings counted for the review request

@@ -1,0 +1,13 @@
+#include "Controllers/QRNavigationController.h"
+
+#include "Kit/BarAppearance.h"
+
+QRNavigationController::QRNavigationController(ViewController* root, QWidget* parent)
+    : NavigationController(root, parent)
+{}
+
+void QRNavigationController::viewDidLoad()
+{
+    NavigationController::viewDidLoad();
+    applyNavigationBarAppearance(navigationBar());
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Extensions/Contact.h"
+#include "Model/QRCodeType.h"
+
+#include <QString>
+#include <optional>
+
+class Code;
+
+// What a code's text means: its payload kind, the contact card it holds and the short text
+// lists and cells show for it.
+class CodeText
+{
+public:
+    // Fills a freshly inserted code from scanned text: stamps the time, sets the symbol kind,
+    // keeps the text unchanged and decides the payload kind (a QR text that is exactly one
+    // link is a url; one holding "BEGIN:VCARD" and "END:VCARD" is a vcard; anything else,
+    // and every barcode, is a string). Does not save.
+    static void fillFromText(Code& code, const QString& text, QRCodeType type);
+
+    // The first contact of a QR contact-card payload; none for other codes or an unreadable
+    // card.
+    static std::optional<Contact> contact(const Code& code);
+    // Replaces the payload by the vCard of the contact, or clears it for none. Leaves the
+    // payload kind alone and does not save.
+    static void setContact(Code& code, const std::optional<Contact>& contact);
+
+    // The code's text for lists, map callouts and cells: for a contact card its name and
+    // organisation lines (or, without those, its phone and e-mail lines); else the raw text;
+    // else the "t_no_data" text.
+    static QString displayText(const Code& code);
+};

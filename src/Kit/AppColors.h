@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QColor>
+
+// Colours shared across screens.
+class AppColors
+{
+public:
+    static QColor accentBlue() { return QColor(41, 148, 255); }
+    static QColor accentBlueGradient() { return QColor(16, 115, 255); }
+    static QColor pink() { return QColor(247, 82, 142); }
+    static QColor pinkGradient() { return QColor(255, 115, 173); }
+    static QColor destructive() { return QColor(255, 94, 87); }
+    static QColor destructiveGradient() { return QColor(255, 63, 52); }
+    static QColor unselectedTabGrey() { return QColor(204, 204, 204); }
+
+    // Follows the desktop's colour scheme; GLIMMET_APPEARANCE=dark|light overrides it.
+    static bool isDark();
+    // White in the light appearance, black in the dark one.
+    static QColor background();
+    // Text on the background.
+    static QColor label();
+    static QColor secondaryLabel();
+    // Thin separators and grouped-table backgrounds.
+    static QColor separator();
+    static QColor groupedBackground();
+};

@@ -1,0 +1,107 @@
+#include "App/AppDelegate.h"
+#include "App/FKInitialVC.h"
+#include "App/MainStoryboard.h"
+#include "Controllers/QRTabBarController.h"
+#include "Kit/AppWindow.h"
+#include "Kit/NavigationController.h"
+#include "Kit/Storyboard.h"
+#include "Kit/TabBar.h"
+#include "Kit/TabBarItem.h"
+#include "Model/AMCoreData.h"
+#include "Model/PersistentContainer.h"
+#include "Platform/Analytics.h"
+#include "Platform/Strings.h"
+#include "Platform/UpdateCheck.h"
+
+#include <QFile>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QtTest>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Strings::install();
+        QFile::remove(AMCoreData::storePath());
+    }
+
+    void launchCrossFadesIntoTheTabs()
+    {
+        AppDelegate delegate;
+        QVERIFY(delegate.didFinishLaunching());
+        QVERIFY(Analytics::isConfigured());
+        QVERIFY(UpdateCheck::isStarted());
+        AppWindow window;
+        delegate.setWindow(&window);
+        delegate.showInitialScreen();
+
+        QCOMPARE(window.size(), AppWindow::defaultSize);
+        auto* tabs = qobject_cast<QRTabBarController*>(window.rootViewController());
+        QVERIFY(tabs);
+        // The first screen's picture lies over the tabs and fades out in 0.15 s.
+        auto* fade = window.findChild<QLabel*>(QStringLiteral("transitionViewAnimation"));
+        QVERIFY(fade);
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(fade->graphicsEffect());
+        QVERIFY(effect);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !window.findChild<QLabel*>(QStringLiteral("transitionViewAnimation")), 2000);
+        QVERIFY(!window.findChild<FKInitialVC*>());
+
+        const auto items = tabs->tabBar()->items();
+        QCOMPARE(items.size(), 5);
+        QVERIFY(!items[2]->isEnabled());
+        QVERIFY(items[2]->title().isEmpty() && items[2]->imageName().isEmpty());
+        QCOMPARE(items[0]->imageName(), QStringLiteral("ic_tabbar_codes"));
+        QCOMPARE(items[1]->imageName(), QStringLiteral("ic_tabbar_barcode"));
+        QCOMPARE(tabs->viewControllers()[1]->restorationIdentifier(),
+                 QStringLiteral("QRBarCodeNC"));
+        QCOMPARE(tabs->selectedIndex(), 0);
+        QVERIFY(tabs->viewControllers()[0]->isAppearing());
+
+        // A tap on the disabled middle item does nothing; one on the map switches.
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->itemRect(2).center());
+        QCOMPARE(tabs->selectedIndex(), 0);
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->itemRect(3).center());
+        QCOMPARE(tabs->selectedIndex(), 3);
+        QVERIFY(!tabs->viewControllers()[0]->isAppearing());
+        QVERIFY(tabs->viewControllers()[3]->isAppearing());
+
+        // GLIMMET_SCREENSHOT=<file.png> keeps a picture of the frame for a look by eye.
+        if (const QString shot = qEnvironmentVariable("GLIMMET_SCREENSHOT"); !shot.isEmpty())
+            window.grab().save(shot);
+
+        // Launching does not open the store.
+        QVERIFY(!QFile::exists(AMCoreData::storePath()));
+        delegate.setWindow(nullptr);
+    }
+
+    void everyScreenIdentifierIsKnown()
+    {
+        MainStoryboard::registerScreens();
+        for (const char* identifier : {"Main", "QRCodeTVC", "QRCodeListTVC", "QRCodeAddressTVC",
+                                       "QRCodeCustomizeTVC", "QRMapVC", "QRScannerNC"}) {
+            std::unique_ptr<ViewController> screen(
+                Storyboard::main().instantiateViewController(QString::fromLatin1(identifier)));
+            QVERIFY2(screen, identifier);
+            QCOMPARE(screen->storyboardIdentifier(), QString::fromLatin1(identifier));
+        }
+        std::unique_ptr<ViewController> scanner(
+            Storyboard::main().instantiateViewController(QStringLiteral("QRScannerNC")));
+        QVERIFY(qobject_cast<NavigationController*>(scanner.get()));
+    }
+
+    void terminationOpensTheContainerAndSavesNothing()
+    {
+        AppDelegate delegate;
+        delegate.willTerminate();
+        QVERIFY(QFile::exists(delegate.persistentContainer()->storePath()));
+        QVERIFY(!delegate.persistentContainer()->viewContext()->hasChanges());
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
