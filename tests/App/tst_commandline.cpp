@@ -187,9 +187,11 @@ void TestCommandLine::decode()
 {
     const Result result =
         run({QStringLiteral("decode"), sample("qr_code/zxcpp_qrcode-6_10.png"),
-             sample("ean_13/zxcpp_ean13-1_29.png"), sample("aztec/zxcpp_aztec-1_Historico.png")});
+             sample("ean_13/zxcpp_ean13-1_29.png"), sample("aztec/zxcpp_aztec-1_Historico.png"),
+             // The photo that makes a plain zxing-cpp 1.4 read abort.
+             QStringLiteral(GLIMMET_SHARED_DIR "/testdata/itf-photo-aborts-zxing-1.4.jpg")});
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(result.out, QStringLiteral("1234567890\n4007817327098\nHistórico\n"));
+    QCOMPARE(result.out, QStringLiteral("1234567890\n4007817327098\nHistórico\n2167361334\n"));
     QVERIFY(result.err.isEmpty());
 }
 
