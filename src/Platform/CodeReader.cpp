@@ -204,8 +204,8 @@ public:
 
     // Black (0) where a pixel is darker than the mean around it, white (255) elsewhere,
     // computed once for many reads of parts of the image with the library's fixed threshold
-    // (which is much cheaper than its own local one, per read). `invert` swaps the two.
-    static LuminanceBuffer binarized(const LuminanceView& view, bool invert)
+    // (which is much cheaper than its own local one, per read).
+    static LuminanceBuffer binarized(const LuminanceView& view)
     {
         const int w = view.width, h = view.height;
         const int r = std::max(16, std::min(w, h) / 32);
@@ -237,17 +237,18 @@ public:
         buffer.width = w;
         buffer.height = h;
         buffer.pixels.resize(size_t(w) * size_t(h));
-        const std::uint8_t dark = invert ? 0xff : 0, light = invert ? 0 : 0xff;
+        std::vector<int> columnsCounted(static_cast<size_t>(w));
+        for (int x = 0; x < w; ++x)
+            columnsCounted[size_t(x)] = std::min(w - 1, x + r) - std::max(0, x - r) + 1;
         for (int y = 0; y < h; ++y) {
             const int rows = std::min(h - 1, y + r) - std::max(0, y - r) + 1;
             const std::uint8_t* in = view.row(y);
             std::uint8_t* out = buffer.pixels.data() + size_t(y) * size_t(w);
             for (int x = 0; x < w; ++x) {
-                const int cols = std::min(w - 1, x + r) - std::max(0, x - r) + 1;
-                const int n = rows * cols;
-                out[x] = int(in[x * view.pixelStride]) * n + 4 * n < int(columns[size_t(x)])
-                             ? dark
-                             : light;
+                // Darker than the mean by more than 4.
+                const int n = rows * columnsCounted[size_t(x)];
+                out[x] =
+                    (int(in[x * view.pixelStride]) + 4) * n < int(columns[size_t(x)]) ? 0 : 0xff;
             }
             if (y + r + 1 < h)
                 addRow(y + r + 1, 1);
@@ -803,9 +804,12 @@ private:
     {
         const bool still = m_scope == Scope::AllCodes;
         std::vector<LuminanceBuffer> binary;
-        binary.push_back(LuminanceBuffer::binarized(m_image, false));
-        if (still)
-            binary.push_back(LuminanceBuffer::binarized(m_image, true));
+        binary.push_back(LuminanceBuffer::binarized(m_image));
+        if (still) {
+            binary.push_back(binary.front());
+            for (std::uint8_t& pixel : binary.back().pixels)
+                pixel ^= 0xff;
+        }
         ZXing::DecodeHints bandHints = hints(false);
         bandHints.setTryDownscale(false).setBinarizer(ZXing::Binarizer::FixedThreshold);
         const int height = m_image.height;
