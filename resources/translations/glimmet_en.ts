@@ -95,6 +95,10 @@
         <source>Barcode</source>
         <translation>Barcode</translation>
     </message>
+    <message id="t_barcode_not_ascii">
+        <source>A barcode holds plain Latin letters, digits and signs only: this text cannot be drawn as a barcode.</source>
+        <translation>A barcode holds plain Latin letters, digits and signs only: this text cannot be drawn as a barcode.</translation>
+    </message>
     <message id="t_barcodes">
         <source>Barcodes</source>
         <translation>Barcodes</translation>
@@ -106,6 +110,10 @@
     <message id="t_city">
         <source>City</source>
         <translation>City</translation>
+    </message>
+    <message id="t_code_too_long">
+        <source>This text is too long to be drawn as a code.</source>
+        <translation>This text is too long to be drawn as a code.</translation>
     </message>
     <message id="t_contact">
         <source>Contact</source>

@@ -1,6 +1,7 @@
 #include "App/Application.h"
 
 #include "App/AppDelegate.h"
+#include "App/CommandLine.h"
 #include "Platform/Strings.h"
 
 #include <QApplication>
@@ -12,6 +13,13 @@ int Application::main(int argc, char* argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("Glimmet"));
     QCoreApplication::setApplicationVersion(QStringLiteral(GLIMMET_VERSION));
+
+    // A command runs headless: no display, no window, no store of the user's.
+    if (CommandLine::wantsCommand(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        Strings::install();
+        return CommandLine::run(QCoreApplication::arguments());
+    }
 
     QApplication app(argc, argv);
     Strings::install();

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+// The console report, then the ratio of named pairs of benchmarks (real time per
+// iteration), each with its target, so that one run prints every figure that matters.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    struct Ratio
+    {
+        std::string label;
+        std::string numerator;
+        std::string denominator;
+        double target = 0; // 0: reported, no target
+    };
+
+    explicit RatioReporter(std::vector<Ratio> ratios)
+        : m_ratios(std::move(ratios))
+    {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration)
+                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nRatios (real time):\n");
+        for (const Ratio& ratio : m_ratios) {
+            const auto n = m_times.find(ratio.numerator), d = m_times.find(ratio.denominator);
+            if (n == m_times.end() || d == m_times.end() || d->second <= 0) {
+                std::printf("  %-58s not run\n", ratio.label.c_str());
+                continue;
+            }
+            const double value = n->second / d->second;
+            if (ratio.target > 0) {
+                std::printf("  %-58s %6.2f  (target <= %.2f: %s)\n", ratio.label.c_str(), value,
+                            ratio.target, value <= ratio.target ? "met" : "MISSED");
+            } else {
+                std::printf("  %-58s %6.2f\n", ratio.label.c_str(), value);
+            }
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::vector<Ratio> m_ratios;
+    std::map<std::string, double> m_times;
+};
