@@ -1,0 +1,150 @@
+#include "Views/QRCellCode.h"
+
+#include "Extensions/CodeText.h"
+#include "Kit/AppColors.h"
+#include "Kit/Appearance.h"
+#include "Kit/Layer.h"
+#include "Kit/ReuseIdentifier.h"
+#include "Kit/TableView.h"
+#include "Model/Code.h"
+#include "Model/Location.h"
+#include "Platform/Strings.h"
+#include "ui_QRCellCode.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QLocale>
+#include <cmath>
+
+QRCellCode::QRCellCode(Variant variant, QWidget* parent)
+    : FQTableViewCell(parent)
+{
+    Ui::QRCellCode ui;
+    ui.setupUi(contentView());
+    m_imageViewCode = ui.imageViewCode;
+    m_imageViewLocation = ui.imageViewLocation;
+    m_labelType = ui.labelType;
+    m_labelContent = ui.labelContent;
+    m_labelAddress = ui.labelAddress;
+    m_labelDate = ui.labelDate;
+    m_buttonFavorite = ui.buttonFavorite;
+    if (variant == Variant::WithoutAddress)
+        ui.addressRow->hide();
+
+    QWidget* card = ui.subContentView;
+    Layer* layer = Layer::of(card);
+    layer->setCornerRadius(16);
+    layer->setShadowColor(Appearance::cardShadow());
+    layer->setShadowRadius(5);
+    layer->setShadowOpacity(1.0);
+    layer->setShadowOffset(QPointF(0, 0));
+    setSubContentView(card);
+
+    m_imageViewCode->setContentMode(QRImageView::ContentMode::AspectFit);
+    QFont small = m_labelType->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    m_labelType->setFont(small);
+    m_labelDate->setFont(small);
+    m_labelAddress->setFont(small);
+    QFont bold = m_labelContent->font();
+    bold.setBold(true);
+    m_labelContent->setFont(bold);
+    m_labelContent->setNumberOfLines(2);
+    m_imageViewLocation->setImageName(QStringLiteral("ic_location"));
+    m_imageViewLocation->setTemplate(true);
+    m_imageViewLocation->setTintColor(AppColors::pink());
+    m_labelAddress->setText(Strings::text("t_na"));
+    m_labelAddress->setNumberOfLines(0);
+    m_buttonFavorite->setTintColor(AppColors::accentBlue());
+    m_buttonFavorite->setImageInsets(QMarginsF(6, 6, 6, 6));
+    m_buttonFavorite->setImageName(QStringLiteral("ic_favorite_off"));
+    connect(m_buttonFavorite, &QAbstractButton::clicked, this, &QRCellCode::onButtonFavorite);
+    updateAppearance();
+}
+
+QString QRCellCode::reuseIdentifier()
+{
+    return reuseIdentifierOf(staticMetaObject);
+}
+
+QString QRCellCode::reuseIdentifierWithoutAddress()
+{
+    return reuseIdentifier() + QLatin1Char('2');
+}
+
+void QRCellCode::registerPrototypes(TableView* table)
+{
+    table->registerCell(reuseIdentifier(), []() { return new QRCellCode(Variant::WithAddress); });
+    table->registerCell(reuseIdentifierWithoutAddress(),
+                        []() { return new QRCellCode(Variant::WithoutAddress); });
+}
+
+void QRCellCode::setCode(const std::shared_ptr<Code>& code)
+{
+    m_code = code;
+    if (m_code)
+        fill();
+}
+
+void QRCellCode::fill()
+{
+    const Code& code = *m_code;
+    m_labelContent->setText(CodeText::displayText(code));
+    if (code.timestamp() != 0) {
+        const QDateTime date =
+            QDateTime::fromMSecsSinceEpoch(std::llround(code.timestamp() * 1000.0));
+        m_labelDate->setText(QLocale().toString(date, QLocale::ShortFormat));
+    } else {
+        m_labelDate->setText(QString());
+    }
+    switch (code.contentKind()) {
+    case QRCodeContentType::url:
+        m_labelType->setText(Strings::text("t_url"));
+        break;
+    case QRCodeContentType::vcard:
+        m_labelType->setText(Strings::text("t_contact"));
+        break;
+    default:
+        m_labelType->setText(Strings::text("t_data"));
+        break;
+    }
+    updateFavoriteImage();
+    if (const std::shared_ptr<Location> location = code.location()) {
+        if (location->address())
+            m_labelAddress->setText(*location->address());
+    }
+    m_imageViewCode->setCode(m_code);
+}
+
+void QRCellCode::updateFavoriteImage()
+{
+    const bool favorite = m_code && m_code->favorite();
+    m_buttonFavorite->setImageName(favorite ? QStringLiteral("ic_favorite_on")
+                                            : QStringLiteral("ic_favorite_off"));
+}
+
+void QRCellCode::onButtonFavorite()
+{
+    if (!m_code)
+        return;
+    // The owner changes and saves the record; the button then shows the record's mark.
+    if (auto* owner = dynamic_cast<QRCellCodeDelegate*>(delegate()))
+        owner->codeCellDidToggleFavorite(this, !m_code->favorite());
+    updateFavoriteImage();
+}
+
+void QRCellCode::updateAppearance()
+{
+    if (subContentView())
+        Layer::of(subContentView())->setBackgroundColor(Appearance::card(this));
+    m_labelType->setTextColor(AppColors::accentBlue());
+    m_labelDate->setTextColor(Appearance::secondaryLabel(this));
+    m_labelAddress->setTextColor(Appearance::secondaryLabel(this));
+}
+
+void QRCellCode::changeEvent(QEvent* event)
+{
+    FQTableViewCell::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateAppearance();
+}

@@ -1,0 +1,20 @@
+#include "Views/QRCellImage.h"
+
+#include "Kit/ReuseIdentifier.h"
+#include "ui_QRCellImage.h"
+
+QRCellImage::QRCellImage(QWidget* parent)
+    : QRCellCodeItem(
+          [](QWidget* contentView) {
+              Ui::QRCellImage ui;
+              ui.setupUi(contentView);
+          },
+          parent)
+{
+    m_imageViewCode = contentView()->findChild<QRImageView*>(QStringLiteral("imageViewCode"));
+}
+
+QString QRCellImage::reuseIdentifier()
+{
+    return reuseIdentifierOf(staticMetaObject);
+}

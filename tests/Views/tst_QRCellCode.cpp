@@ -1,0 +1,131 @@
+#include "Extensions/CodeText.h"
+#include "Kit/Animator.h"
+#include "Model/AMCoreData.h"
+#include "Model/Code.h"
+#include "Model/Location.h"
+#include "Platform/Strings.h"
+#include "Views/QRCellCode.h"
+
+#include <QTest>
+
+namespace {
+
+// Owns the rows as the code list does: sets the mark and saves it.
+class Owner : public QObject, public QRCellCodeDelegate
+{
+public:
+    int taps = 0;
+    void tableViewCellDidTap(FQTableViewCell*) override { ++taps; }
+    void codeCellDidToggleFavorite(QRCellCode* cell, bool favorite) override
+    {
+        cell->code()->setFavorite(favorite);
+        cell->code()->save();
+    }
+};
+
+std::shared_ptr<Code> makeCode(QRCodeType type, const QString& text, double timestamp)
+{
+    auto code = AMCoreData::context()->insert<Code>();
+    CodeText::fillFromText(*code, text, type);
+    code->setTimestamp(timestamp);
+    return code;
+}
+
+} // namespace
+
+class TestQRCellCode : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Strings::install();
+        Animator::setInstant(true);
+    }
+
+    void fillShowsTheCode_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("timestamp");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("typeKey");
+
+        QTest::newRow("plain text, never stamped") << int(QRCodeType::qr) << "hello" << 0.0 << ""
+                                                   << "t_data";
+        QTest::newRow("link with a place")
+            << int(QRCodeType::qr) << "https://example.org" << 1.7e9 << "1 Main Street, Springfield"
+            << "t_url";
+        QTest::newRow("barcode that looks like a link")
+            << int(QRCodeType::bar) << "https://example.org" << 1.7e9 << ""
+            << "t_data";
+        QTest::newRow("contact card")
+            << int(QRCodeType::qr) << "BEGIN:VCARD\nVERSION:3.0\nFN:Ada Lovelace\nEND:VCARD"
+            << 1.7e9 << ""
+            << "t_contact";
+    }
+    void fillShowsTheCode()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QFETCH(double, timestamp);
+        QFETCH(QString, address);
+        QFETCH(QString, typeKey);
+        auto code = makeCode(QRCodeType(type), text, timestamp);
+        if (!address.isEmpty()) {
+            auto location = AMCoreData::context()->insert<Location>();
+            location->setAddress(address);
+            code->setLocation(location);
+        }
+        QRCellCode cell(address.isEmpty() ? QRCellCode::Variant::WithoutAddress
+                                          : QRCellCode::Variant::WithAddress);
+        cell.setCode(code);
+        QCOMPARE(cell.labelType()->text(), Strings::text(typeKey.toLatin1().constData()));
+        QCOMPARE(cell.labelContent()->text(), CodeText::displayText(*code));
+        QCOMPARE(cell.labelDate()->text().isEmpty(), timestamp == 0);
+        QCOMPARE(cell.labelAddress()->text(), address.isEmpty() ? Strings::text("t_na") : address);
+        QCOMPARE(cell.imageViewCode()->code(), code);
+        QCOMPARE(cell.buttonFavorite()->imageName(), QStringLiteral("ic_favorite_off"));
+        QCOMPARE(cell.labelContent()->numberOfLines(), 2);
+        AMCoreData::deleteObject(code, AMCoreData::context());
+    }
+
+    void favouriteButtonAsksTheOwnerAndShowsTheRecord()
+    {
+        auto code = makeCode(QRCodeType::qr, QStringLiteral("favourite me"), 1.7e9);
+        code->save();
+        QRCellCode cell;
+        cell.resize(375, 128);
+        cell.setCode(code);
+        cell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cell));
+
+        // Without an owner nothing changes: the row never writes the record itself.
+        QTest::mouseClick(cell.buttonFavorite(), Qt::LeftButton);
+        QVERIFY(!code->favorite());
+        QCOMPARE(cell.buttonFavorite()->imageName(), QStringLiteral("ic_favorite_off"));
+
+        Owner owner;
+        cell.setDelegate(&owner);
+        QTest::mouseClick(cell.buttonFavorite(), Qt::LeftButton);
+        QVERIFY(code->favorite());
+        QVERIFY(!AMCoreData::context()->hasChanges());
+        QCOMPARE(cell.buttonFavorite()->imageName(), QStringLiteral("ic_favorite_on"));
+        // The button keeps its click: no row tap is reported.
+        QTest::qWait(60);
+        QCOMPARE(owner.taps, 0);
+        QTest::mouseClick(cell.subContentView(), Qt::LeftButton, {}, QPoint(200, 100));
+        QTRY_COMPARE(owner.taps, 1);
+        AMCoreData::deleteObject(code, AMCoreData::context());
+    }
+
+    void prototypesHaveTheirIdentifiers()
+    {
+        QCOMPARE(QRCellCode::reuseIdentifier(), QStringLiteral("QRCellCode"));
+        QCOMPARE(QRCellCode::reuseIdentifierWithoutAddress(), QStringLiteral("QRCellCode2"));
+    }
+};
+
+QTEST_MAIN(TestQRCellCode)
+#include "tst_QRCellCode.moc"
