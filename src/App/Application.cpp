@@ -3,6 +3,7 @@
 #include "App/AppDelegate.h"
 #include "App/CommandLine.h"
 #include "Platform/Strings.h"
+#include "Views/Gallery.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -23,6 +24,8 @@ int Application::main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     Strings::install();
+    if (QCoreApplication::arguments().contains(QStringLiteral("--gallery")))
+        return Gallery::run();
     AppDelegate delegate;
     if (!delegate.didFinishLaunching())
         return 1;

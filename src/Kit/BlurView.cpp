@@ -8,8 +8,21 @@ namespace {
 
 constexpr qreal kSigma = 12.0;
 
-// Paints what `view` covers: its parent's own background, then every visible sibling
-// below it. Goes up when the parent does not paint its own background.
+// Renders `widget`'s part of `area` (in the coordinates of `widget`'s parent, which the
+// painter uses) where it lies.
+void renderPart(QWidget* widget, QPainter* painter, const QRect& area, QWidget::RenderFlags flags,
+                bool isParent)
+{
+    const QPoint pos = isParent ? QPoint() : widget->pos();
+    const QRect part = (isParent ? area : area & widget->geometry()).translated(-pos);
+    if (part.isEmpty())
+        return;
+    // render() puts the top-left of the region at the target offset.
+    widget->render(painter, part.topLeft() + pos, QRegion(part), flags);
+}
+
+// Paints what `view` covers: the parent's own painting (and what shows through it), then
+// every visible sibling below `view`.
 void paintBelow(const QWidget* view, QPainter* painter, const QRect& area)
 {
     QWidget* parent = view->parentWidget();
@@ -21,17 +34,18 @@ void paintBelow(const QWidget* view, QPainter* painter, const QRect& area)
     const QRect parentArea = area.translated(origin);
     if (!parent->autoFillBackground() && !parent->isWindow())
         paintBelow(parent, painter, parentArea);
-    else
-        parent->render(painter, QPoint(), QRegion(parentArea), QWidget::DrawWindowBackground);
+    renderPart(parent, painter, parentArea,
+               parent->autoFillBackground() || parent->isWindow() ? QWidget::DrawWindowBackground
+                                                                  : QWidget::RenderFlags(),
+               true);
     for (QObject* child : parent->children()) {
         if (child == view)
             break;
         auto* sibling = qobject_cast<QWidget*>(child);
-        if (!sibling || !sibling->isVisible() || sibling->isWindow() ||
-            !sibling->geometry().intersects(parentArea))
+        if (!sibling || !sibling->isVisible() || sibling->isWindow())
             continue;
-        sibling->render(painter, sibling->pos(), QRegion(parentArea.translated(-sibling->pos())),
-                        QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        renderPart(sibling, painter, parentArea,
+                   QWidget::DrawWindowBackground | QWidget::DrawChildren, false);
     }
     painter->restore();
 }
@@ -45,7 +59,6 @@ BlurView::BlurView(Style style, QWidget* parent)
     // Re-taking the picture while the view is animated in size would cost a frame each
     // time: wait until the geometry rests.
     m_refresh.setSingleShot(true);
-    m_refresh.setInterval(60);
     connect(&m_refresh, &QTimer::timeout, this, &BlurView::updateSnapshot);
 }
 
@@ -107,19 +120,21 @@ void BlurView::updateSnapshot()
 void BlurView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    updateSnapshot();
+    // Not now: the window may not be laid out yet, and rendering what lies beneath would
+    // lay it out from inside a render.
+    m_refresh.start(0);
 }
 
 void BlurView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_refresh.start();
+    m_refresh.start(60);
 }
 
 void BlurView::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    m_refresh.start();
+    m_refresh.start(60);
 }
 
 void BlurView::paintEvent(QPaintEvent*)

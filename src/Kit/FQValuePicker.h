@@ -1,17 +1,15 @@
 #pragma once
 
+#include "Kit/BlurView.h"
 #include "Kit/FQValuePickerDelegate.h"
 #include "Kit/PickerView.h"
-#include "Kit/VKPopupViewDelegate.h"
+#include "Kit/VKPopupView.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QStringList>
 #include <optional>
-
-class BlurView;
-class VKPopupView;
 
 // Lets the user choose one text in each of one or more columns, on a wheel picker in a
 // popup panel (see VKPopupView). The owner sets items, the rows to preselect, a title and

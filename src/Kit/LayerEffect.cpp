@@ -86,10 +86,19 @@ void LayerEffect::draw(QPainter* painter)
     // An empty widget has nothing to draw (and no pixmap to draw into).
     if (m_layer->view()->rect().isEmpty())
         return;
-    QPoint offset;
-    const QPixmap content = sourcePixmap(Qt::LogicalCoordinates, &offset, NoPad);
-    if (content.isNull())
-        return;
+    // Rendered afresh each time instead of through sourcePixmap(): Qt keeps that picture
+    // cached and misses changes made to children while they were hidden or not yet laid
+    // out (reused table cells show stale or empty content). While this runs, rendering the
+    // widget draws it directly, not through this effect again.
+    QWidget* view = m_layer->view();
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    QPixmap content((QSizeF(view->size()) * dpr).toSize());
+    content.setDevicePixelRatio(dpr);
+    content.fill(Qt::transparent);
+    view->render(&content, QPoint(), QRegion(),
+                 view->autoFillBackground() ? QWidget::DrawWindowBackground | QWidget::DrawChildren
+                                            : QWidget::RenderFlags(QWidget::DrawChildren));
+    const QPoint offset(0, 0);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);

@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QScrollBar>
 #include <QScroller>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -181,6 +182,7 @@ void TableView::setBackgroundColor(const QColor& color)
 
 void TableView::applyBackground(const QColor& color)
 {
+    viewport()->setBackgroundRole(QPalette::Window);
     QPalette palette = viewport()->palette();
     palette.setColor(QPalette::Window, color);
     viewport()->setPalette(palette);
@@ -587,6 +589,13 @@ void TableView::layoutCells()
 {
     if (m_inLayout)
         return;
+    if (!viewport()->updatesEnabled()) {
+        // Someone is rendering us (a snapshot of the window) or froze updates: cells made
+        // now would keep updates switched off for good. Lay out once updates are back.
+        m_layoutPending = true;
+        QTimer::singleShot(50, this, &TableView::layoutIfNeeded);
+        return;
+    }
     m_inLayout = true;
     m_layoutPending = false;
     if (m_needsReload)
