@@ -1,9 +1,8 @@
 #include "Kit/Button.h"
 
-#include "Platform/Images.h"
+#include "Kit/PictureCache.h"
 
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QTextOption>
 #include <cmath>
 
@@ -140,19 +139,20 @@ void Button::paintEvent(QPaintEvent*)
             titleArea.setLeft(imageArea.right() + 6);
         }
         QSizeF natural = m_image.isNull() ? QSizeF(24, 24) : QSizeF(m_image.size());
-        if (!m_imageName.isEmpty()) {
-            QSvgRenderer renderer(Images::path(m_imageName));
-            if (renderer.isValid())
-                natural = renderer.defaultSize();
-        }
+        if (!m_imageName.isEmpty() && PictureCache::naturalSize(m_imageName).isValid())
+            natural = PictureCache::naturalSize(m_imageName);
         const QSizeF fitted = natural.scaled(imageArea.size(), Qt::KeepAspectRatio);
         QRectF target(QPointF(), fitted);
         target.moveCenter(imageArea.center());
         const qreal dpr = devicePixelRatioF();
-        QImage picture = m_imageName.isEmpty()
-                             ? m_image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                             : Images::image(m_imageName, (target.size() * dpr).toSize());
-        if (m_imageTemplate && !picture.isNull()) {
+        QImage picture;
+        if (!m_imageName.isEmpty()) {
+            picture = PictureCache::picture(m_imageName, (target.size() * dpr).toSize(),
+                                            m_imageTemplate ? tintColor() : QColor());
+        } else {
+            picture = m_image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        }
+        if (m_imageTemplate && m_imageName.isEmpty() && !picture.isNull()) {
             QPainter tint(&picture);
             tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
             tint.fillRect(picture.rect(), tintColor());

@@ -1,9 +1,8 @@
 #include "Kit/ImageView.h"
 
-#include "Platform/Images.h"
+#include "Kit/PictureCache.h"
 
 #include <QPainter>
-#include <QSvgRenderer>
 
 ImageView::ImageView(QWidget* parent)
     : QWidget(parent)
@@ -53,11 +52,8 @@ QSize ImageView::sizeHint() const
 {
     if (!m_image.isNull())
         return (QSizeF(m_image.size()) / m_image.devicePixelRatio()).toSize();
-    if (!m_imageName.isEmpty()) {
-        QSvgRenderer renderer(Images::path(m_imageName));
-        if (renderer.isValid())
-            return renderer.defaultSize();
-    }
+    if (!m_imageName.isEmpty() && PictureCache::naturalSize(m_imageName).isValid())
+        return PictureCache::naturalSize(m_imageName);
     return {24, 24};
 }
 
@@ -92,12 +88,12 @@ QImage ImageView::renderedImage(const QSize& pixelSize) const
     if (key == m_cacheKey)
         return m_cache;
     QImage image;
-    if (!m_imageName.isEmpty()) {
-        image = Images::image(m_imageName, pixelSize);
-    } else {
+    const QColor tint = m_tint.isValid() ? m_tint : palette().color(QPalette::Highlight);
+    if (!m_imageName.isEmpty())
+        image = PictureCache::picture(m_imageName, pixelSize, m_template ? tint : QColor());
+    else
         image = m_image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    }
-    if (m_template && !image.isNull()) {
+    if (m_template && m_imageName.isEmpty() && !image.isNull()) {
         QPainter p(&image);
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
         p.fillRect(image.rect(), m_tint.isValid() ? m_tint : palette().color(QPalette::Highlight));
@@ -116,8 +112,8 @@ void ImageView::paintEvent(QPaintEvent*)
     const qreal dpr = devicePixelRatioF();
     QSizeF natural;
     if (!m_imageName.isEmpty()) {
-        QSvgRenderer renderer(Images::path(m_imageName));
-        natural = renderer.isValid() ? QSizeF(renderer.defaultSize()) : QSizeF(rect().size());
+        const QSize size = PictureCache::naturalSize(m_imageName);
+        natural = size.isValid() ? QSizeF(size) : QSizeF(rect().size());
     } else {
         natural = QSizeF(m_image.size()) / m_image.devicePixelRatio();
     }

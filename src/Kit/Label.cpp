@@ -35,6 +35,17 @@ void Label::setTextColor(const QColor& color)
 
 Label::Layout Label::layoutText(int width) const
 {
+    const QString key =
+        QStringLiteral("%1|%2|%3|").arg(width).arg(m_numberOfLines).arg(font().key()) + text();
+    if (key == m_layoutKey)
+        return m_layout;
+    m_layout = layoutUncached(width);
+    m_layoutKey = key;
+    return m_layout;
+}
+
+Label::Layout Label::layoutUncached(int width) const
+{
     Layout layout;
     const QFontMetricsF metrics(font());
     layout.lineHeight = metrics.lineSpacing();

@@ -41,7 +41,11 @@ private:
         qreal lineHeight = 0;
     };
     Layout layoutText(int width) const;
+    Layout layoutUncached(int width) const;
 
     int m_numberOfLines = 1;
     QColor m_textColor;
+    // The last layout: shaping text is the costly part of painting a label.
+    mutable QString m_layoutKey;
+    mutable Layout m_layout;
 };
