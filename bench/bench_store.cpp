@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int codeCount = 100000;
-constexpr int runs = 5;
+constexpr int runs = 7;
 
 QString payload(int i)
 {
@@ -31,18 +31,40 @@ void removeStore(const QString& path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
-double medianMs(const std::function<void()>& setup, const std::function<void()>& work)
+struct Pair
 {
-    std::vector<double> times;
+    double store;
+    double raw;
+    double ratio;
+};
+
+double elapsedMs(const std::function<void()>& setup, const std::function<void()>& work)
+{
+    setup();
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Store and raw runs alternate, so a busy machine slows both alike; the ratio is the median of
+// the runs' ratios.
+Pair compare(const std::function<void()>& storeSetup, const std::function<void()>& storeWork,
+             const std::function<void()>& rawSetup, const std::function<void()>& rawWork)
+{
+    std::vector<double> store, raw, ratios;
     for (int run = 0; run < runs; ++run) {
-        setup();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(timer.nsecsElapsed() / 1e6);
+        store.push_back(elapsedMs(storeSetup, storeWork));
+        raw.push_back(elapsedMs(rawSetup, rawWork));
+        ratios.push_back(store.back() / raw.back());
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {median(store), median(raw), median(ratios)};
 }
 
 void storeSave(const QString& path)
@@ -156,21 +178,22 @@ int main(int argc, char* argv[])
     const QString storePath = dir.filePath(QStringLiteral("store.sqlite"));
     const QString rawPath = dir.filePath(QStringLiteral("raw.sqlite"));
 
-    const double save = medianMs([&] { removeStore(storePath); }, [&] { storeSave(storePath); });
-    const double insert = medianMs([&] { removeStore(rawPath); }, [&] { rawInsert(rawPath); });
     size_t fetched = 0;
     size_t selected = 0;
-    const double fetch = medianMs([] {}, [&] { fetched = storeFetch(storePath); });
-    const double select = medianMs([] {}, [&] { selected = rawSelect(rawPath); });
+    // Both files must exist before the fetches: the first save pair writes them.
+    const Pair save = compare([&] { removeStore(storePath); }, [&] { storeSave(storePath); },
+                              [&] { removeStore(rawPath); }, [&] { rawInsert(rawPath); });
+    const Pair fetch = compare([] {}, [&] { fetched = storeFetch(storePath); }, [] {},
+                               [&] { selected = rawSelect(rawPath); });
     if (fetched != size_t(codeCount) || selected != size_t(codeCount))
         qFatal("expected %d records, fetched %zu, selected %zu", codeCount, fetched, selected);
 
-    std::printf("%-44s %10s %10s %7s\n", "100 000 codes (median of 5 runs)", "store ms", "raw ms",
+    std::printf("%-44s %10s %10s %7s\n", "100 000 codes (median of 7 runs)", "store ms", "raw ms",
                 "ratio");
     std::printf("%-44s %10.1f %10.1f %7.2f\n", "save in one save / INSERTs in one transaction",
-                save, insert, save / insert);
-    std::printf("%-44s %10.1f %10.1f %7.2f\n", "fetch all (new context) / SELECT every row", fetch,
-                select, fetch / select);
+                save.store, save.raw, save.ratio);
+    std::printf("%-44s %10.1f %10.1f %7.2f\n", "fetch all (new context) / SELECT every row",
+                fetch.store, fetch.raw, fetch.ratio);
     std::printf("target: both ratios <= 2\n");
     return 0;
 }

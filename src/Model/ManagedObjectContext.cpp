@@ -43,7 +43,9 @@ std::unique_ptr<ManagedObjectContext> ManagedObjectContext::open(const QString& 
     std::unique_ptr<ManagedObjectContext> context(new ManagedObjectContext);
     context->m_path = path;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &context->m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                                       SQLITE_OPEN_NOMUTEX, // one thread only: no locks
+                                   nullptr);
     if (rc != SQLITE_OK) {
         if (error)
             *error = context->lastError(QStringLiteral("Could not open the store at ") + path);
