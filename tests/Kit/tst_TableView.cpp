@@ -1,6 +1,7 @@
 #include "Kit/Animator.h"
 #include "Kit/Label.h"
 #include "Kit/TableView.h"
+#include "Kit/TableViewController.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -247,6 +248,33 @@ private slots:
         QCOMPARE(f.table.contentHeight(), 4 + 56 + 120 + 4.0);
         QCOMPARE(f.table.indexPathForRowAt(QPoint(10, 60 + 45)),
                  std::optional<IndexPath>(IndexPath{0, 1}));
+    }
+
+    void controllerFeedsItsTableAndClearsSelectionOnReturn()
+    {
+        class Screen : public TableViewController
+        {
+        public:
+            Screen() { tableView()->registerCell<TextCell>(); }
+            int numberOfRows(TableView*, int) override { return 3; }
+            TableViewCell* cellForRow(TableView* table, const IndexPath& path) override
+            {
+                return table->dequeueReusableCell(TextCell::reuseIdentifier(), path);
+            }
+        };
+        Screen screen;
+        screen.resize(320, 480);
+        screen.loadViewIfNeeded();
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        screen.tableView()->layoutIfNeeded();
+        QCOMPARE(screen.tableView()->liveCellCount(), 3);
+        screen.tableView()->selectRow({0, 1}, false, TableView::ScrollPosition::None);
+        QVERIFY(screen.tableView()->cellForRow({0, 1})->isSelected());
+        screen.beginAppearanceTransition(true, false);
+        screen.endAppearanceTransition();
+        QVERIFY(!screen.tableView()->indexPathForSelectedRow());
+        QVERIFY(!screen.tableView()->cellForRow({0, 1})->isSelected());
     }
 };
 
