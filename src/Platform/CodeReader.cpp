@@ -202,13 +202,18 @@ public:
 
     LuminanceView view() const { return {pixels.data(), width, height, width, 1}; }
 
-    // Black (0) where a pixel is darker than the mean around it, white (255) elsewhere,
-    // computed once for many reads of parts of the image with the library's fixed threshold
-    // (which is much cheaper than its own local one, per read).
-    static LuminanceBuffer binarized(const LuminanceView& view)
+    // The half side of the square binarized() averages over, for a whole image.
+    static int binarizationRadius(const LuminanceView& image)
+    {
+        return std::max(16, std::min(image.width, image.height) / 32);
+    }
+
+    // Black (0) where a pixel is darker than the mean of the square of half side `r` around
+    // it, white (255) elsewhere, computed once for many reads of parts of the image with the
+    // library's fixed threshold (which is much cheaper than its own local one, per read).
+    static LuminanceBuffer binarized(const LuminanceView& view, int r)
     {
         const int w = view.width, h = view.height;
-        const int r = std::max(16, std::min(w, h) / 32);
         // Horizontal box sums, then a running vertical sum of them.
         std::vector<std::uint16_t> rowSums(size_t(w) * size_t(h));
         for (int y = 0; y < h; ++y) {
@@ -649,17 +654,50 @@ public:
             return {};
         commonPass(m_image, true);
         // Everything below runs only when the common pass decoded nothing.
-        LuminanceBuffer inverted;
-        if (!m_decoded) {
-            inverted = LuminanceBuffer::copyOf(m_image, true);
-            commonPass(inverted.view(), false);
-        }
         if (!m_decoded)
-            aztecPass(inverted.view());
+            commonPass(inverted(), false);
         if (!m_decoded)
-            dataMatrixPass();
+            aztecPass();
+        if (!m_decoded)
+            dataMatrixPass(0, m_image.height);
         if (!m_decoded && m_scope == Scope::AllCodes)
             turnedLinearPass();
+        return finish();
+    }
+
+    // One camera frame: the common pass, then, when it decodes nothing, the extra pass
+    // `step` (of CodeReader::FrameReader::extraPasses), each costing at most about half of
+    // the common pass. Together they look where run() does.
+    QList<FoundCode> runCommonAndStep(int step)
+    {
+        if (m_image.isNull())
+            return {};
+        commonPass(m_image, true);
+        if (!m_decoded) {
+            switch (step) {
+            case 0:
+                addAll(readSymbols(inverted(), matrixFormats(), hints(false)));
+                break;
+            case 1:
+                addAll(readSymbols(inverted(), linearFormats(), hints(false)));
+                break;
+            case 2:
+                aztecPass();
+                break;
+            case 3:
+                dataMatrixPass(0, m_image.height / 2);
+                break;
+            default:
+                dataMatrixPass(m_image.height / 2, m_image.height);
+                break;
+            }
+        }
+        return finish();
+    }
+
+private:
+    QList<FoundCode> finish()
+    {
         // Patterns inside a decoded symbol can look like a damaged symbol of another kind.
         m_found.removeIf([this](const FoundCode& code) {
             return !code.text &&
@@ -674,7 +712,14 @@ public:
         return m_found;
     }
 
-private:
+    // The image light-on-dark, made once when first needed.
+    LuminanceView inverted()
+    {
+        if (m_inverted.pixels.empty())
+            m_inverted = LuminanceBuffer::copyOf(m_image, true);
+        return m_inverted.view();
+    }
+
     bool enough() const { return m_scope == Scope::FirstCode && m_decoded; }
 
     // Keeps a new sighting unless it repeats one already kept; a decoded sighting replaces an
@@ -768,13 +813,11 @@ private:
     // Aztec symbols away from the middle, or turned more than a few degrees, which the
     // library misses as well: each bull's-eye is read again from a window centred on it and
     // turned upright.
-    void aztecPass(const LuminanceView& inverted)
+    void aztecPass()
     {
         constexpr size_t maxCandidates = 12;
         for (const Bullseye& eye : BullseyeFinder(m_image).find(maxCandidates)) {
-            const LuminanceView& source = eye.darkCentre ? m_image : inverted;
-            if (source.isNull())
-                continue;
+            const LuminanceView source = eye.darkCentre ? m_image : inverted();
             const qreal angle = bullseyeAngle(source, eye);
             // The largest symbol reaches 76 modules from its centre. How the library
             // thresholds a blurred symbol depends on where its blocks fall, so a tighter
@@ -799,12 +842,44 @@ private:
     // Zxing-cpp looks for a Data Matrix symbol along the middle row only: read horizontal
     // bands whose middle rows step down the picture. A still image gets narrow bands closely
     // spaced for small symbols, then wider ones for larger symbols, in both polarities; a
-    // camera frame, whose user aims at the code, one coarser set.
-    void dataMatrixPass()
+    // camera frame, whose user aims at the code, one coarser set. Only the bands whose middle
+    // row lies in [fromRow, toRow) are read, and only the rows they cover are binarized.
+    void dataMatrixPass(int fromRow, int toRow)
     {
+        struct Band
+        {
+            int top;
+            int height;
+        };
         const bool still = m_scope == Scope::AllCodes;
+        const int height = m_image.height;
+        std::vector<Band> bands;
+        for (const int parts : still ? std::vector<int>{16, 8, 4} : std::vector<int>{8}) {
+            const int step = std::max(1, height / parts);
+            const int reach = still ? step : step * 3 / 2;
+            for (int y = step; y < height; y += step) {
+                if (y < fromRow || y >= toRow || std::abs(y - height / 2) < step / 2)
+                    continue; // the common pass looked along the middle
+                const int r = std::min({y, height - y, reach});
+                if (r >= 8)
+                    bands.push_back({y - r, 2 * r});
+            }
+        }
+        if (bands.empty())
+            return;
+        // The rows the bands cover, with the binarization's reach around them so that they
+        // come out as they would from the whole image.
+        const int radius = LuminanceBuffer::binarizationRadius(m_image);
+        int top = height, bottom = 0;
+        for (const Band& band : bands) {
+            top = std::min(top, band.top);
+            bottom = std::max(bottom, band.top + band.height);
+        }
+        top = std::max(0, top - radius);
+        bottom = std::min(height, bottom + radius);
         std::vector<LuminanceBuffer> binary;
-        binary.push_back(LuminanceBuffer::binarized(m_image));
+        binary.push_back(LuminanceBuffer::binarized(
+            m_image.cropped(0, top, m_image.width, bottom - top), radius));
         if (still) {
             binary.push_back(binary.front());
             for (std::uint8_t& pixel : binary.back().pixels)
@@ -812,29 +887,21 @@ private:
         }
         ZXing::DecodeHints bandHints = hints(false);
         bandHints.setTryDownscale(false).setBinarizer(ZXing::Binarizer::FixedThreshold);
-        const int height = m_image.height;
-        for (const int parts : still ? std::vector<int>{16, 8, 4} : std::vector<int>{8}) {
-            const int step = std::max(1, height / parts);
-            const int reach = still ? step : step * 3 / 2;
-            for (int y = step; y < height; y += step) {
-                if (std::abs(y - height / 2) < step / 2)
-                    continue; // the common pass looked here
-                const int r = std::min({y, height - y, reach});
-                if (r < 8)
-                    continue;
-                for (const LuminanceBuffer& image : binary) {
-                    const LuminanceView band = image.view().cropped(0, y - r, image.width, 2 * r);
-                    addAll(readSymbols(band, BarcodeFormat::DataMatrix, bandHints),
-                           QTransform::fromTranslate(0, y - r));
-                    if (enough())
-                        return;
-                }
+        for (const Band& band : bands) {
+            for (const LuminanceBuffer& image : binary) {
+                const LuminanceView view =
+                    image.view().cropped(0, band.top - top, image.width, band.height);
+                addAll(readSymbols(view, BarcodeFormat::DataMatrix, bandHints),
+                       QTransform::fromTranslate(0, band.top));
+                if (enough())
+                    return;
             }
         }
     }
 
     const LuminanceView& m_image;
     const Scope m_scope;
+    LuminanceBuffer m_inverted;
     QList<FoundCode> m_found;
     bool m_decoded = false;
 };
@@ -863,6 +930,13 @@ QImage flattenedGrayscale(const QImage& image)
 QList<FoundCode> CodeReader::read(const LuminanceView& image, Scope scope)
 {
     return Search(image, scope).run();
+}
+
+QList<FoundCode> CodeReader::FrameReader::read(const LuminanceView& frame)
+{
+    const QList<FoundCode> found = Search(frame, Scope::FirstCode).runCommonAndStep(m_nextPass);
+    m_nextPass = (m_nextPass + 1) % extraPasses;
+    return found;
 }
 
 QList<FoundCode> CodeReader::read(const QImage& image, Scope scope)

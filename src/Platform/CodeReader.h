@@ -46,6 +46,23 @@ public:
     // (transparent areas are the light ground) first.
     static QList<FoundCode> read(const QImage& image, Scope scope = Scope::AllCodes);
 
+    // Reads a camera's consecutive frames for their first code within a bounded time per
+    // frame. Each frame gets the common pass; when that decodes nothing, the frame gets one
+    // of the extra passes of Scope::FirstCode, in turn, each costing at most about half of
+    // the common pass. A code that only an extra pass reads (a light-on-dark code, an Aztec or
+    // Data Matrix symbol away from the middle) is found within `extraPasses` frames while it
+    // stays in view. One reader per camera; not thread-safe.
+    class FrameReader
+    {
+    public:
+        static constexpr int extraPasses = 5;
+
+        QList<FoundCode> read(const LuminanceView& frame);
+
+    private:
+        int m_nextPass = 0;
+    };
+
     // The symbology names, in the scanner's order.
     static QStringList symbologies();
     // "qr" for QR Code, "bar" for every other symbology.

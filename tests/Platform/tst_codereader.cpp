@@ -52,6 +52,22 @@ QString texts(const QList<CodeReader::FoundCode>& codes, bool sorted = false)
     return result.join(QStringLiteral(" | "));
 }
 
+// The image fed to a fresh frame reader as consecutive camera frames, as many as the reader
+// has extra passes: the first decoded code ("Symbology: text"), if any.
+QString firstDecodedFrame(const QImage& image)
+{
+    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    const LuminanceView frame(gray.constBits(), gray.width(), gray.height(),
+                              int(gray.bytesPerLine()));
+    CodeReader::FrameReader reader;
+    for (int n = 1; n <= CodeReader::FrameReader::extraPasses; ++n) {
+        const auto codes = reader.read(frame);
+        if (!codes.isEmpty() && codes[0].text)
+            return texts(codes);
+    }
+    return {};
+}
+
 struct Symbol
 {
     const char* file;
@@ -163,8 +179,10 @@ void TestCodeReader::everySymbology()
     const bool matrix = symbol.width() < 100;
     const QImage image = scene(symbol, QSize(1280, 720), centre, angle, matrix ? 4 : 2, inverted);
     QCOMPARE(texts(CodeReader::read(image)), symbology + QStringLiteral(": ") + text);
-    QCOMPARE(texts(CodeReader::read(image, CodeReader::Scope::FirstCode)),
-             inCameraFrames ? symbology + QStringLiteral(": ") + text : QString());
+    const QString inFrames = inCameraFrames ? symbology + QStringLiteral(": ") + text : QString();
+    QCOMPARE(texts(CodeReader::read(image, CodeReader::Scope::FirstCode)), inFrames);
+    // Held in front of the camera, the code is read within a round of the extra passes.
+    QCOMPARE(firstDecodedFrame(image), inFrames);
 }
 
 void TestCodeReader::realSamples_data()
@@ -236,6 +254,7 @@ void TestCodeReader::realSamples()
         QCOMPARE(first[0].symbology, symbology);
         QVERIFY2(first[0].text && accepted.contains(*first[0].text),
                  qPrintable(first[0].text.value_or(QStringLiteral("(none)"))));
+        QCOMPARE(firstDecodedFrame(picture), texts(first));
     }
 }
 
@@ -394,6 +413,13 @@ void TestCodeReader::nothingToRead()
         }
     }
     QVERIFY(CodeReader::read(noise).isEmpty());
+    // Frame after frame: every extra pass in turn, twice, and nothing.
+    CodeReader::FrameReader reader;
+    const LuminanceView frame(noise.constBits(), noise.width(), noise.height(),
+                              int(noise.bytesPerLine()));
+    for (int n = 0; n < 2 * CodeReader::FrameReader::extraPasses; ++n)
+        QVERIFY(reader.read(frame).isEmpty());
+    QVERIFY(reader.read(LuminanceView()).isEmpty());
     QVERIFY(CodeReader::read(QImage(1, 1, QImage::Format_Grayscale8)).isEmpty());
 }
 
