@@ -1,14 +1,18 @@
 // The code reader on camera-sized luminance frames, next to one bare zxing-cpp call on the
-// same buffer.
+// same buffer: the stateless reads, and the camera's frame reader frame after frame.
 #include "Platform/CodeReader.h"
 #include "RatioReporter.h"
 
 #include <QImage>
 #include <QPainter>
 #include <ZXing/ReadBarcode.h>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <qrencode.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,6 +84,13 @@ const Frame frames[] = {
     {"1080p/none", 1920, 1080, false},
 };
 
+ZXing::Results bareRead(const LuminanceView& view)
+{
+    const ZXing::ImageView zx(view.data, view.width, view.height, ZXing::ImageFormat::Lum,
+                              view.rowStride);
+    return ZXing::ReadBarcodes(zx, ZXing::DecodeHints().setFormats(thirteenFormats()));
+}
+
 void registerAll()
 {
     for (const Frame& f : frames) {
@@ -87,19 +98,15 @@ void registerAll()
         const LuminanceView view(image.constBits(), image.width(), image.height(),
                                  int(image.bytesPerLine()));
         const size_t expected = f.withCode ? 1 : 0;
-        benchmark::RegisterBenchmark(
-            (std::string("Bare_ReadBarcodes/") + f.name).c_str(),
-            [image, view, expected](benchmark::State& state) {
-                const ZXing::ImageView zx(view.data, view.width, view.height,
-                                          ZXing::ImageFormat::Lum, view.rowStride);
-                const auto hints = ZXing::DecodeHints().setFormats(thirteenFormats());
-                for (auto _ : state) {
-                    auto results = ZXing::ReadBarcodes(zx, hints);
-                    if (results.size() != expected)
-                        state.SkipWithError("unexpected result");
-                    benchmark::DoNotOptimize(results);
-                }
-            })
+        benchmark::RegisterBenchmark((std::string("Bare_ReadBarcodes/") + f.name).c_str(),
+                                     [image, view, expected](benchmark::State& state) {
+                                         for (auto _ : state) {
+                                             auto results = bareRead(view);
+                                             if (results.size() != expected)
+                                                 state.SkipWithError("unexpected result");
+                                             benchmark::DoNotOptimize(results);
+                                         }
+                                     })
             ->Unit(benchmark::kMillisecond);
         for (auto scope : {CodeReader::Scope::FirstCode, CodeReader::Scope::AllCodes}) {
             const char* scopeName =
@@ -116,7 +123,73 @@ void registerAll()
                 })
                 ->Unit(benchmark::kMillisecond);
         }
+        // One frame per iteration: the mean over the rotation of extra passes.
+        benchmark::RegisterBenchmark((std::string("FrameReader/") + f.name).c_str(),
+                                     [image, view, expected](benchmark::State& state) {
+                                         CodeReader::FrameReader reader;
+                                         for (auto _ : state) {
+                                             auto codes = reader.read(view);
+                                             if (size_t(codes.size()) != expected)
+                                                 state.SkipWithError("unexpected result");
+                                             benchmark::DoNotOptimize(codes);
+                                         }
+                                     })
+            ->Unit(benchmark::kMillisecond);
     }
+}
+
+double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Bare calls and frame reads alternate, so a busy machine slows both alike. Each frame read
+// is set against the bare call just before it; for each extra pass (frame of a rotation) the
+// median of those ratios over the rounds, then the mean and the slowest of the passes.
+void alternatingRuns(int rounds)
+{
+    std::printf("\nFrame reader / bare ReadBarcodes, alternating (%d rounds of %d frames):\n",
+                rounds, CodeReader::FrameReader::extraPasses);
+    std::printf("  %-12s %9s %9s %11s %12s\n", "frame", "bare ms", "frame ms", "mean ratio",
+                "worst ratio");
+    for (const Frame& f : frames) {
+        const QImage image = frame(f.width, f.height, f.withCode);
+        const LuminanceView view(image.constBits(), image.width(), image.height(),
+                                 int(image.bytesPerLine()));
+        CodeReader::FrameReader reader;
+        const int passes = CodeReader::FrameReader::extraPasses;
+        std::vector<double> bare, read;
+        std::vector<std::vector<double>> ratios(static_cast<size_t>(passes));
+        for (int round = 0; round < rounds; ++round) {
+            for (int pass = 0; pass < passes; ++pass) {
+                auto start = std::chrono::steady_clock::now();
+                benchmark::DoNotOptimize(bareRead(view));
+                bare.push_back(msSince(start));
+                start = std::chrono::steady_clock::now();
+                const auto codes = reader.read(view);
+                read.push_back(msSince(start));
+                if (codes.size() != (f.withCode ? 1 : 0))
+                    std::printf("  %s: unexpected result\n", f.name);
+                ratios[size_t(pass)].push_back(read.back() / bare.back());
+            }
+        }
+        double mean = 0, worst = 0;
+        for (const auto& pass : ratios) {
+            mean += median(pass) / passes;
+            worst = std::max(worst, median(pass));
+        }
+        std::printf("  %-12s %9.2f %9.2f %11.2f %12.2f\n", f.name, median(bare), median(read), mean,
+                    worst);
+    }
+    std::printf("  target: worst ratio <= 1.5 without a code\n");
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -133,9 +206,13 @@ int main(int argc, char** argv)
                  std::string("CodeReader_") + scope + "/" + f.name,
                  std::string("Bare_ReadBarcodes/") + f.name, f.withCode ? 1.1 : 0.0});
         }
+        ratios.push_back({std::string("FrameReader (mean frame) / bare ReadBarcodes, ") + f.name,
+                          std::string("FrameReader/") + f.name,
+                          std::string("Bare_ReadBarcodes/") + f.name, f.withCode ? 1.1 : 1.5});
     }
     RatioReporter reporter(ratios);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    alternatingRuns(12);
     return 0;
 }
