@@ -1,6 +1,6 @@
 // The code reader on camera-sized luminance frames, next to one bare zxing-cpp call on the
 // same buffer: the stateless reads, and the camera's frame reader frame after frame.
-#include "Platform/CodeReader.h"
+#include "Extensions/CodeReader.h"
 #include "RatioReporter.h"
 
 #include <QImage>

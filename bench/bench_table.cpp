@@ -1,8 +1,8 @@
 // One scroll step of a long list of code rows: laying out the rows that come into view
 // (reusing the cells that left) and painting the viewport, for 100 000 rows against 20.
 #include "Extensions/CodeText.h"
-#include "Kit/Animator.h"
-#include "Kit/TableView.h"
+#include "Kit/Animation/Animator.h"
+#include "Kit/Table/TableView.h"
 #include "Model/Code.h"
 #include "Model/Location.h"
 #include "RatioReporter.h"

@@ -2,9 +2,9 @@
 
 #include "App/FKInitialVC.h"
 #include "App/MainStoryboard.h"
-#include "Kit/AppWindow.h"
-#include "Kit/Storyboard.h"
-#include "Kit/ViewController.h"
+#include "Kit/Navigation/AppWindow.h"
+#include "Kit/Navigation/Storyboard.h"
+#include "Kit/Navigation/ViewController.h"
 #include "Model/AMCoreData.h"
 #include "Model/PersistentContainer.h"
 #include "Platform/Analytics.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kit/AppWindow.h"
+#include "Kit/Navigation/AppWindow.h"
 
 #include <QObject>
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include "Model/Code.h"
 #include "Model/ManagedObjectContext.h"
 #include "Model/Style.h"
-#include "Platform/CodeReader.h"
+#include "Extensions/CodeReader.h"
 #include "Platform/HexColor.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 #include "App/FKInitialVC.h"
 
 #include "App/AppDelegate.h"
-#include "Kit/AppColors.h"
+#include "Kit/Drawing/AppColors.h"
 #include "Platform/Images.h"
 
 #include <QLabel>

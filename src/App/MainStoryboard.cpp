@@ -1,10 +1,12 @@
 #include "App/MainStoryboard.h"
 
+#include "Controllers/QRCodeTVC.h"
+#include "Controllers/QRMapVC.h"
 #include "Controllers/QRNavigationController.h"
 #include "Controllers/QRPlaceholderVC.h"
 #include "Controllers/QRTabBarController.h"
-#include "Kit/Storyboard.h"
-#include "Kit/TabBarItem.h"
+#include "Kit/Navigation/Storyboard.h"
+#include "Kit/Navigation/TabBarItem.h"
 #include "Platform/Strings.h"
 
 namespace {
@@ -49,16 +51,17 @@ void MainStoryboard::registerScreens()
     if (storyboard.contains(QStringLiteral("Main")))
         return;
     storyboard.registerScreen(QStringLiteral("Main"), makeMain);
-    storyboard.registerScreen(QStringLiteral("QRCodeTVC"),
-                              [] { return placeholder("t_qrcode", nullptr); });
+    storyboard.registerScreen(QStringLiteral("QRCodeTVC"), [] { return new QRCodeTVC; });
     storyboard.registerScreen(QStringLiteral("QRCodeListTVC"),
                               [] { return placeholder("t_qrcodes", "t_tap_plus_to_add"); });
     storyboard.registerScreen(QStringLiteral("QRCodeAddressTVC"),
                               [] { return placeholder("t_address", nullptr); });
     storyboard.registerScreen(QStringLiteral("QRCodeCustomizeTVC"),
                               [] { return placeholder("b_customize", nullptr); });
-    storyboard.registerScreen(QStringLiteral("QRMapVC"),
-                              [] { return placeholder("t_map", nullptr); });
+    storyboard.registerScreen(QStringLiteral("QRMapVC"), [] { return new QRMapVC; });
+    // Glimmet's own Permissions page (camera, location, contacts).
+    storyboard.registerScreen(QStringLiteral("QRPermissionsTVC"),
+                              [] { return placeholder("t_settings", nullptr); });
     storyboard.registerScreen(QStringLiteral("QRScannerNC"), [] {
         return new QRNavigationController(placeholder("t_camera", nullptr));
     });

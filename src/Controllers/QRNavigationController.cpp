@@ -1,6 +1,6 @@
 #include "Controllers/QRNavigationController.h"
 
-#include "Kit/BarAppearance.h"
+#include "Kit/Navigation/BarAppearance.h"
 
 QRNavigationController::QRNavigationController(ViewController* root, QWidget* parent)
     : NavigationController(root, parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kit/NavigationController.h"
+#include "Kit/Navigation/NavigationController.h"
 
 // A navigation controller in the application's bar look. Every screen presented with its
 // own navigation stack is wrapped in one.

@@ -1,6 +1,6 @@
 #include "Controllers/QRPlaceholderVC.h"
 
-#include "Kit/AppColors.h"
+#include "Kit/Drawing/AppColors.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "Controllers/QRTabBarController.h"
 
-#include "Kit/BarAppearance.h"
-#include "Kit/TabBar.h"
-#include "Kit/TabBarItem.h"
+#include "Kit/Navigation/BarAppearance.h"
+#include "Kit/Navigation/TabBar.h"
+#include "Kit/Navigation/TabBarItem.h"
 
 QRTabBarController::QRTabBarController(QWidget* parent)
     : TabBarController(parent)

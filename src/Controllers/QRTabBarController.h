@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kit/TabBarController.h"
+#include "Kit/Navigation/TabBarController.h"
 
 // The main interface: the QR code list, the barcode list, the item under the add button,
 // the map and the settings.

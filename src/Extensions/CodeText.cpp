@@ -3,6 +3,7 @@
 #include "Extensions/LinkDetector.h"
 #include "Extensions/VCardReader.h"
 #include "Extensions/VCardWriter.h"
+#include "Platform/Clock.h"
 #include "Model/Code.h"
 #include "Platform/Strings.h"
 
@@ -36,7 +37,7 @@ template<typename T> QString joinedValues(const QList<LabeledValue<T>>& entries)
 
 void CodeText::fillFromText(Code& code, const QString& text, QRCodeType type)
 {
-    code.setTimestamp(double(QDateTime::currentMSecsSinceEpoch()) / 1000.0);
+    code.setTimestamp(Clock::secondsSince1970());
     code.setType(type);
     code.setRawValue(text);
     code.setContentType(contentTypeOf(text, type));

@@ -19,6 +19,21 @@ const Entry& entry(Settings::Key key)
         {Settings::Key::Order, "com.veltrop.glimmet.order", 0},
         {Settings::Key::HapticOff, "com.veltrop.mossfern.haptic.off", false},
         {Settings::Key::NextPromo, "com.quillon.am.pomo.nextpromo", 0},
+        {Settings::Key::PermissionCamera, "com.veltrop.glimmet.permission.camera", 0},
+        {Settings::Key::PermissionLocation, "com.veltrop.glimmet.permission.location", 0},
+        {Settings::Key::PermissionContacts, "com.veltrop.glimmet.permission.contacts", 0},
+        {Settings::Key::ContactsBackend, "com.veltrop.glimmet.contacts.backend", "auto"},
+        {Settings::Key::ContactsFolder, "com.veltrop.glimmet.contacts.folder", QString()},
+        {Settings::Key::GeocoderEnabled, "com.veltrop.glimmet.geocoder.enabled", true},
+        {Settings::Key::GeocoderEndpoint, "com.veltrop.glimmet.geocoder.endpoint",
+         "https://nominatim.openstreetmap.org/reverse"},
+        {Settings::Key::MapTilesEnabled, "com.veltrop.glimmet.map.tiles.enabled", true},
+        {Settings::Key::MapTileServer, "com.veltrop.glimmet.map.tiles.server",
+         "https://tile.openstreetmap.org/{z}/{x}/{y}.png"},
+        {Settings::Key::StorePage, "com.veltrop.glimmet.store.page",
+         "appstream://com.veltrop.Glimmet"},
+        {Settings::Key::WebAddress, "com.veltrop.glimmet.store.web", "https://glimmet.app"},
+        {Settings::Key::MakerPage, "com.veltrop.glimmet.maker.page", "https://veltrop.com"},
     };
     for (const Entry& e : table) {
         if (e.key == key)

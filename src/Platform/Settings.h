@@ -17,6 +17,19 @@ public:
         Order,     // list order of the code lists
         HapticOff, // true = haptic feedback off
         NextPromo, // code-list loadings counted for the review request
+        // Access the user gave Glimmet, per capability (see Permissions).
+        PermissionCamera,
+        PermissionLocation,
+        PermissionContacts,
+        ContactsBackend, // "auto", "eds" or "vdir"
+        ContactsFolder,  // the vdir; empty = $XDG_DATA_HOME/kpeoplevcard
+        GeocoderEnabled, // false = no address look-ups over the network
+        GeocoderEndpoint,
+        MapTilesEnabled, // false = no tile downloads
+        MapTileServer,   // URL template with {z}, {x} and {y}
+        StorePage,       // the application's page in the software centre
+        WebAddress,      // the application's web page (shared from the settings)
+        MakerPage,       // the maker's page
     };
 
     static Settings& shared();
@@ -27,6 +40,10 @@ public:
     void setHapticOff(bool off);
     int nextPromo() const;
     void setNextPromo(int count);
+
+    QString text(Key key) const { return value(key).toString(); }
+    bool flag(Key key) const { return value(key).toBool(); }
+    int number(Key key) const { return value(key).toInt(); }
 
     QVariant value(Key key) const;
     void setValue(Key key, const QVariant& value);

@@ -1,11 +1,11 @@
 #include "Views/FKCellBasic.h"
 
-#include "Kit/Appearance.h"
-#include "Kit/ImageView.h"
-#include "Kit/Label.h"
-#include "Kit/Layer.h"
-#include "Kit/ReuseIdentifier.h"
-#include "Kit/ViewAnimation.h"
+#include "Kit/Drawing/Appearance.h"
+#include "Kit/Drawing/ImageView.h"
+#include "Kit/Controls/Label.h"
+#include "Kit/Drawing/Layer.h"
+#include "Kit/Table/ReuseIdentifier.h"
+#include "Kit/Animation/ViewAnimation.h"
 #include "ui_FKCellBasic.h"
 
 #include <QEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Kit/ImageView.h"
-#include "Kit/Label.h"
-#include "Kit/TableViewCell.h"
+#include "Kit/Drawing/ImageView.h"
+#include "Kit/Controls/Label.h"
+#include "Kit/Table/TableViewCell.h"
 
 #include <QPointer>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "Views/FKCellMessage.h"
 
-#include "Kit/Label.h"
-#include "Kit/ReuseIdentifier.h"
+#include "Kit/Controls/Label.h"
+#include "Kit/Table/ReuseIdentifier.h"
 #include "ui_FKCellMessage.h"
 
 FKCellMessage::FKCellMessage(QWidget* parent)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Kit/Label.h"
-#include "Kit/TableViewCell.h"
+#include "Kit/Controls/Label.h"
+#include "Kit/Table/TableViewCell.h"
 
 #include <QPointer>
 

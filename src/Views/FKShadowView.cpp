@@ -1,6 +1,6 @@
 #include "Views/FKShadowView.h"
 
-#include "Kit/Layer.h"
+#include "Kit/Drawing/Layer.h"
 
 FKShadowView::FKShadowView(QWidget* parent)
     : QWidget(parent)

@@ -1,8 +1,8 @@
 #include "Views/FQTableViewCell.h"
 
-#include "Kit/LayerAnimation.h"
-#include "Kit/LongPressGestureRecognizer.h"
-#include "Kit/TapGestureRecognizer.h"
+#include "Kit/Animation/LayerAnimation.h"
+#include "Kit/Gestures/LongPressGestureRecognizer.h"
+#include "Kit/Gestures/TapGestureRecognizer.h"
 #include "Managers/RunAfter.h"
 
 FQTableViewCell::FQTableViewCell(QWidget* parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kit/TableViewCell.h"
+#include "Kit/Table/TableViewCell.h"
 #include "Views/FQTableViewCellDelegate.h"
 
 #include <QPointer>

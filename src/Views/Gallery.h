@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kit/ViewController.h"
+#include "Kit/Navigation/ViewController.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #include "Views/QRCellCodeItem.h"
 
-#include "Kit/Appearance.h"
-#include "Kit/Layer.h"
-#include "Kit/ReuseIdentifier.h"
-#include "Kit/ViewTag.h"
+#include "Kit/Drawing/Appearance.h"
+#include "Kit/Drawing/Layer.h"
+#include "Kit/Table/ReuseIdentifier.h"
+#include "Kit/Drawing/ViewTag.h"
 #include "ui_QRCellCodeItem.h"
 
 QRCellCodeItem::QRCellCodeItem(QWidget* parent)

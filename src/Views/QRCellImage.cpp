@@ -1,6 +1,6 @@
 #include "Views/QRCellImage.h"
 
-#include "Kit/ReuseIdentifier.h"
+#include "Kit/Table/ReuseIdentifier.h"
 #include "ui_QRCellImage.h"
 
 QRCellImage::QRCellImage(QWidget* parent)

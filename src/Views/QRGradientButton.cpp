@@ -1,8 +1,8 @@
 #include "Views/QRGradientButton.h"
 
-#include "Kit/Button.h"
-#include "Kit/GradientBackground.h"
-#include "Kit/Layer.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Drawing/GradientBackground.h"
+#include "Kit/Drawing/Layer.h"
 
 QRGradientButton::QRGradientButton(QWidget* parent)
     : QWidget(parent)

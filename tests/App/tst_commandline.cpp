@@ -1,4 +1,5 @@
-#include "Platform/CodeReader.h"
+#include "support/GlimmetTest.h"
+#include "Extensions/CodeReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -468,5 +469,5 @@ void TestCommandLine::leavesTheUsersStoreAlone()
     QCOMPARE(QDir(m_dataDir).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestCommandLine)
+GLIMMET_TEST_GUILESS_MAIN(TestCommandLine)
 #include "tst_commandline.moc"

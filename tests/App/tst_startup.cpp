@@ -1,12 +1,13 @@
+#include "support/GlimmetTest.h"
 #include "App/AppDelegate.h"
 #include "App/FKInitialVC.h"
 #include "App/MainStoryboard.h"
 #include "Controllers/QRTabBarController.h"
-#include "Kit/AppWindow.h"
-#include "Kit/NavigationController.h"
-#include "Kit/Storyboard.h"
-#include "Kit/TabBar.h"
-#include "Kit/TabBarItem.h"
+#include "Kit/Navigation/AppWindow.h"
+#include "Kit/Navigation/NavigationController.h"
+#include "Kit/Navigation/Storyboard.h"
+#include "Kit/Navigation/TabBar.h"
+#include "Kit/Navigation/TabBarItem.h"
 #include "Model/AMCoreData.h"
 #include "Model/PersistentContainer.h"
 #include "Platform/Analytics.h"
@@ -103,5 +104,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStartup)
+GLIMMET_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"

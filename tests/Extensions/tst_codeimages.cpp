@@ -1,9 +1,10 @@
+#include "support/GlimmetTest.h"
 #include "Extensions/Code128Encoder.h"
 #include "Extensions/CodeImages.h"
 #include "Model/Code.h"
 #include "Model/ManagedObjectContext.h"
 #include "Model/Style.h"
-#include "Platform/CodeReader.h"
+#include "Extensions/CodeReader.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -379,5 +380,5 @@ void TestCodeImages::badgeAndPin()
     QCOMPARE(pixelAt(CodeImages::pinImage(*code, 1), {21, 35}), qRgb(0xF7, 0x52, 0x8E));
 }
 
-QTEST_GUILESS_MAIN(TestCodeImages)
+GLIMMET_TEST_GUILESS_MAIN(TestCodeImages)
 #include "tst_codeimages.moc"

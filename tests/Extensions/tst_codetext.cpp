@@ -1,3 +1,4 @@
+#include "support/GlimmetTest.h"
 #include "Extensions/CodeText.h"
 #include "Extensions/VCardWriter.h"
 #include "Model/Code.h"
@@ -303,5 +304,5 @@ void TestCodeText::displayTextOfOtherCodes()
     QVERIFY(Strings::text("t_no_data") != QLatin1String("t_no_data"));
 }
 
-QTEST_GUILESS_MAIN(TestCodeText)
+GLIMMET_TEST_GUILESS_MAIN(TestCodeText)
 #include "tst_codetext.moc"

@@ -1,3 +1,4 @@
+#include "support/GlimmetTest.h"
 #include "Extensions/Contact.h"
 
 #include <QTest>
@@ -63,5 +64,5 @@ void TestContact::formattedName()
     QCOMPARE(contact.formattedName(), QStringLiteral("Dr. Ann Kim"));
 }
 
-QTEST_GUILESS_MAIN(TestContact)
+GLIMMET_TEST_GUILESS_MAIN(TestContact)
 #include "tst_contact.moc"

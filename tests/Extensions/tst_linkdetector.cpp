@@ -1,3 +1,4 @@
+#include "support/GlimmetTest.h"
 #include "Extensions/LinkDetector.h"
 
 #include <QTest>
@@ -164,5 +165,5 @@ void TestLinkDetector::positionsCountUtf16Units()
     QCOMPARE(matches[1].length, 4);
 }
 
-QTEST_GUILESS_MAIN(TestLinkDetector)
+GLIMMET_TEST_GUILESS_MAIN(TestLinkDetector)
 #include "tst_linkdetector.moc"

@@ -1,3 +1,4 @@
+#include "support/GlimmetTest.h"
 #include "Extensions/VCardReader.h"
 
 #include <QDir>
@@ -433,5 +434,5 @@ void TestVCardReader::damagedSamplesNeverCrash()
     QVERIFY(total > 0);
 }
 
-QTEST_GUILESS_MAIN(TestVCardReader)
+GLIMMET_TEST_GUILESS_MAIN(TestVCardReader)
 #include "tst_vcardreader.moc"

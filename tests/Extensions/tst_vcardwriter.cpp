@@ -1,3 +1,4 @@
+#include "support/GlimmetTest.h"
 #include "Extensions/VCardReader.h"
 #include "Extensions/VCardWriter.h"
 
@@ -300,5 +301,5 @@ void TestVCardWriter::formattedNameFollowsNames()
     QVERIFY(VCardWriter::write({company}).contains("\r\nFN:ACME\r\n"));
 }
 
-QTEST_GUILESS_MAIN(TestVCardWriter)
+GLIMMET_TEST_GUILESS_MAIN(TestVCardWriter)
 #include "tst_vcardwriter.moc"

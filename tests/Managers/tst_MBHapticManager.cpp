@@ -1,3 +1,4 @@
+#include "support/GlimmetTest.h"
 #include "Managers/MBHapticManager.h"
 #include "Managers/RunAfter.h"
 #include "Platform/RecordingHapticFeedback.h"
@@ -111,5 +112,5 @@ private slots:
 };
 
 // ctest passes "-platform offscreen", which only a GUI application accepts.
-QTEST_MAIN(TestMBHapticManager)
+GLIMMET_TEST_MAIN(TestMBHapticManager)
 #include "tst_MBHapticManager.moc"

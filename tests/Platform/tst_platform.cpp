@@ -1,3 +1,4 @@
+#include "support/GlimmetTest.h"
 #include "Platform/HexColor.h"
 #include "Platform/Images.h"
 #include "Platform/Settings.h"
@@ -111,5 +112,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlatform)
+GLIMMET_TEST_GUILESS_MAIN(TestPlatform)
 #include "tst_platform.moc"

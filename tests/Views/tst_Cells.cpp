@@ -1,11 +1,12 @@
-#include "Kit/Animator.h"
-#include "Kit/Appearance.h"
-#include "Kit/GestureRecognizer.h"
-#include "Kit/Label.h"
-#include "Kit/Layer.h"
-#include "Kit/LongPressGestureRecognizer.h"
-#include "Kit/TableView.h"
-#include "Kit/TapGestureRecognizer.h"
+#include "support/GlimmetTest.h"
+#include "Kit/Animation/Animator.h"
+#include "Kit/Drawing/Appearance.h"
+#include "Kit/Gestures/GestureRecognizer.h"
+#include "Kit/Controls/Label.h"
+#include "Kit/Drawing/Layer.h"
+#include "Kit/Gestures/LongPressGestureRecognizer.h"
+#include "Kit/Table/TableView.h"
+#include "Kit/Gestures/TapGestureRecognizer.h"
 #include "Views/FKCellBasic.h"
 #include "Views/FKCellMessage.h"
 #include "Views/FQTableViewCell.h"
@@ -246,5 +247,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCells)
+GLIMMET_TEST_MAIN(TestCells)
 #include "tst_Cells.moc"

@@ -1,9 +1,10 @@
-#include "Kit/Animator.h"
-#include "Kit/AppColors.h"
-#include "Kit/Button.h"
-#include "Kit/ContinuousCorners.h"
-#include "Kit/GradientBackground.h"
-#include "Kit/Layer.h"
+#include "support/GlimmetTest.h"
+#include "Kit/Animation/Animator.h"
+#include "Kit/Drawing/AppColors.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Drawing/ContinuousCorners.h"
+#include "Kit/Drawing/GradientBackground.h"
+#include "Kit/Drawing/Layer.h"
 #include "Views/FKShadowView.h"
 #include "Views/QRGradientButton.h"
 
@@ -102,5 +103,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDecorativeViews)
+GLIMMET_TEST_MAIN(TestDecorativeViews)
 #include "tst_DecorativeViews.moc"

@@ -1,8 +1,9 @@
-#include "Kit/Animator.h"
-#include "Kit/AppWindow.h"
-#include "Kit/FQValuePicker.h"
-#include "Kit/SPSegmentedControl.h"
-#include "Kit/TableView.h"
+#include "support/GlimmetTest.h"
+#include "Kit/Animation/Animator.h"
+#include "Kit/Navigation/AppWindow.h"
+#include "Kit/Popups/FQValuePicker.h"
+#include "Kit/Controls/SPSegmentedControl.h"
+#include "Kit/Table/TableView.h"
 #include "Platform/Strings.h"
 #include "Views/Gallery.h"
 #include "Views/QRCellCode.h"
@@ -60,5 +61,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGallery)
+GLIMMET_TEST_MAIN(TestGallery)
 #include "tst_Gallery.moc"

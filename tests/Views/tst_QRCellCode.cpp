@@ -1,5 +1,6 @@
+#include "support/GlimmetTest.h"
 #include "Extensions/CodeText.h"
-#include "Kit/Animator.h"
+#include "Kit/Animation/Animator.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/Location.h"
@@ -127,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQRCellCode)
+GLIMMET_TEST_MAIN(TestQRCellCode)
 #include "tst_QRCellCode.moc"

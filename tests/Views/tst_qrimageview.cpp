@@ -1,7 +1,8 @@
+#include "support/GlimmetTest.h"
 #include "Model/Code.h"
 #include "Model/ManagedObjectContext.h"
 #include "Model/Style.h"
-#include "Platform/CodeReader.h"
+#include "Extensions/CodeReader.h"
 #include "Platform/Strings.h"
 #include "Views/QRImageView.h"
 
@@ -178,5 +179,5 @@ void TestQRImageView::noCode()
     QVERIFY(allTransparent(render(view)));
 }
 
-QTEST_MAIN(TestQRImageView)
+GLIMMET_TEST_MAIN(TestQRImageView)
 #include "tst_qrimageview.moc"

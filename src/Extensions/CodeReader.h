@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Model/QRCodeType.h"
+#include "Extensions/LuminanceView.h"
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+class QImage;
+
+// Finds machine-readable codes of the thirteen symbologies Glimmet reads in an image or a
+// camera frame. Stateless and thread-safe; no image or frame, however odd, ends the process.
+class CodeReader
+{
+public:
+    struct FoundCode
+    {
+        // One of symbologies(): "QR Code", "EAN-13", "Code 39 Mod 43"…
+        QString symbology;
+        // The decoded text; none when the symbol was seen but could not be decoded.
+        std::optional<QString> text;
+        // The symbol's corners in image pixels: its top-left, top-right, bottom-right and
+        // bottom-left as the symbol reads (a linear code's corners span the rows it was read
+        // on).
+        std::array<QPoint, 4> corners;
+
+        // How a scan of this code is stored.
+        QRCodeType type() const { return storedType(symbology); }
+    };
+
+    enum class Scope
+    {
+        FirstCode, // stop at the first decoded code (camera frames)
+        AllCodes,  // every code in the image (still images)
+    };
+
+    // The codes in the image: decoded codes first. A decoded code found in the common pass
+    // keeps the extra passes (light-on-dark codes, Aztec and Data Matrix symbols away from
+    // the middle) from running.
+    static QList<FoundCode> read(const LuminanceView& image, Scope scope = Scope::AllCodes);
+    // Any QImage: grayscale images are read in place, others are flattened onto white
+    // (transparent areas are the light ground) first.
+    static QList<FoundCode> read(const QImage& image, Scope scope = Scope::AllCodes);
+
+    // Reads a camera's consecutive frames for their first code within a bounded time per
+    // frame. Each frame gets the common pass; when that decodes nothing, the frame gets one
+    // of the extra passes of Scope::FirstCode, in turn, each costing at most about half of
+    // the common pass. A code that only an extra pass reads (a light-on-dark code, an Aztec or
+    // Data Matrix symbol away from the middle) is found within `extraPasses` frames while it
+    // stays in view. One reader per camera; not thread-safe.
+    class FrameReader
+    {
+    public:
+        static constexpr int extraPasses = 5;
+
+        QList<FoundCode> read(const LuminanceView& frame);
+
+    private:
+        int m_nextPass = 0;
+    };
+
+    // The symbology names, in the scanner's order.
+    static QStringList symbologies();
+    // "qr" for QR Code, "bar" for every other symbology.
+    static QRCodeType storedType(const QString& symbology);
+};

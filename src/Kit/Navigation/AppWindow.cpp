@@ -1,0 +1,238 @@
+#include "Kit/Navigation/AppWindow.h"
+
+#include "Kit/Animation/Animator.h"
+#include "Kit/Drawing/AppColors.h"
+#include "Kit/Navigation/ViewController.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPropertyAnimation>
+
+namespace {
+QPointer<AppWindow> g_current;
+constexpr int presentDurationMs = 300;
+} // namespace
+
+AppWindow::AppWindow(QWidget* parent)
+    : QWidget(parent)
+{
+    resize(defaultSize);
+    setMinimumSize(320, 480);
+    setWindowTitle(QStringLiteral("Glimmet"));
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, AppColors::background());
+    setPalette(palette);
+    setAutoFillBackground(true);
+    if (!g_current)
+        g_current = this;
+}
+
+AppWindow::~AppWindow() = default;
+
+AppWindow* AppWindow::current()
+{
+    return g_current;
+}
+
+void AppWindow::makeKeyAndVisible()
+{
+    g_current = this;
+    show();
+    raise();
+    activateWindow();
+}
+
+void AppWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (ViewController* top = topmost()) {
+        top->beginAppearanceTransition(true, false);
+        top->endAppearanceTransition();
+    }
+}
+
+void AppWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (ViewController* top = topmost()) {
+        top->beginAppearanceTransition(false, false);
+        top->endAppearanceTransition();
+    }
+}
+
+ViewController* AppWindow::topmost() const
+{
+    for (auto it = m_presented.rbegin(); it != m_presented.rend(); ++it) {
+        if (*it)
+            return *it;
+    }
+    return m_root;
+}
+
+QList<ViewController*> AppWindow::presentedViewControllers() const
+{
+    QList<ViewController*> list;
+    for (const auto& controller : m_presented) {
+        if (controller)
+            list << controller.data();
+    }
+    return list;
+}
+
+void AppWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_root)
+        m_root->setGeometry(rect());
+    for (ViewController* controller : presentedViewControllers())
+        controller->setGeometry(rect());
+}
+
+void AppWindow::setRootViewController(ViewController* controller, int crossFadeMs)
+{
+    QPointer<ViewController> old = m_root;
+    if (old == controller)
+        return;
+    // The old screen's picture lies over the new screen and fades out: a cross-fade.
+    QLabel* snapshot = nullptr;
+    if (old && crossFadeMs > 0 && isVisible() && !Animator::instant()) {
+        snapshot = new QLabel(this);
+        snapshot->setObjectName(QStringLiteral("transitionViewAnimation"));
+        snapshot->setPixmap(old->grab());
+        snapshot->setGeometry(rect());
+    }
+    const bool visible = isVisible();
+    m_root = controller;
+    if (controller) {
+        controller->setParent(this);
+        controller->setGeometry(rect());
+        // Loading may replace the root at once (the first screen does): then that call
+        // has already taken the old root away.
+        controller->loadViewIfNeeded();
+        if (m_root != controller) {
+            delete snapshot;
+            return;
+        }
+    }
+    if (old && visible)
+        old->beginAppearanceTransition(false, snapshot != nullptr);
+    if (controller) {
+        if (visible)
+            controller->beginAppearanceTransition(true, snapshot != nullptr);
+        controller->show();
+        controller->lower();
+    }
+    if (old) {
+        old->hide();
+        if (visible)
+            old->endAppearanceTransition();
+        old->deleteLater();
+    }
+    if (controller && visible)
+        controller->endAppearanceTransition();
+    if (snapshot) {
+        snapshot->show();
+        snapshot->raise();
+        auto* effect = new QGraphicsOpacityEffect(snapshot);
+        effect->setOpacity(1.0);
+        snapshot->setGraphicsEffect(effect);
+        Animator::animate(effect, "opacity", 0.0, crossFadeMs, QEasingCurve::InOutQuad,
+                          [snapshot] { snapshot->deleteLater(); });
+    }
+}
+
+void AppWindow::presentModal(ViewController* presenter, ViewController* presented, bool animated,
+                             const std::function<void()>& completion)
+{
+    Q_UNUSED(presenter);
+    ViewController* below = topmost();
+    presented->setParent(this);
+    presented->setGeometry(rect());
+    presented->loadViewIfNeeded();
+    m_presented << presented;
+    const bool visible = isVisible();
+    const bool slide = animated && visible && !Animator::instant();
+    if (visible) {
+        if (below)
+            below->beginAppearanceTransition(false, slide);
+        presented->beginAppearanceTransition(true, slide);
+    }
+    presented->show();
+    presented->raise();
+    presented->setFocus();
+    QPointer<ViewController> belowGuard = below;
+    QPointer<ViewController> presentedGuard = presented;
+    const auto finish = [belowGuard, presentedGuard, visible, completion] {
+        if (visible) {
+            if (belowGuard) {
+                belowGuard->endAppearanceTransition();
+                belowGuard->hide();
+            }
+            if (presentedGuard)
+                presentedGuard->endAppearanceTransition();
+        } else if (belowGuard) {
+            belowGuard->hide();
+        }
+        if (completion)
+            completion();
+    };
+    if (!slide) {
+        finish();
+        return;
+    }
+    presented->move(0, height());
+    Animator::animate(presented, "pos", QPoint(0, 0), presentDurationMs, QEasingCurve::OutCubic,
+                      finish);
+}
+
+void AppWindow::dismissModal(ViewController* presenter, ViewController* presented, bool animated,
+                             const std::function<void()>& completion)
+{
+    Q_UNUSED(presenter);
+    // Whatever the dismissed screen presented goes with it.
+    const qsizetype index = m_presented.indexOf(presented);
+    if (index < 0) {
+        if (completion)
+            completion();
+        return;
+    }
+    QList<QPointer<ViewController>> gone = m_presented.mid(index);
+    m_presented.remove(index, m_presented.size() - index);
+    ViewController* below = topmost();
+    const bool visible = isVisible();
+    const bool slide = animated && visible && !Animator::instant();
+    ViewController* leaving = gone.last();
+    if (below) {
+        below->show();
+        below->setGeometry(rect());
+    }
+    if (visible) {
+        if (leaving)
+            leaving->beginAppearanceTransition(false, slide);
+        if (below)
+            below->beginAppearanceTransition(true, slide);
+    }
+    QPointer<ViewController> belowGuard = below;
+    const auto finish = [gone, belowGuard, visible, completion] {
+        for (const auto& controller : gone) {
+            if (!controller)
+                continue;
+            if (visible && controller == gone.last())
+                controller->endAppearanceTransition();
+            controller->hide();
+            controller->deleteLater();
+        }
+        if (visible && belowGuard)
+            belowGuard->endAppearanceTransition();
+        if (completion)
+            completion();
+    };
+    if (!slide || !leaving) {
+        finish();
+        return;
+    }
+    leaving->raise();
+    Animator::animate(leaving, "pos", QPoint(0, height()), presentDurationMs, QEasingCurve::InCubic,
+                      finish);
+}

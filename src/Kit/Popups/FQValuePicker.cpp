@@ -1,0 +1,143 @@
+#include "Kit/Popups/FQValuePicker.h"
+
+#include "Kit/Drawing/BlurView.h"
+#include "Kit/Drawing/Layer.h"
+#include "Kit/Popups/VKPopupView.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPanelSide = 300;
+
+QWidget* makeSeparator(QWidget* parent, int y)
+{
+    auto* line = new QWidget(parent);
+    line->setGeometry(0, y, kPanelSide, 1);
+    QColor gray(Qt::gray);
+    gray.setAlphaF(0.3f);
+    Layer::of(line)->setBackgroundColor(gray);
+    line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return line;
+}
+
+} // namespace
+
+FQValuePicker::FQValuePicker(QObject* parent)
+    : QObject(parent)
+{}
+
+FQValuePicker::~FQValuePicker()
+{
+    if (m_popup)
+        m_popup->setDelegate(nullptr);
+}
+
+void FQValuePicker::buildPanel()
+{
+    auto* panel = new BlurView(BlurView::Style::ExtraLight);
+    panel->setGeometry(0, 0, kPanelSide, kPanelSide);
+    Layer* layer = Layer::of(panel);
+    layer->setBackgroundColor(Qt::gray);
+    layer->setCornerRadius(0.1 * kPanelSide);
+    layer->setMasksToBounds(true);
+    m_contentView = panel;
+
+    auto* picker = new PickerView(panel);
+    QPalette palette = picker->palette();
+    palette.setColor(QPalette::Highlight, Qt::white);
+    picker->setPalette(palette);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(picker);
+    picker->setDataSource(this);
+    picker->setDelegate(this);
+    m_valuePicker = picker;
+
+    const int middle = kPanelSide / 2;
+    m_topSeparator = makeSeparator(panel, middle - PickerView::rowHeight / 2);
+    m_bottomSeparator = makeSeparator(panel, middle + PickerView::rowHeight / 2);
+
+    // A fresh popup with every panel.
+    if (m_popup)
+        m_popup->deleteLater();
+    m_popup = new VKPopupView(this);
+    m_popup->setBlurStyle(2);
+    m_popup->setDelegate(this);
+}
+
+void FQValuePicker::show(const std::optional<QRect>& from)
+{
+    if (!m_contentView)
+        buildPanel();
+    QRect start;
+    if (from) {
+        start = *from;
+    } else {
+        const int w = int(0.1 * kPanelSide);
+        const int h = int(0.1 * kPanelSide);
+        const QPoint centre =
+            m_popup->finalRect().topLeft() + QPoint(kPanelSide / 2, kPanelSide / 2);
+        start = QRect(centre.x() - w / 2, centre.y() - h / 2, w, h);
+    }
+    m_popup->setTitle(m_title);
+    m_popup->show(m_contentView, start);
+    for (int i = 0; i < m_selectedIndexes.size(); ++i) {
+        const int row = m_selectedIndexes[i];
+        if (m_valuePicker)
+            m_valuePicker->selectRow(row, i, false);
+        report(row, i);
+    }
+}
+
+void FQValuePicker::report(int row, int component)
+{
+    if (!m_delegate)
+        return;
+    m_delegate->valuePickerDidSelect(this, row, component);
+    m_delegate->valuePickerDidRequestNote(this, row);
+}
+
+int FQValuePicker::numberOfComponents(PickerView*)
+{
+    return int(m_items.size());
+}
+
+int FQValuePicker::numberOfRows(PickerView*, int component)
+{
+    return component >= 0 && component < m_items.size() ? int(m_items[component].size()) : 0;
+}
+
+QString FQValuePicker::titleForRow(PickerView*, int row, int component)
+{
+    if (component < 0 || component >= m_items.size() || row < 0 || row >= m_items[component].size())
+        return {};
+    return m_items[component][row];
+}
+
+QColor FQValuePicker::titleColorForRow(PickerView*, int, int)
+{
+    return Qt::black;
+}
+
+void FQValuePicker::didSelectRow(PickerView*, int row, int component)
+{
+    report(row, component);
+}
+
+void FQValuePicker::popupViewWillHide(VKPopupView*)
+{
+    // The next show builds a new panel; this one leaves with the popup.
+    m_contentView = nullptr;
+    QList<int> indexes;
+    QStringList values;
+    if (m_valuePicker) {
+        for (int c = 0; c < m_valuePicker->numberOfComponents(); ++c) {
+            const int row = m_valuePicker->selectedRow(c);
+            indexes << row;
+            values << titleForRow(m_valuePicker, row, c);
+        }
+    }
+    if (m_delegate)
+        m_delegate->valuePickerDidFinish(this, indexes, values);
+}

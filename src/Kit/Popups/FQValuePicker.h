@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Kit/Drawing/BlurView.h"
+#include "Kit/Popups/FQValuePickerDelegate.h"
+#include "Kit/Controls/PickerView.h"
+#include "Kit/Popups/VKPopupView.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QStringList>
+#include <optional>
+
+// Lets the user choose one text in each of one or more columns, on a wheel picker in a
+// popup panel (see VKPopupView). The owner sets items, the rows to preselect, a title and
+// a delegate, then shows the picker; the delegate hears every row turned to and, when the
+// user taps the blur around the panel, the final choice.
+class FQValuePicker : public QObject,
+                      public PickerViewDataSource,
+                      public PickerViewDelegate,
+                      public VKPopupViewDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit FQValuePicker(QObject* parent = nullptr);
+    ~FQValuePicker() override;
+
+    // Entry r of list c is the text of row r in column c.
+    QList<QStringList> items() const { return m_items; }
+    void setItems(const QList<QStringList>& items) { m_items = items; }
+    // One row per column, preselected at every show; the picker never changes it.
+    QList<int> selectedIndexes() const { return m_selectedIndexes; }
+    void setSelectedIndexes(const QList<int>& indexes) { m_selectedIndexes = indexes; }
+    std::optional<QString> title() const { return m_title; }
+    void setTitle(const std::optional<QString>& title) { m_title = title; }
+    // Not owned.
+    FQValuePickerDelegate* delegate() const { return m_delegate; }
+    void setDelegate(FQValuePickerDelegate* delegate) { m_delegate = delegate; }
+
+    // Opens the picker from `from` (in the topmost screen's coordinates); without it, from
+    // a small square in the middle of the screen.
+    void show(const std::optional<QRect>& from = std::nullopt);
+
+    VKPopupView* popup() const { return m_popup; }
+    BlurView* contentView() const { return m_contentView; }
+    PickerView* valuePicker() const { return m_valuePicker; }
+    QWidget* topSeparator() const { return m_topSeparator; }
+    QWidget* bottomSeparator() const { return m_bottomSeparator; }
+
+    // Picker data source and delegate.
+    int numberOfComponents(PickerView* picker) override;
+    int numberOfRows(PickerView* picker, int component) override;
+    QString titleForRow(PickerView* picker, int row, int component) override;
+    QColor titleColorForRow(PickerView* picker, int row, int component) override;
+    void didSelectRow(PickerView* picker, int row, int component) override;
+    // Popup delegate.
+    void popupViewWillHide(VKPopupView* popup) override;
+
+private:
+    void buildPanel();
+    void report(int row, int component);
+
+    QList<QStringList> m_items;
+    QList<int> m_selectedIndexes;
+    std::optional<QString> m_title;
+    FQValuePickerDelegate* m_delegate = nullptr;
+    QPointer<VKPopupView> m_popup;
+    QPointer<BlurView> m_contentView;
+    QPointer<PickerView> m_valuePicker;
+    QPointer<QWidget> m_topSeparator;
+    QPointer<QWidget> m_bottomSeparator;
+};

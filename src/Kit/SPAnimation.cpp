@@ -1,9 +1,0 @@
-#include "Kit/SPAnimation.h"
-
-void SPAnimation::animate(double duration, double delay, AnimationOptions options,
-                          const ViewAnimation::Animations& animations,
-                          ViewAnimation::Completion completion)
-{
-    ViewAnimation::run(duration, delay, ViewAnimation::easing(options), animations,
-                       std::move(completion));
-}
