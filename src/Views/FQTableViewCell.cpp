@@ -16,19 +16,17 @@ void FQTableViewCell::setSubContentView(QWidget* view)
     if (m_subContentView)
         GestureRecognizer::removeAll(m_subContentView);
     m_subContentView = view;
-    setDelegate(m_delegate);
+    setDelegate(m_delegate.get());
 }
 
 bool FQTableViewCell::hasDelegate() const
 {
-    return m_delegate && (!m_delegateIsObject || m_delegateObject);
+    return m_delegate.get() != nullptr;
 }
 
 void FQTableViewCell::setDelegate(FQTableViewCellDelegate* delegate)
 {
     m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject*>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
     if (!m_subContentView)
         return;
     GestureRecognizer::removeAll(m_subContentView);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kit/Delegation/DelegatePointer.h"
 #include "Kit/Table/TableViewCell.h"
 #include "Views/FQTableViewCellDelegate.h"
 
@@ -26,9 +27,9 @@ public:
     // The outlet: subclasses bind it after loading their form.
     void setSubContentView(QWidget* view);
 
-    FQTableViewCellDelegate* delegate() const { return m_delegate; }
-    // Reinstalls the gestures: a tap and a long press with a delegate, none without. A
-    // delegate that is a QObject is dropped when it is destroyed.
+    FQTableViewCellDelegate* delegate() const { return m_delegate.get(); }
+    // Reinstalls the gestures: a tap and a long press with a delegate, none without. Weak:
+    // a destroyed delegate reads as none.
     void setDelegate(FQTableViewCellDelegate* delegate);
 
 private:
@@ -40,7 +41,5 @@ private:
     bool hasDelegate() const;
 
     QPointer<QWidget> m_subContentView;
-    FQTableViewCellDelegate* m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    DelegatePointer<FQTableViewCellDelegate> m_delegate;
 };

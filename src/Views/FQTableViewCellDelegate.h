@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Kit/Delegation/WeakTarget.h"
+
 class FQTableViewCell;
 
 // Told when a pressable row was tapped.
-class FQTableViewCellDelegate
+class FQTableViewCellDelegate : public WeakTarget
 {
 public:
     virtual ~FQTableViewCellDelegate() = default;

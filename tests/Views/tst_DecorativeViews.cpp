@@ -1,12 +1,12 @@
-#include "support/GlimmetTest.h"
 #include "Kit/Animation/Animator.h"
-#include "Kit/Drawing/AppColors.h"
 #include "Kit/Controls/Button.h"
+#include "Kit/Drawing/AppColors.h"
 #include "Kit/Drawing/ContinuousCorners.h"
 #include "Kit/Drawing/GradientBackground.h"
 #include "Kit/Drawing/Layer.h"
 #include "Views/FKShadowView.h"
 #include "Views/QRGradientButton.h"
+#include "support/GlimmetTest.h"
 
 #include <QTest>
 
@@ -97,7 +97,9 @@ private slots:
     {
         FKShadowView view;
         Layer* layer = Layer::of(&view);
-        QCOMPARE(layer->shadowColor(), QColor(Qt::lightGray));
+        // The platform's light gray, two thirds white (170), not Qt::lightGray (192).
+        QCOMPARE(layer->shadowColor(), AppColors::lightGray());
+        QCOMPARE(layer->shadowColor().red(), 170);
         QCOMPARE(layer->shadowRadius(), 4.0);
         QCOMPARE(layer->shadowOpacity(), 0.3);
     }

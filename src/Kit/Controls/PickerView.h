@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/Delegation/DelegatePointer.h"
+
 #include <QColor>
 #include <QList>
 #include <QVariantAnimation>
@@ -7,7 +9,7 @@
 
 class PickerView;
 
-class PickerViewDataSource
+class PickerViewDataSource : public WeakTarget
 {
 public:
     virtual ~PickerViewDataSource() = default;
@@ -15,7 +17,7 @@ public:
     virtual int numberOfRows(PickerView* picker, int component) = 0;
 };
 
-class PickerViewDelegate
+class PickerViewDelegate : public WeakTarget
 {
 public:
     virtual ~PickerViewDelegate() = default;
@@ -81,8 +83,8 @@ private:
     void scrollTo(int component, qreal offset, int milliseconds, bool report);
     void settle(int component, bool report);
 
-    PickerViewDataSource* m_dataSource = nullptr;
-    PickerViewDelegate* m_delegate = nullptr;
+    DelegatePointer<PickerViewDataSource> m_dataSource;
+    DelegatePointer<PickerViewDelegate> m_delegate;
     QList<Wheel> m_wheels;
     int m_focused = 0;
     int m_dragComponent = -1;

@@ -1,8 +1,8 @@
 #include "Kit/Controls/SPSegmentedControl.h"
 
+#include "Kit/Animation/SPAnimationSpring.h"
 #include "Kit/Drawing/Layer.h"
 #include "Kit/Gestures/PanGestureRecognizer.h"
-#include "Kit/Animation/SPAnimationSpring.h"
 #include "Kit/Gestures/SwipeGestureRecognizer.h"
 
 #include <QMouseEvent>
@@ -52,6 +52,9 @@ void SPSegmentedControl::addCell(SPSegmentedControlCell* cell)
     cell->setParent(this);
     cell->show();
     cell->raise();
+    // A control already sized and on screen gets no resize for a new segment: without this
+    // pass the segment keeps its default geometry and the indicator aims at it.
+    layoutSubviews();
     setSelectedIndex(m_defaultSelectedIndex);
 }
 
@@ -91,12 +94,13 @@ int SPSegmentedControl::nearestIndex(qreal x) const
 
 void SPSegmentedControl::restyle(int selected)
 {
-    if (!m_styleDelegate)
+    SPSegmentControlCellStyleDelegate* delegate = m_styleDelegate.get();
+    if (!delegate)
         return;
     for (int i = 0; i < m_cells.size(); ++i)
-        m_styleDelegate->normalState(m_cells[i], i);
+        delegate->normalState(m_cells[i], i);
     if (selected >= 0 && selected < m_cells.size())
-        m_styleDelegate->selectedState(m_cells[selected], selected);
+        delegate->selectedState(m_cells[selected], selected);
 }
 
 void SPSegmentedControl::springIndicator()
@@ -190,8 +194,8 @@ void SPSegmentedControl::pan(GestureRecognizer* recognizer)
                 restyle(nearest);
             }
         }
-        if (m_delegate)
-            m_delegate->indicatorViewRelativPosition(m_indicatorView->x(), this);
+        if (SPSegmentControlDelegate* delegate = m_delegate.get())
+            delegate->indicatorViewRelativPosition(m_indicatorView->x(), this);
         break;
     }
     case GestureRecognizer::State::Ended:

@@ -2,6 +2,7 @@
 
 #include "Kit/Controls/SPSegmentedControlCell.h"
 #include "Kit/Controls/SPSegmentedControlDelegates.h"
+#include "Kit/Delegation/DelegatePointer.h"
 
 #include <QList>
 #include <QWidget>
@@ -26,13 +27,13 @@ public:
     QWidget* indicatorView() const { return m_indicatorView; }
     const QList<SPSegmentedControlCell*>& cells() const { return m_cells; }
 
-    // Not owned.
-    SPSegmentControlCellStyleDelegate* styleDelegate() const { return m_styleDelegate; }
+    // Weak: both read null once their delegate is destroyed.
+    SPSegmentControlCellStyleDelegate* styleDelegate() const { return m_styleDelegate.get(); }
     void setStyleDelegate(SPSegmentControlCellStyleDelegate* delegate)
     {
         m_styleDelegate = delegate;
     }
-    SPSegmentControlDelegate* delegate() const { return m_delegate; }
+    SPSegmentControlDelegate* delegate() const { return m_delegate.get(); }
     void setDelegate(SPSegmentControlDelegate* delegate) { m_delegate = delegate; }
 
     int defaultSelectedIndex() const { return m_defaultSelectedIndex; }
@@ -48,7 +49,7 @@ public:
     // Selects programmatically: clamps, restyles, springs the indicator; no valueChanged.
     void setSelectedIndex(int index);
 
-    // Appends a segment and selects defaultSelectedIndex.
+    // Appends a segment, lays the segments out afresh and selects defaultSelectedIndex.
     void addCell(SPSegmentedControlCell* cell);
 
     PanGestureRecognizer* panGestureRecognizer() const { return m_pan; }
@@ -58,7 +59,7 @@ public:
 
     // Index of the segment whose centre is nearest to `x` (ties: the lower index).
     int nearestIndex(qreal x) const;
-    // Lays out segments and indicator; runs at every resize.
+    // Lays out segments and indicator; runs at every resize and every added segment.
     void layoutSubviews();
 
 signals:
@@ -81,8 +82,8 @@ private:
 
     QWidget* m_indicatorView;
     QList<SPSegmentedControlCell*> m_cells;
-    SPSegmentControlCellStyleDelegate* m_styleDelegate = nullptr;
-    SPSegmentControlDelegate* m_delegate = nullptr;
+    DelegatePointer<SPSegmentControlCellStyleDelegate> m_styleDelegate;
+    DelegatePointer<SPSegmentControlDelegate> m_delegate;
     int m_defaultSelectedIndex = 0;
     bool m_updateToNearestWhenDrag = true;
     int m_selectedIndex = 0;

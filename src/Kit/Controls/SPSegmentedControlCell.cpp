@@ -1,20 +1,13 @@
 #include "Kit/Controls/SPSegmentedControlCell.h"
 
-#include "Kit/Drawing/ImageView.h"
 #include "Kit/Controls/Label.h"
+#include "Kit/Drawing/ImageView.h"
+#include "Kit/Drawing/KitFonts.h"
 
 #include <QFontMetricsF>
 #include <cmath>
 
 namespace {
-
-QFont segmentFont()
-{
-    QFont font(QStringLiteral("Avenir"));
-    font.setWeight(QFont::Medium);
-    font.setPointSizeF(13);
-    return font;
-}
 
 QRect centred(qreal cx, qreal cy, qreal w, qreal h)
 {
@@ -29,7 +22,7 @@ SPSegmentedControlCell::SPSegmentedControlCell(QWidget* parent)
     , m_label(new Label(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_label->setFont(segmentFont());
+    m_label->setFont(KitFonts::geometricMedium(titlePixelSize));
     m_label->setText(QString());
     m_label->setTextColor(Qt::white);
     m_label->setAlignment(Qt::AlignCenter);

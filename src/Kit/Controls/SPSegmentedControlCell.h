@@ -21,6 +21,8 @@ class SPSegmentedControlCell : public QWidget
     Q_OBJECT
 
 public:
+    static constexpr int titlePixelSize = 13;
+
     explicit SPSegmentedControlCell(QWidget* parent = nullptr);
 
     ImageView* imageView() const { return m_imageView; }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "Kit/Delegation/WeakTarget.h"
+
 class SPSegmentedControl;
 class SPSegmentedControlCell;
 
 // Told on every selection update which segment is selected (during a drag: the one
 // nearest to the indicator) and which are not, so that the owner restyles them. Both
 // operations are optional.
-class SPSegmentControlCellStyleDelegate
+class SPSegmentControlCellStyleDelegate : public WeakTarget
 {
 public:
     virtual ~SPSegmentControlCellStyleDelegate() = default;
@@ -15,7 +17,7 @@ public:
 };
 
 // Follows the indicator while it is dragged.
-class SPSegmentControlDelegate
+class SPSegmentControlDelegate : public WeakTarget
 {
 public:
     virtual ~SPSegmentControlDelegate() = default;

@@ -13,6 +13,10 @@ public:
     static QColor destructive() { return QColor(255, 94, 87); }
     static QColor destructiveGradient() { return QColor(255, 63, 52); }
     static QColor unselectedTabGrey() { return QColor(204, 204, 204); }
+    // The phone platform's named greys, 50 % and two thirds white; Qt's Qt::gray and
+    // Qt::lightGray are other, lighter colours.
+    static QColor gray() { return QColor::fromRgbF(0.5f, 0.5f, 0.5f); }
+    static QColor lightGray() { return QColor::fromRgbF(2.0f / 3, 2.0f / 3, 2.0f / 3); }
 
     // Follows the desktop's colour scheme; GLIMMET_APPEARANCE=dark|light overrides it.
     static bool isDark();

@@ -1,5 +1,6 @@
 #include "Kit/Popups/FQValuePicker.h"
 
+#include "Kit/Drawing/AppColors.h"
 #include "Kit/Drawing/BlurView.h"
 #include "Kit/Drawing/Layer.h"
 #include "Kit/Popups/VKPopupView.h"
@@ -14,7 +15,7 @@ QWidget* makeSeparator(QWidget* parent, int y)
 {
     auto* line = new QWidget(parent);
     line->setGeometry(0, y, kPanelSide, 1);
-    QColor gray(Qt::gray);
+    QColor gray = AppColors::gray();
     gray.setAlphaF(0.3f);
     Layer::of(line)->setBackgroundColor(gray);
     line->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -31,14 +32,19 @@ FQValuePicker::~FQValuePicker()
 {
     if (m_popup)
         m_popup->setDelegate(nullptr);
+    delete m_leavingPanel;
+    delete m_contentView;
 }
 
 void FQValuePicker::buildPanel()
 {
+    // A panel whose popup was replaced before it finished hiding.
+    if (m_leavingPanel)
+        m_leavingPanel->deleteLater();
     auto* panel = new BlurView(BlurView::Style::ExtraLight);
     panel->setGeometry(0, 0, kPanelSide, kPanelSide);
     Layer* layer = Layer::of(panel);
-    layer->setBackgroundColor(Qt::gray);
+    layer->setBackgroundColor(AppColors::gray());
     layer->setCornerRadius(0.1 * kPanelSide);
     layer->setMasksToBounds(true);
     m_contentView = panel;
@@ -92,10 +98,13 @@ void FQValuePicker::show(const std::optional<QRect>& from)
 
 void FQValuePicker::report(int row, int component)
 {
-    if (!m_delegate)
+    FQValuePickerDelegate* delegate = m_delegate.get();
+    if (!delegate)
         return;
-    m_delegate->valuePickerDidSelect(this, row, component);
-    m_delegate->valuePickerDidRequestNote(this, row);
+    delegate->valuePickerDidSelect(this, row, component);
+    // The first report may have destroyed the delegate.
+    if ((delegate = m_delegate.get()))
+        delegate->valuePickerDidRequestNote(this, row);
 }
 
 int FQValuePicker::numberOfComponents(PickerView*)
@@ -127,7 +136,8 @@ void FQValuePicker::didSelectRow(PickerView*, int row, int component)
 
 void FQValuePicker::popupViewWillHide(VKPopupView*)
 {
-    // The next show builds a new panel; this one leaves with the popup.
+    // The next show builds a new panel; this one goes once the popup hands it back.
+    m_leavingPanel = m_contentView;
     m_contentView = nullptr;
     QList<int> indexes;
     QStringList values;
@@ -138,6 +148,12 @@ void FQValuePicker::popupViewWillHide(VKPopupView*)
             values << titleForRow(m_valuePicker, row, c);
         }
     }
-    if (m_delegate)
-        m_delegate->valuePickerDidFinish(this, indexes, values);
+    if (FQValuePickerDelegate* delegate = m_delegate.get())
+        delegate->valuePickerDidFinish(this, indexes, values);
+}
+
+void FQValuePicker::popupViewDidHide(VKPopupView*)
+{
+    if (m_leavingPanel)
+        m_leavingPanel->deleteLater();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Kit/Controls/PickerView.h"
 #include "Kit/Drawing/BlurView.h"
 #include "Kit/Popups/FQValuePickerDelegate.h"
-#include "Kit/Controls/PickerView.h"
 #include "Kit/Popups/VKPopupView.h"
 
 #include <QObject>
@@ -34,8 +34,8 @@ public:
     void setSelectedIndexes(const QList<int>& indexes) { m_selectedIndexes = indexes; }
     std::optional<QString> title() const { return m_title; }
     void setTitle(const std::optional<QString>& title) { m_title = title; }
-    // Not owned.
-    FQValuePickerDelegate* delegate() const { return m_delegate; }
+    // Weak: reads null once the delegate is destroyed.
+    FQValuePickerDelegate* delegate() const { return m_delegate.get(); }
     void setDelegate(FQValuePickerDelegate* delegate) { m_delegate = delegate; }
 
     // Opens the picker from `from` (in the topmost screen's coordinates); without it, from
@@ -56,6 +56,7 @@ public:
     void didSelectRow(PickerView* picker, int row, int component) override;
     // Popup delegate.
     void popupViewWillHide(VKPopupView* popup) override;
+    void popupViewDidHide(VKPopupView* popup) override;
 
 private:
     void buildPanel();
@@ -64,9 +65,11 @@ private:
     QList<QStringList> m_items;
     QList<int> m_selectedIndexes;
     std::optional<QString> m_title;
-    FQValuePickerDelegate* m_delegate = nullptr;
+    DelegatePointer<FQValuePickerDelegate> m_delegate;
     QPointer<VKPopupView> m_popup;
     QPointer<BlurView> m_contentView;
+    // The closing panel, handed back by the popup once hidden; the picker deletes it.
+    QPointer<BlurView> m_leavingPanel;
     QPointer<PickerView> m_valuePicker;
     QPointer<QWidget> m_topSeparator;
     QPointer<QWidget> m_bottomSeparator;

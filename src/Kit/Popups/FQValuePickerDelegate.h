@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Kit/Delegation/WeakTarget.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -8,7 +10,7 @@ class FQValuePicker;
 // Reports of a value picker, all optional. While the picker is open every row it comes to
 // (the preselected ones included) is reported with did-select then did-request-note; the
 // final rows and their texts come when the popup closes.
-class FQValuePickerDelegate
+class FQValuePickerDelegate : public WeakTarget
 {
 public:
     virtual ~FQValuePickerDelegate() = default;

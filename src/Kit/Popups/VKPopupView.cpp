@@ -1,9 +1,10 @@
 #include "Kit/Popups/VKPopupView.h"
 
-#include "Kit/Controls/Label.h"
-#include "Kit/Drawing/Layer.h"
 #include "Kit/Animation/SPAnimation.h"
 #include "Kit/Animation/SPAnimationSpring.h"
+#include "Kit/Controls/Label.h"
+#include "Kit/Drawing/KitFonts.h"
+#include "Kit/Drawing/Layer.h"
 #include "Kit/Gestures/TapGestureRecognizer.h"
 #include "Kit/Navigation/TopViewController.h"
 #include "Kit/Navigation/ViewController.h"
@@ -36,8 +37,16 @@ VKPopupView::~VKPopupView()
 {
     if (m_host)
         m_host->removeEventFilter(this);
-    delete m_contentView;
+    handBack(m_contentView);
     delete m_backgroundView;
+}
+
+void VKPopupView::handBack(QWidget* content)
+{
+    if (!content)
+        return;
+    content->hide();
+    content->setParent(nullptr);
 }
 
 void VKPopupView::setHostOverride(QWidget* host)
@@ -66,8 +75,8 @@ void VKPopupView::show(QWidget* content, const QRect& from)
         return;
     m_host = host;
     const QRect target = finalRect();
-    if (m_delegate)
-        m_delegate->popupViewWillShow(this);
+    if (VKPopupViewDelegate* delegate = m_delegate.get())
+        delegate->popupViewWillShow(this);
     m_initialRect = from;
 
     m_contentView = content;
@@ -85,8 +94,7 @@ void VKPopupView::show(QWidget* content, const QRect& from)
 
     auto* title = new Label(background);
     m_labelTitle = title;
-    QFont font = title->font();
-    font.setPointSizeF(27);
+    const QFont font = KitFonts::system(titlePixelSize);
     title->setFont(font);
     title->setTextColor(Qt::white);
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -125,8 +133,8 @@ void VKPopupView::show(QWidget* content, const QRect& from)
                 SPAnimation::animate(0.2, 0, AnimationOptionNone,
                                      [title]() { ViewAnimation::setAlpha(title, 1); });
             }
-            if (self->m_delegate)
-                self->m_delegate->popupViewDidShow(self);
+            if (VKPopupViewDelegate* delegate = self->m_delegate.get())
+                delegate->popupViewDidShow(self);
         });
 }
 
@@ -134,8 +142,8 @@ void VKPopupView::onBackgroundTap(GestureRecognizer* recognizer)
 {
     if (recognizer->state() != GestureRecognizer::State::Ended || m_animating || !isShown())
         return;
-    if (m_delegate)
-        m_delegate->popupViewWillHide(this);
+    if (VKPopupViewDelegate* delegate = m_delegate.get())
+        delegate->popupViewWillHide(this);
     m_animating = true;
     m_tap->setEnabled(false);
     QPointer<QWidget> content = m_contentView;
@@ -156,11 +164,8 @@ void VKPopupView::onBackgroundTap(GestureRecognizer* recognizer)
                 ViewAnimation::setAlpha(title, 0);
         },
         [self, content, background](bool) {
-            if (content) {
-                content->hide();
-                content->setParent(nullptr);
-                content->deleteLater();
-            }
+            // Removed, not destroyed: the view is its caller's.
+            handBack(content);
             if (background) {
                 background->hide();
                 background->setParent(nullptr);
@@ -175,8 +180,8 @@ void VKPopupView::onBackgroundTap(GestureRecognizer* recognizer)
             self->m_labelTitle = nullptr;
             self->m_tap = nullptr;
             self->m_animating = false;
-            if (self->m_delegate)
-                self->m_delegate->popupViewDidHide(self);
+            if (VKPopupViewDelegate* delegate = self->m_delegate.get())
+                delegate->popupViewDidHide(self);
         });
 }
 

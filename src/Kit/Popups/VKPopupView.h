@@ -1,7 +1,8 @@
 #pragma once
 
-#include "Kit/Drawing/BlurView.h"
 #include "Kit/Controls/Label.h"
+#include "Kit/Delegation/DelegatePointer.h"
+#include "Kit/Drawing/BlurView.h"
 #include "Kit/Popups/VKPopupViewDelegate.h"
 
 #include <QObject>
@@ -14,18 +15,20 @@ class GestureRecognizer;
 // Presents a view as a popup over the whole screen (the topmost screen's view): a blur
 // fades in over everything, the view springs from a starting rectangle to a 300 x 300
 // square in the middle, and an optional title fades in above it. A tap on the blur
-// closes the popup with the reverse movement. The popup owns the view from show() on and
-// deletes it once hidden.
+// closes the popup with the reverse movement. The view stays its caller's: once hidden it
+// is handed back hidden and without a parent, and the caller may show it again or delete it.
 class VKPopupView : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr int titlePixelSize = 27;
+
     explicit VKPopupView(QObject* parent = nullptr);
     ~VKPopupView() override;
 
-    // Not owned; must outlive the popup's showing or be cleared.
-    VKPopupViewDelegate* delegate() const { return m_delegate; }
+    // Weak: reads null once the delegate is destroyed.
+    VKPopupViewDelegate* delegate() const { return m_delegate.get(); }
     void setDelegate(VKPopupViewDelegate* delegate) { m_delegate = delegate; }
 
     // Raw blur style: 0 extra light, 1 light (default), 2 dark.
@@ -57,10 +60,11 @@ public:
 
 private:
     void onBackgroundTap(GestureRecognizer* recognizer);
+    static void handBack(QWidget* content);
     void hostResized();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    VKPopupViewDelegate* m_delegate = nullptr;
+    DelegatePointer<VKPopupViewDelegate> m_delegate;
     int m_blurStyle = 1;
     std::optional<QString> m_title;
     double m_animationSpeed = 0.4;

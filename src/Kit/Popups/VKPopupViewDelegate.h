@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Kit/Delegation/WeakTarget.h"
+
 class VKPopupView;
 
 // The four moments of a popup's showing and hiding, in this order: will show (at once),
 // did show (after the spring), will hide (at the tap), did hide (after the spring).
-class VKPopupViewDelegate
+class VKPopupViewDelegate : public WeakTarget
 {
 public:
     virtual ~VKPopupViewDelegate() = default;

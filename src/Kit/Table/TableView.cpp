@@ -1,11 +1,11 @@
 #include "Kit/Table/TableView.h"
 
 #include "Kit/Animation/Animator.h"
-#include "Kit/Drawing/Appearance.h"
+#include "Kit/Animation/ViewAnimation.h"
 #include "Kit/Controls/Label.h"
+#include "Kit/Drawing/Appearance.h"
 #include "Kit/Drawing/Layer.h"
 #include "Kit/Drawing/SnapshotView.h"
-#include "Kit/Animation/ViewAnimation.h"
 
 #include <QEvent>
 #include <QLayout>
@@ -58,6 +58,12 @@ void TableView::setDataSource(TableViewDataSource* dataSource)
     m_dataSource = dataSource;
     m_needsReload = true;
     setNeedsLayout();
+}
+
+TableViewDelegate* TableView::activeDelegate()
+{
+    TableViewDelegate* delegate = m_delegate.get();
+    return delegate ? delegate : &m_defaultDelegate;
 }
 
 void TableView::setDelegate(TableViewDelegate* delegate)
@@ -504,7 +510,7 @@ TableViewCell* TableView::obtainCell(int index)
     m_liveCells.insert(index, cell);
     m_cellItems.insert(cell, index);
     cell->setSelected(m_selected == path, false);
-    (m_delegate ? m_delegate : &m_defaultDelegate)->willDisplayCell(this, cell, path);
+    activeDelegate()->willDisplayCell(this, cell, path);
     return cell;
 }
 
@@ -513,7 +519,7 @@ QWidget* TableView::obtainSupplementary(int index, int width, qreal* height)
     QWidget* view = m_supplementary.value(index);
     if (!view) {
         const Item item = itemAt(index);
-        TableViewDelegate* delegate = m_delegate ? m_delegate : &m_defaultDelegate;
+        TableViewDelegate* delegate = activeDelegate();
         const bool header = item.kind == ItemKind::Header;
         view = header ? delegate->viewForHeader(this, item.section)
                       : delegate->viewForFooter(this, item.section);
@@ -536,7 +542,7 @@ QWidget* TableView::obtainSupplementary(int index, int width, qreal* height)
 bool TableView::resolve(int index, int width)
 {
     const Item item = itemAt(index);
-    TableViewDelegate* delegate = m_delegate ? m_delegate : &m_defaultDelegate;
+    TableViewDelegate* delegate = activeDelegate();
     qreal height = 0;
     if (item.kind == ItemKind::Row) {
         const IndexPath path{item.section, item.row};
@@ -836,7 +842,7 @@ void TableView::cellPressed(TableViewCell* cell)
     const std::optional<IndexPath> path = indexPathForCell(cell);
     if (!path || !m_allowsSelection)
         return;
-    if (!(m_delegate ? m_delegate : &m_defaultDelegate)->shouldHighlightRow(this, *path))
+    if (!activeDelegate()->shouldHighlightRow(this, *path))
         return;
     m_pressedCell = cell;
     cell->setHighlighted(true, false);
@@ -864,7 +870,7 @@ void TableView::cellClicked(TableViewCell* cell)
     m_selected = path;
     cell->setSelected(true, false);
     cell->setHighlighted(false, false);
-    (m_delegate ? m_delegate : &m_defaultDelegate)->didSelectRow(this, *path);
+    activeDelegate()->didSelectRow(this, *path);
 }
 
 void TableView::selectRow(const IndexPath& indexPath, bool animated, ScrollPosition position)
@@ -905,7 +911,7 @@ void TableView::scrollContentsBy(int, int)
         return;
     layoutCells();
     emit didScroll();
-    (m_delegate ? m_delegate : &m_defaultDelegate)->didScroll(this);
+    activeDelegate()->didScroll(this);
 }
 
 bool TableView::event(QEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kit/Delegation/DelegatePointer.h"
 #include "Kit/Table/IndexPath.h"
 #include "Kit/Table/TableViewCell.h"
 #include "Kit/Table/TableViewDataSource.h"
@@ -51,9 +52,9 @@ public:
     explicit TableView(QWidget* parent = nullptr);
     ~TableView() override;
 
-    TableViewDataSource* dataSource() const { return m_dataSource; }
+    TableViewDataSource* dataSource() const { return m_dataSource.get(); }
     void setDataSource(TableViewDataSource* dataSource);
-    TableViewDelegate* delegate() const { return m_delegate; }
+    TableViewDelegate* delegate() const { return m_delegate.get(); }
     void setDelegate(TableViewDelegate* delegate);
 
     // Cell prototypes by identifier.
@@ -141,6 +142,7 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    TableViewDelegate* activeDelegate();
     friend class TableViewCell;
     enum class ItemKind
     {
@@ -181,8 +183,9 @@ private:
     int itemAtOffset(qreal y) const;
     qreal contentTop() const;
 
-    TableViewDataSource* m_dataSource = nullptr;
-    TableViewDelegate* m_delegate = nullptr;
+    // Weak: a data source or delegate destroyed first reads as none.
+    DelegatePointer<TableViewDataSource> m_dataSource;
+    DelegatePointer<TableViewDelegate> m_delegate;
     TableViewDelegate m_defaultDelegate;
     QHash<QString, CellFactory> m_factories;
     QHash<QString, QList<TableViewCell*>> m_pool;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kit/Delegation/WeakTarget.h"
 #include "Kit/Table/IndexPath.h"
 
 #include <QString>
@@ -8,7 +9,7 @@ class TableView;
 class TableViewCell;
 
 // What a table shows. Only the row count and the cells are required.
-class TableViewDataSource
+class TableViewDataSource : public WeakTarget
 {
 public:
     virtual ~TableViewDataSource() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kit/Delegation/WeakTarget.h"
 #include "Kit/Table/IndexPath.h"
 
 class QWidget;
@@ -8,7 +9,7 @@ class TableViewCell;
 
 // How a table lays out its rows and what it does with selections. Every operation is
 // optional: the defaults answer with the table's own properties and do nothing.
-class TableViewDelegate
+class TableViewDelegate : public WeakTarget
 {
 public:
     virtual ~TableViewDelegate() = default;

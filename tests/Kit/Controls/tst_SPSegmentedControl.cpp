@@ -1,9 +1,14 @@
-#include "support/GlimmetTest.h"
 #include "Kit/Animation/Animator.h"
+#include "Kit/Controls/Label.h"
+#include "Kit/Controls/SPSegmentedControl.h"
+#include "Kit/Drawing/ImageView.h"
+#include "Kit/Drawing/KitFonts.h"
 #include "Kit/Drawing/Layer.h"
 #include "Kit/Gestures/PanGestureRecognizer.h"
-#include "Kit/Controls/SPSegmentedControl.h"
+#include "support/GlimmetTest.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -69,6 +74,8 @@ struct Control
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(SPSegmentedControlCellLayout)
 
 class TestSPSegmentedControl : public QObject
 {
@@ -181,6 +188,111 @@ private slots:
         QCOMPARE(c.style.calls, (QStringList{"n0", "n1", "n2", "s2"}));
         QTRY_COMPARE(c.control->indicatorView()->geometry(), QRect(240, 0, 120, 40));
         Animator::setInstant(true);
+    }
+
+    void segmentsAddedToAShownControlAreLaidOut()
+    {
+        QWidget window;
+        window.resize(320, 60);
+        auto* control = new SPSegmentedControl(&window);
+        control->setGeometry(10, 10, 300, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Sized and on screen first: no resize follows the additions.
+        control->setDefaultSelectedIndex(2);
+        for (int i = 0; i < 3; ++i)
+            control->addCell(new SPSegmentedControlCell);
+        QCOMPARE(control->cells()[0]->geometry(), QRect(0, 0, 100, 40));
+        QCOMPARE(control->cells()[1]->geometry(), QRect(100, 0, 100, 40));
+        QCOMPARE(control->cells()[2]->geometry(), QRect(200, 0, 100, 40));
+        QCOMPARE(control->indicatorView()->geometry(), QRect(200, 0, 100, 40));
+    }
+
+    void delegatesDestroyedFirstAreForgotten()
+    {
+        Control c;
+        auto* style = new StyleRecorder;
+        auto* position = new PositionRecorder;
+        c.control->setStyleDelegate(style);
+        c.control->setDelegate(position);
+        delete style;
+        delete position;
+        QCOMPARE(c.control->styleDelegate(), nullptr);
+        QCOMPARE(c.control->delegate(), nullptr);
+        // Selecting, laying out and dragging reach no delegate.
+        c.control->setSelectedIndex(2);
+        c.control->resize(330, 40);
+        c.drag(275, -120);
+        QCOMPARE(c.control->selectedIndex(), 1);
+    }
+
+    void segmentTitleIsTheKitsGeometricFaceInPixels()
+    {
+        SPSegmentedControlCell cell;
+        const QFont font = cell.label()->font();
+        QCOMPARE(font.pixelSize(), 13);
+        QCOMPARE(font.weight(), QFont::Medium);
+        // Pixels, not points: 13 points would be 17 pixels at 96 dpi.
+        QCOMPARE(QFontInfo(font).pixelSize(), 13);
+        QVERIFY2(QFontInfo(font).family() == KitFonts::geometricFamily(),
+                 "Lato is missing: install fonts-lato (scripts/packages.txt)");
+        QCOMPARE(cell.label()->textColor(), QColor(Qt::white));
+    }
+
+    void segmentLayouts_data()
+    {
+        QTest::addColumn<SPSegmentedControlCellLayout>("layout");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("empty") << SPSegmentedControlCellLayout::emptyData << QSize(100, 40);
+        QTest::newRow("text") << SPSegmentedControlCellLayout::onlyText << QSize(100, 40);
+        QTest::newRow("image") << SPSegmentedControlCellLayout::onlyImage << QSize(100, 40);
+        QTest::newRow("image, tall") << SPSegmentedControlCellLayout::onlyImage << QSize(40, 100);
+        QTest::newRow("text with image")
+            << SPSegmentedControlCellLayout::textWithImage << QSize(150, 40);
+        QTest::newRow("text with image, wide")
+            << SPSegmentedControlCellLayout::textWithImage << QSize(300, 60);
+    }
+
+    void segmentLayouts()
+    {
+        QFETCH(SPSegmentedControlCellLayout, layout);
+        QFETCH(QSize, size);
+        SPSegmentedControlCell cell;
+        cell.label()->setText(QStringLiteral("Link"));
+        cell.imageView()->setImageName(QStringLiteral("ic_tabbar_codes"));
+        cell.resize(size);
+        cell.setCellLayout(layout);
+        const QRectF label = cell.label()->geometry();
+        const QRectF icon = cell.imageView()->geometry();
+        const qreal w = size.width();
+        const qreal h = size.height();
+        const qreal s = std::min(w, h) * 0.5;
+        switch (layout) {
+        case SPSegmentedControlCellLayout::emptyData:
+            QVERIFY(label.isEmpty() && icon.isEmpty());
+            break;
+        case SPSegmentedControlCellLayout::onlyText:
+            QCOMPARE(label, QRectF(cell.rect()));
+            QVERIFY(icon.isEmpty());
+            break;
+        case SPSegmentedControlCellLayout::onlyImage:
+            QVERIFY(label.isEmpty());
+            QCOMPARE(icon.size(), QSizeF(s, s));
+            QCOMPARE(icon.center(), QPointF(w / 2, h / 2));
+            break;
+        case SPSegmentedControlCellLayout::textWithImage: {
+            // Icon, gap, title: one group centred in the segment, icon on the left.
+            const qreal gap = w * 0.044;
+            const qreal titleWidth = QFontMetricsF(cell.label()->font()).horizontalAdvance("Link");
+            QCOMPARE(icon.size(), QSizeF(s, s));
+            QVERIFY(std::abs(label.width() - titleWidth) <= 2);
+            QVERIFY(std::abs((label.left() - icon.right()) - gap) <= 2);
+            QVERIFY(std::abs(icon.left() - (w - label.right())) <= 2);
+            QVERIFY(std::abs(icon.center().y() - h / 2) <= 1);
+            QVERIFY(std::abs(label.center().y() - h / 2) <= 1);
+            break;
+        }
+        }
     }
 };
 

@@ -1,4 +1,3 @@
-#include "support/GlimmetTest.h"
 #include "Controllers/QRNavigationController.h"
 #include "Kit/Animation/Animator.h"
 #include "Kit/Drawing/AppColors.h"
@@ -7,7 +6,10 @@
 #include "Kit/Navigation/BarButtonItem.h"
 #include "Kit/Navigation/NavigationBar.h"
 #include "Kit/Navigation/NavigationItem.h"
+#include "Kit/Navigation/TabBar.h"
+#include "Kit/Navigation/TabBarItem.h"
 #include "Platform/Strings.h"
+#include "support/GlimmetTest.h"
 
 #include <QToolButton>
 #include <QtTest>
@@ -142,6 +144,62 @@ private Q_SLOTS:
         QCOMPARE(g_events, (QStringList{"modal.willDisappear", "root.willAppear",
                                         "modal.didDisappear", "root.didAppear"}));
         QTRY_VERIFY(!modal);
+    }
+
+    void tabBarLook_data()
+    {
+        QTest::addColumn<QByteArray>("appearance");
+        QTest::newRow("light") << QByteArray("light");
+        QTest::newRow("dark") << QByteArray("dark");
+    }
+
+    void tabBarLook()
+    {
+        QFETCH(QByteArray, appearance);
+        qputenv("GLIMMET_APPEARANCE", appearance);
+        TabBar bar;
+        QObject owner;
+        auto* first = new TabBarItem(&owner);
+        first->setTitle(QStringLiteral("Codes"));
+        first->setImageName(QStringLiteral("ic_tabbar_codes"));
+        auto* second = new TabBarItem(&owner);
+        second->setTitle(QStringLiteral("Map"));
+        second->setImageName(QStringLiteral("ic_tabbar_map"));
+        bar.setItems({first, second});
+        bar.setSelectedIndex(0);
+        applyTabBarAppearance(&bar);
+        applyTabBarAppearance(nullptr); // no bar, nothing to do
+
+        const TabBarAppearance& look = bar.appearance();
+        QVERIFY(look.configured);
+        QCOMPARE(look.normalColor, QColor(204, 204, 204));
+        QCOMPARE(look.selectedColor, QColor(247, 82, 142));
+        QCOMPARE(look.normalFont.pixelSize(), 11);
+        QCOMPARE(look.normalFont.weight(), QFont::Medium);
+        QCOMPARE(look.selectedFont.pixelSize(), 11);
+        QCOMPARE(look.selectedFont.weight(), QFont::DemiBold);
+        QVERIFY(!look.showsShadowLine);
+        const QColor background = appearance == "dark" ? QColor(Qt::black) : QColor(Qt::white);
+        QCOMPARE(look.background(), background);
+
+        // Drawn: opaque background up to the top edge (no shadow line), the selected item
+        // in pink, the other in grey.
+        bar.resize(390, TabBar::barHeight);
+        const QImage image = bar.grab().toImage();
+        for (int x = 0; x < image.width(); x += 40)
+            QCOMPARE(image.pixelColor(x, 0), background);
+        const auto holds = [&image](const QRect& area, const QColor& color) {
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (image.pixelColor(x, y).rgb() == color.rgb())
+                        return true;
+            return false;
+        };
+        QVERIFY(holds(bar.itemRect(0), look.selectedColor));
+        QVERIFY(!holds(bar.itemRect(0), look.normalColor));
+        QVERIFY(holds(bar.itemRect(1), look.normalColor));
+        QVERIFY(!holds(bar.itemRect(1), look.selectedColor));
+        qunsetenv("GLIMMET_APPEARANCE");
     }
 
     void darkAppearanceFollowsTheDesktop()

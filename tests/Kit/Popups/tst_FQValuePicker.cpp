@@ -1,9 +1,11 @@
-#include "support/GlimmetTest.h"
 #include "Kit/Animation/Animator.h"
+#include "Kit/Drawing/AppColors.h"
+#include "Kit/Drawing/Layer.h"
 #include "Kit/Navigation/AppWindow.h"
+#include "Kit/Navigation/ViewController.h"
 #include "Kit/Popups/FQValuePicker.h"
 #include "Kit/Popups/VKPopupView.h"
-#include "Kit/Navigation/ViewController.h"
+#include "support/GlimmetTest.h"
 
 #include <QTest>
 #include <QWheelEvent>
@@ -135,6 +137,38 @@ private slots:
         QCOMPARE(f.picker.valuePicker()->selectedRow(0), 2);
         QCOMPARE(f.recorder.calls, (QStringList{"select 2 0", "note 2"}));
         QCOMPARE(f.picker.popup()->initialRect(), std::optional<QRect>(QRect(300, 40, 44, 44)));
+        // The closed panel was handed back by its popup and the picker let it go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!firstPanel);
+    }
+
+    void panelIsInThePlatformsGray()
+    {
+        Fixture f;
+        f.picker.show();
+        // 50 % white, where Qt::gray is 160.
+        QCOMPARE(AppColors::gray(), QColor::fromRgbF(0.5f, 0.5f, 0.5f));
+        QVERIFY(std::abs(AppColors::gray().redF() - 0.5) < 0.002);
+        QVERIFY(std::abs(AppColors::lightGray().redF() - 2.0 / 3) < 0.002);
+        QCOMPARE(Layer::of(f.picker.contentView())->backgroundColor(), AppColors::gray());
+        for (QWidget* line : {f.picker.topSeparator(), f.picker.bottomSeparator()}) {
+            const QColor color = Layer::of(line)->backgroundColor();
+            QCOMPARE(color.rgb(), AppColors::gray().rgb());
+            QVERIFY(std::abs(color.alphaF() - 0.3) < 0.01);
+        }
+    }
+
+    void delegateDestroyedFirstIsForgotten()
+    {
+        Fixture f;
+        auto* recorder = new Recorder;
+        f.picker.setDelegate(recorder);
+        f.picker.show();
+        delete recorder;
+        QCOMPARE(f.picker.delegate(), nullptr);
+        QTest::keyClick(f.picker.valuePicker(), Qt::Key_Up);
+        f.closeByTappingTheBlur();
+        QVERIFY(!f.picker.popup()->isShown());
     }
 };
 

@@ -1,11 +1,12 @@
-#include "support/GlimmetTest.h"
 #include "Kit/Animation/Animator.h"
-#include "Kit/Navigation/AppWindow.h"
 #include "Kit/Drawing/Layer.h"
+#include "Kit/Navigation/AppWindow.h"
 #include "Kit/Navigation/TopViewController.h"
-#include "Kit/Popups/VKPopupView.h"
 #include "Kit/Navigation/ViewController.h"
+#include "Kit/Popups/VKPopupView.h"
+#include "support/GlimmetTest.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QTest>
 
@@ -85,18 +86,41 @@ private slots:
 
         QTest::mouseClick(popup.backgroundView(), Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(recorder.calls, (QStringList{"willShow", "didShow", "willHide", "didHide"}));
-        // Back to the starting rectangle, faded out, then gone.
-        if (content) {
-            QCOMPARE(content->geometry(), from);
-            QCOMPARE(Layer::of(content)->opacity(), 0.0);
-        }
-        QTRY_VERIFY(!content);
+        // Back to the starting rectangle, faded out, then handed back to its owner: hidden,
+        // out of the screen, not destroyed.
+        QVERIFY(content);
+        QCOMPARE(content->geometry(), from);
+        QCOMPARE(Layer::of(content)->opacity(), 0.0);
+        QCOMPARE(content->parentWidget(), nullptr);
+        QVERIFY(content->isHidden());
+        QVERIFY(!popup.contentView());
         QTRY_VERIFY(popupViews(screen.root).isEmpty());
         QVERIFY(!popup.isShown());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(content);
 
-        // It can be shown again.
-        popup.show(new QWidget, from);
+        // The same content can be shown again.
+        popup.show(content, from);
         QVERIFY(popup.isShown());
+        QCOMPARE(content->parentWidget(), screen.root);
+        QCOMPARE(content->geometry(), QRect(45, 272, 300, 300));
+        QCOMPARE(Layer::of(content)->opacity(), 1.0);
+        delete content;
+    }
+
+    void delegateDestroyedFirstIsForgotten()
+    {
+        Screen screen;
+        VKPopupView popup;
+        auto* recorder = new Recorder;
+        popup.setDelegate(recorder);
+        QWidget content;
+        popup.show(&content, QRect(0, 0, 10, 10));
+        delete recorder;
+        QCOMPARE(popup.delegate(), nullptr);
+        QTest::mouseClick(popup.backgroundView(), Qt::LeftButton, {}, QPoint(10, 10));
+        QTRY_VERIFY(!popup.isShown());
+        QCOMPARE(content.parentWidget(), nullptr);
     }
 
     void titleSitsAboveTheContent()
@@ -108,6 +132,9 @@ private slots:
         popup.show(new QWidget, QRect(0, 0, 10, 10));
         Label* label = popup.labelTitle();
         QFont font = label->font();
+        // 27 in the kit's unit, pixels, like every other text of the kit.
+        QCOMPARE(font.pixelSize(), 27);
+        QCOMPARE(QFontInfo(font).pixelSize(), 27);
         const int height = QFontMetrics(font)
                                .boundingRect(QRect(0, 0, 300, 100000), Qt::TextWordWrap, title)
                                .height();

@@ -1,8 +1,8 @@
-#include "support/GlimmetTest.h"
 #include "Kit/Animation/Animator.h"
 #include "Kit/Controls/Label.h"
 #include "Kit/Table/TableView.h"
 #include "Kit/Table/TableViewController.h"
+#include "support/GlimmetTest.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -249,6 +249,29 @@ private slots:
         QCOMPARE(f.table.contentHeight(), 4 + 56 + 120 + 4.0);
         QCOMPARE(f.table.indexPathForRowAt(QPoint(10, 60 + 45)),
                  std::optional<IndexPath>(IndexPath{0, 1}));
+    }
+
+    void dataSourceAndDelegateDestroyedFirstAreForgotten()
+    {
+        TableView table;
+        table.registerCell<TextCell>();
+        table.resize(320, 480);
+        auto* source = new Source;
+        source->rows = {5};
+        table.setDataSource(source);
+        table.setDelegate(source);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        table.layoutIfNeeded();
+        QCOMPARE(table.visibleCells().size(), 5);
+        delete source;
+        QCOMPARE(table.dataSource(), nullptr);
+        QCOMPARE(table.delegate(), nullptr);
+        // Scrolling, clicking and reloading ask nobody.
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+        table.reloadData();
+        table.layoutIfNeeded();
+        QVERIFY(table.visibleCells().isEmpty());
     }
 
     void controllerFeedsItsTableAndClearsSelectionOnReturn()
