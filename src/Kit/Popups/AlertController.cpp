@@ -1,8 +1,9 @@
 #include "Kit/Popups/AlertController.h"
 
+#include "Kit/Controls/Label.h"
 #include "Kit/Drawing/AppColors.h"
 #include "Kit/Drawing/Appearance.h"
-#include "Kit/Controls/Label.h"
+#include "Kit/Popups/AlertLook.h"
 #include "Platform/Strings.h"
 
 #include <QBoxLayout>
@@ -17,21 +18,6 @@ AlertController::PresentationHook& hook()
 {
     static AlertController::PresentationHook h;
     return h;
-}
-
-QString buttonStyle(AlertAction::Style style, bool dark)
-{
-    const QString text = style == AlertAction::Style::Destructive ? QStringLiteral("#FF3B30")
-                                                                  : AppColors::accentBlue().name();
-    const QString pressed =
-        dark ? QStringLiteral("rgba(255,255,255,30)") : QStringLiteral("rgba(0,0,0,18)");
-    return QStringLiteral("QPushButton { border: none; border-top: 1px solid %1; padding: 11px 8px;"
-                          " color: %2; font-size: 17px; %3 background: transparent; }"
-                          "QPushButton:pressed { background: %4; }"
-                          "QPushButton:focus { text-decoration: underline; }")
-        .arg(dark ? QStringLiteral("rgba(255,255,255,40)") : QStringLiteral("rgba(0,0,0,40)"), text,
-             style == AlertAction::Style::Cancel ? QStringLiteral("font-weight: 600;") : QString(),
-             pressed);
 }
 
 } // namespace
@@ -54,18 +40,13 @@ AlertController::AlertController(const QString& title, const QString& message, Q
     titleLabel->setObjectName(QStringLiteral("alertTitle"));
     titleLabel->setNumberOfLines(0);
     titleLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont bold = titleLabel->font();
-    bold.setBold(true);
-    bold.setPixelSize(17);
-    titleLabel->setFont(bold);
+    titleLabel->setFont(AlertLook::titleFont());
     titleLabel->setContentsMargins(16, 0, 16, 0);
     auto* messageLabel = new Label(message);
     messageLabel->setObjectName(QStringLiteral("alertMessage"));
     messageLabel->setNumberOfLines(0);
     messageLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont small = messageLabel->font();
-    small.setPixelSize(13);
-    messageLabel->setFont(small);
+    messageLabel->setFont(AlertLook::messageFont());
     messageLabel->setContentsMargins(16, 0, 16, 14);
     layout->addWidget(titleLabel);
     if (!message.isEmpty())
@@ -94,7 +75,7 @@ void AlertController::rebuildButtons()
     const bool dark = Appearance::isDark(this);
     for (int i = 0; i < m_actions.size(); ++i) {
         auto* button = new QPushButton(m_actions[i].title(), m_buttonRow);
-        button->setStyleSheet(buttonStyle(m_actions[i].style(), dark));
+        button->setStyleSheet(AlertLook::buttonStyleSheet(m_actions[i].style(), dark));
         button->setAutoDefault(false);
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, [this, i]() { triggerAction(i); });
@@ -217,11 +198,5 @@ void AlertController::showEvent(QShowEvent* event)
 void AlertController::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    const bool dark = Appearance::isDark(this);
-    painter.fillPath(card, dark ? QColor(44, 44, 46) : QColor(248, 248, 248));
-    painter.setPen(QPen(dark ? QColor(255, 255, 255, 30) : QColor(0, 0, 0, 30), 1));
-    painter.drawPath(card);
+    AlertLook::paintCard(painter, rect(), Appearance::isDark(this));
 }

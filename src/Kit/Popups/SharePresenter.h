@@ -2,13 +2,12 @@
 
 #include "Kit/Popups/ShareItem.h"
 
-#include <QList>
 #include <memory>
 
 class QWidget;
 
 // Who shows the share sheet. The application uses ShareSheetDialog; tests install a
-// RecordingSharePresenter, which only remembers what it was asked to share.
+// presenter of their own through setCurrent().
 class SharePresenter
 {
 public:
@@ -21,11 +20,4 @@ public:
     static void setCurrent(std::unique_ptr<SharePresenter> presenter);
     // Shares `item` through the current presenter.
     static void share(const ShareItem& item, QWidget* presenter);
-};
-
-class RecordingSharePresenter : public SharePresenter
-{
-public:
-    void present(const ShareItem& item, QWidget*) override { requests << item; }
-    QList<ShareItem> requests;
 };

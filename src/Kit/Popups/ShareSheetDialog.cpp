@@ -1,7 +1,9 @@
 #include "Kit/Popups/ShareSheetDialog.h"
 
-#include "Kit/Popups/AlertController.h"
 #include "Kit/Controls/Label.h"
+#include "Kit/Drawing/Appearance.h"
+#include "Kit/Popups/AlertController.h"
+#include "Kit/Popups/AlertLook.h"
 #include "Platform/Strings.h"
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QFileDialog>
 #include <QImageWriter>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
@@ -44,57 +47,161 @@ void SharePresenter::share(const ShareItem& item, QWidget* presenter)
 
 void DialogSharePresenter::present(const ShareItem& item, QWidget* presenter)
 {
-    auto* dialog = new ShareSheetDialog(item, presenter ? presenter->window() : nullptr);
-    dialog->setWindowModality(presenter ? Qt::WindowModal : Qt::ApplicationModal);
+    QWidget* window = presenter ? presenter->window() : nullptr;
+    auto* dialog = new ShareSheetDialog(item, window);
+    dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog->placeOver(window);
     dialog->open();
 }
 
 ShareSheetDialog::ShareSheetDialog(const ShareItem& item, QWidget* parent)
     : QDialog(parent)
     , m_item(item)
+    , m_sheetCard(new QWidget(this))
+    , m_cancelCard(new QWidget(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Only the two cards are painted; around them the window shows through.
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlag(Qt::FramelessWindowHint);
     setWindowTitle(Strings::text("t_share"));
+    setFixedWidth(sheetWidth);
+    if (parent)
+        setPalette(parent->palette());
+
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    auto addButton = [this, layout](const char* key, void (ShareSheetDialog::*action)()) {
-        auto* button = new QPushButton(Strings::text(key), this);
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, action);
-        layout->addWidget(button);
-        return button;
-    };
+    layout->addWidget(m_sheetCard);
+    layout->addWidget(m_cancelCard);
+    m_sheetCard->setObjectName(QStringLiteral("shareCard"));
+    m_cancelCard->setObjectName(QStringLiteral("shareCancelCard"));
+    m_sheetCard->installEventFilter(this);
+    m_cancelCard->installEventFilter(this);
+
+    auto* sheet = new QVBoxLayout(m_sheetCard);
+    sheet->setContentsMargins(0, 16, 0, 0);
+    sheet->setSpacing(10);
+    auto* title = new Label(Strings::text("t_share"), m_sheetCard);
+    title->setObjectName(QStringLiteral("shareTitle"));
+    title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    title->setFont(AlertLook::titleFont());
+    sheet->addWidget(title);
+
     switch (item.kind) {
     case ShareItem::Kind::Image: {
-        auto* preview = new QLabel(this);
+        auto* preview = new QLabel(m_sheetCard);
+        preview->setObjectName(QStringLiteral("sharePreview"));
         preview->setAlignment(Qt::AlignCenter);
-        preview->setPixmap(QPixmap::fromImage(
-            item.image.scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-        layout->addWidget(preview);
-        addButton("b_save_png", &ShareSheetDialog::saveImage)->setDefault(true);
-        addButton("b_copy_image", &ShareSheetDialog::copy);
+        // Shown at its size in points: share images carry their screen's pixel ratio.
+        QImage shown = item.image.scaled(QSize(previewSide, previewSide) *
+                                             std::max<qreal>(1, item.image.devicePixelRatio()),
+                                         Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        shown.setDevicePixelRatio(std::max<qreal>(1, item.image.devicePixelRatio()));
+        preview->setPixmap(QPixmap::fromImage(shown));
+        preview->setContentsMargins(16, 0, 16, 6);
+        sheet->addWidget(preview);
         break;
     }
-    case ShareItem::Kind::Text: {
-        auto* text = new Label(item.text, this);
-        text->setNumberOfLines(4);
-        layout->addWidget(text);
-        addButton("b_copy", &ShareSheetDialog::copy)->setDefault(true);
-        break;
-    }
+    case ShareItem::Kind::Text:
     case ShareItem::Kind::Url: {
-        auto* text = new Label(item.url.toString(), this);
-        text->setNumberOfLines(2);
-        layout->addWidget(text);
-        addButton("b_open", &ShareSheetDialog::openAddress)->setDefault(true);
-        addButton("b_copy", &ShareSheetDialog::copy);
+        auto* text = new Label(item.kind == ShareItem::Kind::Text ? item.text : item.url.toString(),
+                               m_sheetCard);
+        text->setObjectName(QStringLiteral("shareText"));
+        text->setNumberOfLines(item.kind == ShareItem::Kind::Text ? 4 : 2);
+        text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        text->setFont(AlertLook::messageFont());
+        text->setContentsMargins(16, 0, 16, 6);
+        sheet->addWidget(text);
         break;
     }
     }
-    auto* cancel = new QPushButton(Strings::text("b_cancel"), this);
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addWidget(cancel);
+
+    switch (item.kind) {
+    case ShareItem::Kind::Image:
+        addRow(m_sheetCard, sheet, Strings::text("b_save_png"), &ShareSheetDialog::saveImage,
+               false);
+        addRow(m_sheetCard, sheet, Strings::text("b_copy_image"), &ShareSheetDialog::copy, false);
+        break;
+    case ShareItem::Kind::Text:
+        addRow(m_sheetCard, sheet, Strings::text("b_copy"), &ShareSheetDialog::copy, false);
+        break;
+    case ShareItem::Kind::Url:
+        addRow(m_sheetCard, sheet, Strings::text("b_open"), &ShareSheetDialog::openAddress, false);
+        addRow(m_sheetCard, sheet, Strings::text("b_copy"), &ShareSheetDialog::copy, false);
+        break;
+    }
+    if (!m_buttons.isEmpty())
+        m_buttons.first()->setDefault(true);
+
+    auto* cancelLayout = new QVBoxLayout(m_cancelCard);
+    cancelLayout->setContentsMargins(0, 0, 0, 0);
+    m_cancelButton = addRow(m_cancelCard, cancelLayout, Strings::text("b_cancel"), nullptr, true);
+    restyle();
+}
+
+QPushButton* ShareSheetDialog::addRow(QWidget* card, QVBoxLayout* layout, const QString& title,
+                                      void (ShareSheetDialog::*action)(), bool cancel)
+{
+    auto* button = new QPushButton(title, card);
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setProperty("cancelRow", cancel);
+    if (action)
+        connect(button, &QPushButton::clicked, this, action);
+    else
+        connect(button, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(button);
+    m_buttons << button;
+    return button;
+}
+
+void ShareSheetDialog::restyle()
+{
+    const bool dark = Appearance::isDark(this);
+    for (QPushButton* button : std::as_const(m_buttons)) {
+        const bool cancel = button->property("cancelRow").toBool();
+        QString sheet = AlertLook::buttonStyleSheet(
+            cancel ? AlertAction::Style::Cancel : AlertAction::Style::Default, dark);
+        // Cancel is a card of its own: no hairline above it.
+        if (cancel)
+            sheet += QStringLiteral("QPushButton { border-top: none; }");
+        button->setStyleSheet(sheet);
+    }
+    for (Label* label : findChildren<Label*>())
+        label->setTextColor(label->objectName() == QLatin1String("shareText")
+                                ? Appearance::secondaryLabel(this)
+                                : Appearance::label(this));
+}
+
+void ShareSheetDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        restyle();
+}
+
+bool ShareSheetDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && (watched == m_sheetCard || watched == m_cancelCard)) {
+        auto* card = static_cast<QWidget*>(watched);
+        QPainter painter(card);
+        AlertLook::paintCard(painter, card->rect(), Appearance::isDark(this));
+        return false;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ShareSheetDialog::placeOver(QWidget* presenter)
+{
+    adjustSize();
+    if (!presenter)
+        return;
+    const QRect area = presenter->geometry();
+    const int width = std::min(sheetWidth, std::max(200, area.width() - 16));
+    setFixedWidth(width);
+    adjustSize();
+    move(area.x() + (area.width() - width) / 2, area.y() + area.height() - 16 - height());
 }
 
 QString ShareSheetDialog::savePng(const QImage& image, const QString& path)

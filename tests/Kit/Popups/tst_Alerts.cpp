@@ -1,15 +1,22 @@
-#include "support/GlimmetTest.h"
-#include "Kit/Popups/AlertController.h"
 #include "Kit/Animation/Animator.h"
+#include "Kit/Drawing/AppColors.h"
+#include "Kit/Drawing/Appearance.h"
+#include "Kit/Popups/AlertController.h"
+#include "Kit/Popups/AlertLook.h"
 #include "Kit/Popups/ShareSheetDialog.h"
 #include "Kit/Popups/Toast.h"
 #include "Platform/Strings.h"
+#include "fakes/RecordingSharePresenter.h"
+#include "support/GlimmetTest.h"
 
+#include <QClipboard>
 #include <QImageReader>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+Q_DECLARE_METATYPE(ShareItem)
 
 class TestAlerts : public QObject
 {
@@ -144,6 +151,104 @@ private slots:
         QCOMPARE(requests->requests[0].image, image);
         QCOMPARE(requests->requests[1].url, QUrl(QStringLiteral("https://example.org")));
         SharePresenter::setCurrent(nullptr);
+    }
+
+    void shareSheetRows_data()
+    {
+        QImage image(40, 20, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QTest::addColumn<ShareItem>("item");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("image") << ShareItem::fromImage(image)
+                               << QStringList{"b_save_png", "b_copy_image", "b_cancel"};
+        QTest::newRow("text") << ShareItem::fromText(QStringLiteral("hello"))
+                              << QStringList{"b_copy", "b_cancel"};
+        QTest::newRow("url") << ShareItem::fromUrl(QUrl(QStringLiteral("https://example.org")))
+                             << QStringList{"b_open", "b_copy", "b_cancel"};
+    }
+
+    void shareSheetRows()
+    {
+        QFETCH(ShareItem, item);
+        QFETCH(QStringList, keys);
+        auto* sheet = new ShareSheetDialog(item);
+        QStringList titles;
+        for (QPushButton* button : sheet->actionButtons())
+            titles << button->text();
+        QStringList expected;
+        for (const QString& key : keys)
+            expected << Strings::text(key.toLatin1().constData());
+        QCOMPARE(titles, expected);
+        // Cancel sits on a card of its own below the sheet.
+        QCOMPARE(sheet->actionButtons().last()->parentWidget(), sheet->cancelCard());
+        delete sheet;
+    }
+
+    void shareSheetInTheKitsLook_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void shareSheetInTheKitsLook()
+    {
+        QFETCH(bool, dark);
+        QWidget window;
+        window.setPalette(Appearance::palette(dark));
+        window.resize(390, 844);
+        QImage image(512, 512, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        auto* sheet = new ShareSheetDialog(ShareItem::fromImage(image), &window);
+        sheet->placeOver(&window);
+        const QImage shot = sheet->grab().toImage();
+        const QColor card = AlertLook::cardColor(dark);
+        const QWidget* sheetCard = sheet->sheetCard();
+        const QWidget* cancelCard = sheet->cancelCard();
+        QVERIFY(sheet->width() <= ShareSheetDialog::sheetWidth);
+        // Two rounded cards in the alerts' colour; between and around them nothing.
+        QCOMPARE(shot.pixelColor(sheet->width() / 2, sheetCard->y() + 4), card);
+        QCOMPARE(shot.pixelColor(1, 1).alpha(), 0);
+        const int gap = (sheetCard->geometry().bottom() + cancelCard->y()) / 2;
+        QCOMPARE(shot.pixelColor(sheet->width() / 2, gap).alpha(), 0);
+        // The rows are the alerts' text buttons: the card shows through beside their titles,
+        // which are in the accent blue.
+        for (QPushButton* button : sheet->actionButtons()) {
+            const QRect row = button->geometry().translated(button->parentWidget()->pos());
+            QCOMPARE(shot.pixelColor(row.left() + 6, row.center().y()), card);
+            bool blue = false;
+            for (int x = row.left(); x < row.right() && !blue; ++x)
+                for (int y = row.top(); y < row.bottom() && !blue; ++y)
+                    blue = shot.pixelColor(x, y) == AppColors::accentBlue();
+            QVERIFY2(blue, qPrintable(button->text()));
+        }
+        // The picture is shown at most 200 points wide.
+        auto* preview = sheet->findChild<QLabel*>(QStringLiteral("sharePreview"));
+        QVERIFY(preview);
+        QCOMPARE(preview->pixmap().deviceIndependentSize().toSize(), QSize(200, 200));
+        // At the bottom of the window, centred.
+        QVERIFY(std::abs(sheet->geometry().center().x() - window.geometry().center().x()) <= 1);
+        QCOMPARE(sheet->geometry().bottom(), window.geometry().bottom() - 16);
+        delete sheet;
+    }
+
+    void shareSheetCopiesAndClosesOrCancels()
+    {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(QColor(247, 82, 142));
+        QPointer<ShareSheetDialog> sheet = new ShareSheetDialog(ShareItem::fromImage(image));
+        sheet->show();
+        QTest::mouseClick(sheet->actionButtons()[1], Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->image().pixelColor(3, 3), QColor(247, 82, 142));
+        QTRY_VERIFY(!sheet);
+
+        sheet = new ShareSheetDialog(ShareItem::fromText(QStringLiteral("kept")));
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        sheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QTRY_VERIFY(!sheet);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
     }
 
     void savingAsPngWritesAReadableFileOrSaysWhy()

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Kit/Popups/SharePresenter.h"
+
+#include <QList>
+
+// Remembers what it was asked to share and shows nothing.
+class RecordingSharePresenter : public SharePresenter
+{
+public:
+    void present(const ShareItem& item, QWidget*) override { requests << item; }
+    QList<ShareItem> requests;
+};
