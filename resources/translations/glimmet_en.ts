@@ -67,6 +67,10 @@
         <source>Do you want to delete this code?</source>
         <translation>Do you want to delete this code?</translation>
     </message>
+    <message id="msg_hard_to_scan">
+        <source>Hard to scan: many scanners cannot read these colours. A dark foreground on a light background with strong contrast reads best.</source>
+        <translation>Hard to scan: many scanners cannot read these colours. A dark foreground on a light background with strong contrast reads best.</translation>
+    </message>
     <message id="msg_invalid_contact">
         <source>This contact card cannot be read.</source>
         <translation>This contact card cannot be read.</translation>

@@ -1,5 +1,6 @@
 #include "App/MainStoryboard.h"
 
+#include "Controllers/QRCodeCustomizeTVC.h"
 #include "Controllers/QRCodeTVC.h"
 #include "Controllers/QRMapVC.h"
 #include "Controllers/QRNavigationController.h"
@@ -57,7 +58,7 @@ void MainStoryboard::registerScreens()
     storyboard.registerScreen(QStringLiteral("QRCodeAddressTVC"),
                               [] { return placeholder("t_address", nullptr); });
     storyboard.registerScreen(QStringLiteral("QRCodeCustomizeTVC"),
-                              [] { return placeholder("b_customize", nullptr); });
+                              [] { return new QRCodeCustomizeTVC; });
     storyboard.registerScreen(QStringLiteral("QRMapVC"), [] { return new QRMapVC; });
     // Glimmet's own Permissions page (camera, location, contacts).
     storyboard.registerScreen(QStringLiteral("QRPermissionsTVC"),

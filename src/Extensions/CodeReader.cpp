@@ -665,6 +665,14 @@ public:
         return finish();
     }
 
+    QList<FoundCode> runCommonOnly()
+    {
+        if (m_image.isNull())
+            return {};
+        commonPass(m_image, false);
+        return finish();
+    }
+
     // One camera frame: the common pass, then, when it decodes nothing, the extra pass
     // `step` (of CodeReader::FrameReader::extraPasses), each costing at most about half of
     // the common pass. Together they look where run() does.
@@ -948,6 +956,18 @@ QList<FoundCode> CodeReader::read(const QImage& image, Scope scope)
     return read(
         LuminanceView(gray.constBits(), gray.width(), gray.height(), int(gray.bytesPerLine())),
         scope);
+}
+
+QList<FoundCode> CodeReader::readPlain(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    const QImage gray =
+        image.format() == QImage::Format_Grayscale8 ? image : flattenedGrayscale(image);
+    return Search(LuminanceView(gray.constBits(), gray.width(), gray.height(),
+                                int(gray.bytesPerLine())),
+                  Scope::AllCodes)
+        .runCommonOnly();
 }
 
 QStringList CodeReader::symbologies()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Model/QRCodeType.h"
 #include "Extensions/LuminanceView.h"
+#include "Model/QRCodeType.h"
 
 #include <QList>
 #include <QPoint>
@@ -45,6 +45,10 @@ public:
     // Any QImage: grayscale images are read in place, others are flattened onto white
     // (transparent areas are the light ground) first.
     static QList<FoundCode> read(const QImage& image, Scope scope = Scope::AllCodes);
+
+    // The common pass alone, as a plain scanner sees the image: dark symbols on a light
+    // ground, upright, with none of the extra passes. Tells whether an image is easy to scan.
+    static QList<FoundCode> readPlain(const QImage& image);
 
     // Reads a camera's consecutive frames for their first code within a bounded time per
     // frame. Each frame gets the common pass; when that decodes nothing, the frame gets one

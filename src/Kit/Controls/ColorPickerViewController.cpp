@@ -1,0 +1,52 @@
+#include "Kit/Controls/ColorPickerViewController.h"
+
+#include "Kit/Navigation/NavigationController.h"
+
+#include <QColorDialog>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+ColorPickerViewController::ColorPickerViewController(QWidget* parent)
+    : ViewController(parent)
+    , m_dialog(new QColorDialog(this))
+{
+    // A dialog turned into a plain child widget: it lives inside the screen, not in a window
+    // of its own.
+    m_dialog->setWindowFlags(Qt::Widget);
+    m_dialog->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog |
+                         QColorDialog::ShowAlphaChannel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(m_dialog);
+    layout->addStretch(1);
+    m_dialog->setVisible(true);
+    m_dialog->installEventFilter(this);
+}
+
+bool ColorPickerViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_dialog && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape) {
+            if (NavigationController* navigation = navigationController())
+                navigation->popViewController(true);
+            return true;
+        }
+        // Return would "accept" the dialog, which hides it.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+QColor ColorPickerViewController::selectedColor() const
+{
+    return m_dialog->currentColor();
+}
+
+void ColorPickerViewController::setSelectedColor(const QColor& color)
+{
+    const QSignalBlocker blocker(m_dialog);
+    m_dialog->setCurrentColor(color);
+}
