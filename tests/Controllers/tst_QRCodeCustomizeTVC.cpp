@@ -41,9 +41,11 @@ Stored storedColors(qint64 codeId)
     Stored stored;
     if (!other)
         return stored;
-    const auto code = other->objectWithID<Code>(codeId);
-    if (!code || !code->style())
+    const auto codes =
+        other->fetch<Code>([codeId](const Code& c) { return c.objectID() == codeId; });
+    if (codes.size() != 1 || !codes.first()->style())
         return stored;
+    const auto& code = codes.first();
     stored.found = true;
     stored.background = code->style()->background().value_or(QString());
     stored.foreground = code->style()->foreground().value_or(QString());
@@ -160,9 +162,6 @@ private slots:
         QCOMPARE(e.editor->numberOfSections(e.editor->tableView()), 6);
         for (int s = 0; s < 6; ++s)
             QCOMPARE(e.editor->numberOfRows(e.editor->tableView(), s), 1);
-        QCOMPARE(
-            e.editor->heightForRow(e.editor->tableView(), {int(QRCodeCustomizeSection::code), 0}),
-            200.0);
         QCOMPARE(e.editor->tableView()->estimatedRowHeight(), 44.0);
 
         const struct
@@ -363,9 +362,13 @@ private slots:
         QVERIFY(warning);
         QCOMPARE(warning->isVisibleTo(preview), hard);
         QCOMPARE(warning->text(), hard ? Strings::text("msg_hard_to_scan") : QString());
-        QCOMPARE(e.editor->heightForRow(e.editor->tableView(),
-                                        {int(QRCodeCustomizeSection::code), 0}) > 200.0,
-                 hard);
+        // The preview row is 200 high, and taller by the warning when it shows.
+        const qreal height =
+            e.editor->heightForRow(e.editor->tableView(), {int(QRCodeCustomizeSection::code), 0});
+        if (hard)
+            QVERIFY(height > 200.0);
+        else
+            QCOMPARE(height, 200.0);
     }
 
     void warningFollowsThePickedColours()

@@ -30,6 +30,8 @@ QRectF LayerEffect::localBounds() const
 
 QRectF LayerEffect::boundingRectFor(const QRectF& sourceRect) const
 {
+    if (!m_layer)
+        return sourceRect;
     // Qt asks both in the widget's coordinates and in its parent's.
     QRectF rect = localBounds();
     if (!m_layer->hasIdentityTransform())
@@ -83,6 +85,10 @@ void LayerEffect::paintLayer(QPainter* painter, const QPixmap& content, const QP
 
 void LayerEffect::draw(QPainter* painter)
 {
+    if (!m_layer) {
+        drawSource(painter);
+        return;
+    }
     // An empty widget has nothing to draw (and no pixmap to draw into).
     if (m_layer->view()->rect().isEmpty())
         return;

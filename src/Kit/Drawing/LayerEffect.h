@@ -2,6 +2,7 @@
 
 #include <QGraphicsEffect>
 #include <QImage>
+#include <QPointer>
 
 class Layer;
 
@@ -25,5 +26,7 @@ private:
     QRectF localBounds() const;
     void paintLayer(QPainter* painter, const QPixmap& content, const QPoint& offset);
 
-    Layer* m_layer;
+    // The layer is a child of the widget and goes before the widget drops its effect: a
+    // widget being destroyed still asks its effect for its bounds.
+    QPointer<Layer> m_layer;
 };

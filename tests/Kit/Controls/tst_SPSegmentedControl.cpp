@@ -284,7 +284,8 @@ private slots:
             // Icon, gap, title: one group centred in the segment, icon on the left.
             const qreal gap = w * 0.044;
             const qreal titleWidth = QFontMetricsF(cell.label()->font()).horizontalAdvance("Link");
-            QCOMPARE(icon.size(), QSizeF(s, s));
+            // Whole pixels: the group may start between two.
+            QVERIFY(std::abs(icon.width() - s) <= 1 && std::abs(icon.height() - s) <= 1);
             QVERIFY(std::abs(label.width() - titleWidth) <= 2);
             QVERIFY(std::abs((label.left() - icon.right()) - gap) <= 2);
             QVERIFY(std::abs(icon.left() - (w - label.right())) <= 2);

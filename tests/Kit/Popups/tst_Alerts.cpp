@@ -11,6 +11,7 @@
 
 #include <QClipboard>
 #include <QImageReader>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
