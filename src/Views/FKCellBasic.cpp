@@ -1,11 +1,11 @@
 #include "Views/FKCellBasic.h"
 
+#include "Kit/Animation/ViewAnimation.h"
+#include "Kit/Controls/Label.h"
 #include "Kit/Drawing/Appearance.h"
 #include "Kit/Drawing/ImageView.h"
-#include "Kit/Controls/Label.h"
 #include "Kit/Drawing/Layer.h"
 #include "Kit/Table/ReuseIdentifier.h"
-#include "Kit/Animation/ViewAnimation.h"
 #include "ui_FKCellBasic.h"
 
 #include <QEvent>
@@ -64,8 +64,15 @@ void FKCellBasic::updateAppearance()
 {
     if (m_labelSubtitle)
         m_labelSubtitle->setTextColor(Appearance::secondaryLabel(this));
+    if (m_labelTitle)
+        m_labelTitle->setTextColor(Appearance::label(this));
     if (m_viewContainer && !m_held)
-        Layer::of(m_viewContainer)->setBackgroundColor(Appearance::background(this));
+        Layer::of(m_viewContainer)->setBackgroundColor(restingColor());
+}
+
+QColor FKCellBasic::restingColor() const
+{
+    return Appearance::background(this);
 }
 
 void FKCellBasic::setHighlighted(bool highlighted, bool animated)
@@ -77,7 +84,7 @@ void FKCellBasic::setHighlighted(bool highlighted, bool animated)
     // The container shows the hold; the row's own highlight stays off.
     TableViewCell::setHighlighted(false, false);
     m_held = highlighted;
-    const QColor color = highlighted ? heldColor() : Appearance::background(this);
+    const QColor color = highlighted ? heldColor() : restingColor();
     QWidget* container = m_viewContainer;
     ViewAnimation::run(
         animated ? 0.2 : 0, 0, ViewAnimation::easing(AnimationOptionCurveEaseInOut),

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Kit/Drawing/ImageView.h"
 #include "Kit/Controls/Label.h"
+#include "Kit/Drawing/ImageView.h"
 #include "Kit/Table/TableViewCell.h"
 
 #include <QPointer>
@@ -38,6 +38,8 @@ protected:
 
     // Re-applies the colours that depend on the light or dark appearance.
     virtual void updateAppearance();
+    // The container's colour while the row is not held: the system background.
+    virtual QColor restingColor() const;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

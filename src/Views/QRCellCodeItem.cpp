@@ -2,8 +2,8 @@
 
 #include "Kit/Drawing/Appearance.h"
 #include "Kit/Drawing/Layer.h"
-#include "Kit/Table/ReuseIdentifier.h"
 #include "Kit/Drawing/ViewTag.h"
+#include "Kit/Table/ReuseIdentifier.h"
 #include "ui_QRCellCodeItem.h"
 
 QRCellCodeItem::QRCellCodeItem(QWidget* parent)
@@ -51,6 +51,11 @@ void QRCellCodeItem::setUpAfterLoading()
         layer->setShadowOffset(QPointF(0, 0));
     }
     updateAppearance();
+}
+
+QColor QRCellCodeItem::restingColor() const
+{
+    return m_card ? Appearance::card(this) : FKCellBasic::restingColor();
 }
 
 void QRCellCodeItem::updateAppearance()

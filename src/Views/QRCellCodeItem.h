@@ -20,6 +20,8 @@ public:
 protected:
     QRCellCodeItem(const FormLoader& loadForm, QWidget* parent);
     void updateAppearance() override;
+    // On a card the container rests in the card's colour, so the card shows in the dark.
+    QColor restingColor() const override;
 
 private:
     void setUpAfterLoading();

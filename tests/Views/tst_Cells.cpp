@@ -1,16 +1,16 @@
-#include "support/GlimmetTest.h"
 #include "Kit/Animation/Animator.h"
-#include "Kit/Drawing/Appearance.h"
-#include "Kit/Gestures/GestureRecognizer.h"
 #include "Kit/Controls/Label.h"
+#include "Kit/Drawing/Appearance.h"
 #include "Kit/Drawing/Layer.h"
+#include "Kit/Gestures/GestureRecognizer.h"
 #include "Kit/Gestures/LongPressGestureRecognizer.h"
-#include "Kit/Table/TableView.h"
 #include "Kit/Gestures/TapGestureRecognizer.h"
+#include "Kit/Table/TableView.h"
 #include "Views/FKCellBasic.h"
 #include "Views/FKCellMessage.h"
 #include "Views/FQTableViewCell.h"
 #include "Views/QRCellCodeItem.h"
+#include "support/GlimmetTest.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -142,6 +142,17 @@ private slots:
         dark.setPalette(Appearance::palette(true));
         auto* darkCell = new QRCellCodeItem(&dark);
         QCOMPARE(Layer::of(darkCell->card())->backgroundColor(), QColor(28, 28, 30));
+        // The container inside the card rests in the card's colour (a black one would hide
+        // the card in the dark), turns grey while held and comes back to the card's colour;
+        // the title reads on it.
+        Layer* container = Layer::of(darkCell->viewContainer());
+        QCOMPARE(container->backgroundColor(), QColor(28, 28, 30));
+        darkCell->setHighlighted(true, false);
+        QCOMPARE(container->backgroundColor(), QColor(238, 238, 238));
+        darkCell->setHighlighted(false, false);
+        QCOMPARE(container->backgroundColor(), QColor(28, 28, 30));
+        QCOMPARE(darkCell->labelTitle()->textColor(), QColor(Qt::white));
+        QCOMPARE(light.labelTitle()->textColor(), QColor(Qt::black));
         PlainItem plain;
         QVERIFY(!plain.card());
     }

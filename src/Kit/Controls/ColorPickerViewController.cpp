@@ -4,6 +4,7 @@
 
 #include <QColorDialog>
 #include <QKeyEvent>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -16,10 +17,17 @@ ColorPickerViewController::ColorPickerViewController(QWidget* parent)
     m_dialog->setWindowFlags(Qt::Widget);
     m_dialog->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog |
                          QColorDialog::ShowAlphaChannel);
+    // The dialog is wider than a phone: on a narrow screen it scrolls.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(m_dialog);
+    m_dialog->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(m_dialog);
-    layout->addStretch(1);
+    layout->setContentsMargins(0, 8, 0, 0);
+    layout->addWidget(scroll);
     m_dialog->setVisible(true);
     m_dialog->installEventFilter(this);
 }
