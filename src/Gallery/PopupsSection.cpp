@@ -1,14 +1,17 @@
 #include "Gallery/PopupsSection.h"
 
 #include "Extensions/CodeImages.h"
+#include "Kit/Drawing/Appearance.h"
 #include "Kit/Popups/AlertController.h"
 #include "Kit/Popups/FQValuePicker.h"
 #include "Kit/Popups/SharePresenter.h"
+#include "Kit/Popups/ShareSheetDialog.h"
 #include "Kit/Popups/Toast.h"
 #include "Model/Code.h"
 #include "Platform/Strings.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -104,4 +107,16 @@ PopupsSection::PopupsSection(bool dark, QWidget* screen, std::shared_ptr<Code> s
     gridLayout->addWidget(toastButton, 1, 0);
     gridLayout->addWidget(shareButton, 1, 1);
     body()->addWidget(grid);
+
+    // The share sheet as it opens, drawn in place so that both appearances show side by side.
+    if (shared) {
+        ShareSheetDialog sheet(ShareItem::fromImage(CodeImages::shareImage(*shared)));
+        sheet.setAttribute(Qt::WA_DeleteOnClose, false);
+        sheet.setPalette(Appearance::palette(dark));
+        sheet.adjustSize();
+        auto* still = new QLabel;
+        still->setObjectName(QStringLiteral("shareSheetStill"));
+        still->setPixmap(sheet.grab());
+        body()->addWidget(still, 0, Qt::AlignLeft);
+    }
 }

@@ -1,11 +1,13 @@
 #include "Gallery/SegmentsSection.h"
 
-#include "Kit/Controls/SPSegmentedControl.h"
 #include "Kit/Controls/Label.h"
+#include "Kit/Controls/SPSegmentedControl.h"
 #include "Kit/Controls/SPSegmentedControlCell.h"
-#include "Kit/Drawing/ImageView.h"
 #include "Kit/Drawing/AppColors.h"
+#include "Kit/Drawing/ImageView.h"
+#include "Kit/Drawing/KitFonts.h"
 #include "Kit/Drawing/Layer.h"
+#include "Kit/Popups/VKPopupView.h"
 #include "Platform/Strings.h"
 
 #include <QVBoxLayout>
@@ -70,4 +72,12 @@ SegmentsSection::SegmentsSection(bool dark, QWidget* parent)
 {
     body()->addWidget(makeSegments(false, dark));
     body()->addWidget(makeSegments(true, dark));
+    // The kit's faces at their sizes: segment titles and popup titles.
+    auto* segmentFace = new Label(QStringLiteral("Lato Medium 13 px: segment titles"));
+    segmentFace->setFont(KitFonts::geometricMedium(SPSegmentedControlCell::titlePixelSize));
+    auto* popupFace =
+        new Label(QStringLiteral("System %1 px: popup titles").arg(VKPopupView::titlePixelSize));
+    popupFace->setFont(KitFonts::system(VKPopupView::titlePixelSize));
+    body()->addWidget(segmentFace);
+    body()->addWidget(popupFace);
 }

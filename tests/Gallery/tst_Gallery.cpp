@@ -8,6 +8,7 @@
 #include "Platform/Strings.h"
 #include "Views/QRCellCode.h"
 
+#include <QLabel>
 #include <QScrollArea>
 #include <QTest>
 
@@ -40,6 +41,7 @@ private slots:
             QCOMPARE(table->liveCellCount(), 6);
         }
         QCOMPARE(gallery->findChildren<QRCellCode*>().size(), 4);
+        QCOMPARE(gallery->findChildren<QLabel*>(QStringLiteral("shareSheetStill")).size(), 2);
 
         const QByteArray folder = qgetenv("GLIMMET_GALLERY_SHOT");
         if (!folder.isEmpty()) {

@@ -6,7 +6,7 @@
 #include "Kit/Popups/ShareSheetDialog.h"
 #include "Kit/Popups/Toast.h"
 #include "Platform/Strings.h"
-#include "fakes/RecordingSharePresenter.h"
+#include "fakes/Kit/Popups/RecordingSharePresenter.h"
 #include "support/GlimmetTest.h"
 
 #include <QClipboard>

@@ -8,6 +8,6 @@
 class RecordingSharePresenter : public SharePresenter
 {
 public:
-    void present(const ShareItem& item, QWidget*) override { requests << item; }
+    void present(const ShareItem& item, QWidget* presenter) override;
     QList<ShareItem> requests;
 };
