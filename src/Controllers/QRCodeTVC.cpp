@@ -187,6 +187,15 @@ void QRCodeTVC::viewDidLoad()
     rebuildContent();
 }
 
+void QRCodeTVC::resizeEvent(QResizeEvent* event)
+{
+    TableViewController::resizeEvent(event);
+    // In a wide desktop window the card keeps a readable width, centred.
+    const int side = qMax(0, (width() - maximumCardWidth) / 2);
+    if (layout())
+        layout()->setContentsMargins(side, 0, side, 0);
+}
+
 void QRCodeTVC::viewWillAppear(bool animated)
 {
     TableViewController::viewWillAppear(animated);

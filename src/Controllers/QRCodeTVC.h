@@ -51,6 +51,7 @@ public:
     static constexpr qreal firstActionRowHeight = 60;
     static constexpr qreal laterActionRowHeight = 52;
     static constexpr qreal cardCornerRadius = 16;
+    static constexpr int maximumCardWidth = 720;
     // The contact field edited in the address editor, never on the page.
     static constexpr int addressField = 7;
 
@@ -125,6 +126,7 @@ protected:
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void registerCells();

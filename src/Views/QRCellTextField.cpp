@@ -33,6 +33,18 @@ QRCellTextField::QRCellTextField(QWidget* parent)
     QFont font = m_textField->font();
     font.setPixelSize(17);
     m_textField->setFont(font);
+    updateAppearance();
+}
+
+void QRCellTextField::updateAppearance()
+{
+    QRCellCodeItem::updateAppearance();
+    if (!m_textField)
+        return;
+    // Disabled until tapped, but the value reads as plainly as while it is edited.
+    QPalette palette = m_textField->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Text, Appearance::label(this));
+    m_textField->setPalette(palette);
 }
 
 QString QRCellTextField::reuseIdentifier()
