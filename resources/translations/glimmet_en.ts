@@ -303,5 +303,17 @@
         <source>Web site</source>
         <translation>Web site</translation>
     </message>
+    <message id="b_save_svg">
+        <source>Save as SVG</source>
+        <translation>Save as SVG</translation>
+    </message>
+    <message id="t_location">
+        <source>Location</source>
+        <translation>Location</translation>
+    </message>
+    <message id="t_open_link">
+        <source>Open this address?</source>
+        <translation>Open this address?</translation>
+    </message>
 </context>
 </TS>

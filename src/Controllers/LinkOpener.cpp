@@ -1,8 +1,75 @@
 #include "Controllers/LinkOpener.h"
 
-#include <QDesktopServices>
+#include "Controllers/Emoji.h"
+#include "Kit/Navigation/NavigationController.h"
+#include "Kit/Navigation/TopViewController.h"
+#include "Kit/Popups/AlertController.h"
+#include "Kit/Popups/Toast.h"
+#include "Managers/LinkPolicy.h"
+#include "Managers/MBHapticManager.h"
+#include "Platform/Strings.h"
 
-void openURL(const QUrl& url, ViewController* /*presenter*/)
+#include <QDesktopServices>
+#include <QPointer>
+
+namespace {
+
+std::function<void(const QUrl&)>& handler()
 {
-    QDesktopServices::openUrl(url);
+    static std::function<void(const QUrl&)> current;
+    return current;
+}
+
+void handToSystem(const QUrl& url)
+{
+    // The system's answer is not awaited: an address it cannot handle simply does nothing.
+    if (handler())
+        handler()(url);
+    else
+        QDesktopServices::openUrl(url);
+}
+
+ViewController* presenterOr(ViewController* presenter)
+{
+    return presenter ? presenter : topViewController();
+}
+
+} // namespace
+
+void setURLOpenHandler(std::function<void(const QUrl&)> newHandler)
+{
+    handler() = std::move(newHandler);
+}
+
+void showInvalidLinkToast(ViewController* presenter)
+{
+    presenter = presenterOr(presenter);
+    if (presenter) {
+        QWidget* host = presenter->navigationController()
+                            ? static_cast<QWidget*>(presenter->navigationController())
+                            : presenter;
+        Toast::show(host, Strings::text("t_oops"), Strings::text("t_url_invalid"), Emoji::shrug());
+    }
+    MBHapticManager::shared().error();
+}
+
+void openURL(const QUrl& url, ViewController* presenter)
+{
+    switch (LinkPolicy::decide(url)) {
+    case LinkPolicy::Decision::Open:
+        handToSystem(url);
+        return;
+    case LinkPolicy::Decision::Refuse:
+        showInvalidLinkToast(presenter);
+        return;
+    case LinkPolicy::Decision::Confirm:
+        break;
+    }
+    // The whole address, so that the user sees which program it would start.
+    auto* alert = new AlertController(Strings::text("t_open_link"),
+                                      url.toString(QUrl::FullyEncoded), presenterOr(presenter));
+    alert->addAction(AlertAction(Strings::text("b_open"), AlertAction::Style::Default,
+                                 [url] { handToSystem(url); }));
+    alert->addAction(AlertAction(Strings::text("b_cancel"), AlertAction::Style::Cancel));
+    alert->present(presenterOr(presenter));
 }

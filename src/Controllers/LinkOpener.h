@@ -1,9 +1,20 @@
 #pragma once
 
 #include <QUrl>
+#include <functional>
 
 class ViewController;
 
-// Opens an address for the user: web addresses in the user's browser, other schemes with the
-// system. `presenter` is the screen that asked, or none.
+// Opens an address for the user, as LinkPolicy decides: web, mail, phone, message and map
+// addresses go to the system at once; another scheme first asks over `presenter` with the
+// whole address; local files, inline data, scripts and texts without a scheme are refused
+// with the invalid-link toast. `presenter` is the screen that asked, or none (then the top
+// screen shows the question or the toast).
 void openURL(const QUrl& url, ViewController* presenter = nullptr);
+
+// Tests: receives every address handed to the system instead of the system (an empty
+// function restores the system's opener).
+void setURLOpenHandler(std::function<void(const QUrl&)> handler);
+
+// The invalid-link toast and its error feedback, as the code page shows them.
+void showInvalidLinkToast(ViewController* presenter);

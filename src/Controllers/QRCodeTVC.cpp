@@ -1,12 +1,720 @@
 #include "Controllers/QRCodeTVC.h"
 
+#include "Controllers/QRMapVC.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Controls/Label.h"
+#include "Kit/Drawing/AppColors.h"
+#include "Kit/Drawing/Appearance.h"
+#include "Kit/Drawing/ContinuousCorners.h"
+#include "Kit/Drawing/ImageView.h"
+#include "Kit/Drawing/Layer.h"
+#include "Kit/Drawing/ViewTag.h"
+#include "Kit/Navigation/BarAppearance.h"
+#include "Kit/Navigation/BarButtonItem.h"
+#include "Kit/Navigation/NavigationController.h"
+#include "Kit/Navigation/NavigationItem.h"
+#include "Kit/Navigation/Storyboard.h"
+#include "Model/AMCoreData.h"
 #include "Model/Code.h"
+#include "Model/Location.h"
+#include "Platform/Clock.h"
 #include "Platform/Strings.h"
+#include "Views/QRCellButton.h"
+#include "Views/QRCellCodeContent.h"
+#include "Views/QRCellCodeItem.h"
+#include "Views/QRCellCodeType.h"
+#include "Views/QRCellImage.h"
+#include "Views/QRCellSwitch.h"
+#include "Views/QRCellTextField.h"
 
-QRCodeTVC::QRCodeTVC(QWidget* parent)
-    : ViewController(parent)
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString headerIdentifier = QStringLiteral("Header");
+const QString footerIdentifier = QStringLiteral("Footer");
+const QString valueIdentifier = QStringLiteral("FKCellBasic");
+const QString locationAddIdentifier = QStringLiteral("FKCellBasic2");
+const QString locationViewIdentifier = QStringLiteral("FKCellBasic3");
+const QString addressIdentifier = QStringLiteral("FKCellBasic4");
+
+int section(QRCodeSection s)
 {
-    setTitle(Strings::text("t_qrcode"));
+    return int(s);
 }
 
-QRCodeTVC::~QRCodeTVC() = default;
+// A card row that only shows a title and a subtitle.
+QRCellCodeItem* makeTextItem(bool withIcon)
+{
+    auto* cell = new QRCellCodeItem;
+    if (cell->imageViewIcon()) {
+        cell->imageViewIcon()->setVisible(withIcon);
+        if (withIcon) {
+            cell->imageViewIcon()->setImageName(QStringLiteral("ic_location"));
+            cell->imageViewIcon()->setTemplate(true);
+            cell->imageViewIcon()->setTintColor(AppColors::accentBlue());
+        }
+    }
+    if (cell->labelTitle()) {
+        QFont font = cell->labelTitle()->font();
+        font.setBold(true);
+        cell->labelTitle()->setFont(font);
+    }
+    return cell;
+}
+
+// The top or bottom edge of the page's card: an empty strip with two rounded corners.
+QRCellCodeItem* makeCardEdge(bool top)
+{
+    auto* cell = new QRCellCodeItem;
+    for (QWidget* view :
+         {static_cast<QWidget*>(cell->imageViewIcon()), static_cast<QWidget*>(cell->labelTitle()),
+          static_cast<QWidget*>(cell->labelSubtitle())}) {
+        if (view)
+            view->hide();
+    }
+    if (cell->viewContainer())
+        cell->viewContainer()->setFixedHeight(14);
+    if (QWidget* card = cell->card()) {
+        Layer* layer = Layer::of(card);
+        layer->setCornerRadius(QRCodeTVC::cardCornerRadius);
+        layer->setMaskedCorners(top ? ContinuousCorners::TopLeft | ContinuousCorners::TopRight
+                                    : ContinuousCorners::BottomLeft |
+                                          ContinuousCorners::BottomRight);
+    }
+    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+    return cell;
+}
+
+} // namespace
+
+QRCodeTVC::QRCodeTVC(QWidget* parent)
+    : TableViewController(parent)
+{
+    registerCells();
+
+    // The keyboard toolbar: a slim bar at the bottom while a value field has the focus.
+    auto* toolbar = new QWidget(this);
+    toolbar->setObjectName(QStringLiteral("toolbarTextField"));
+    toolbar->setAutoFillBackground(true);
+    auto* toolbarLayout = new QHBoxLayout(toolbar);
+    toolbarLayout->setContentsMargins(16, 4, 16, 4);
+    toolbarLayout->addStretch(1);
+    auto* done = new Button(toolbar);
+    done->setObjectName(QStringLiteral("buttonTextFieldDone"));
+    done->setText(Strings::text("b_done"));
+    done->setTintColor(AppColors::accentBlue());
+    done->setFocusPolicy(Qt::NoFocus);
+    QFont font = done->font();
+    font.setBold(true);
+    font.setPixelSize(15);
+    done->setFont(font);
+    toolbarLayout->addWidget(done);
+    connect(done, &QAbstractButton::clicked, this, &QRCodeTVC::onTextFieldDone);
+    toolbar->setFixedHeight(40);
+    toolbar->hide();
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
+        box->addWidget(toolbar);
+    m_toolbarTextField = toolbar;
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { focusChanged(now); });
+}
+
+QRCodeTVC::~QRCodeTVC()
+{
+    disconnect(qApp, nullptr, this, nullptr);
+    // A widget's layer is one of its children, so it is gone before the widget itself is
+    // destroyed, and destroying asks the layer's effect for the widget's bounds. Dropping the
+    // effects first keeps that from reading a deleted layer.
+    for (QWidget* view : findChildren<QWidget*>()) {
+        if (view->graphicsEffect())
+            view->setGraphicsEffect(nullptr);
+    }
+}
+
+void QRCodeTVC::registerCells()
+{
+    TableView* table = tableView();
+    table->registerCell(headerIdentifier, [] { return makeCardEdge(true); });
+    table->registerCell(footerIdentifier, [] { return makeCardEdge(false); });
+    table->registerCell<QRCellImage>();
+    table->registerCell<QRCellCodeType>();
+    table->registerCell<QRCellCodeContent>();
+    table->registerCell<QRCellTextField>();
+    table->registerCell<QRCellSwitch>();
+    for (auto prototype : {QRCellButton::Prototype::Single, QRCellButton::Prototype::Pair,
+                           QRCellButton::Prototype::Standalone}) {
+        table->registerCell(QRCellButton::reuseIdentifier(prototype),
+                            [prototype] { return new QRCellButton(prototype); });
+    }
+    table->registerCell(valueIdentifier, [] { return makeTextItem(false); });
+    table->registerCell(addressIdentifier, [] { return makeTextItem(false); });
+    table->registerCell(locationAddIdentifier, [] {
+        QRCellCodeItem* cell = makeTextItem(true);
+        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        return cell;
+    });
+    table->registerCell(locationViewIdentifier, [] { return makeTextItem(true); });
+}
+
+// MARK: - Life cycle
+
+void QRCodeTVC::viewDidLoad()
+{
+    TableViewController::viewDidLoad();
+    if (NavigationController* navigation = navigationController()) {
+        applyNavigationBarAppearance(navigation->navigationBar());
+        m_observedNavigation = navigation;
+        connect(navigation, &NavigationController::didShowViewController, this,
+                &QRCodeTVC::navigationControllerWillShow);
+    }
+    updateTitle();
+    TableView* table = tableView();
+    table->setRowHeight(TableView::automaticDimension);
+    table->setEstimatedRowHeight(44);
+    // No separators below the last row.
+    table->setTableFooterView(new QWidget);
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    table->setBackgroundColor(QColor()); // the page background of the appearance
+    if (m_mode == QRCodeTVCMode::add)
+        startLocationTracking();
+    updateNavigationItems();
+    rebuildActions();
+    rebuildContent();
+}
+
+void QRCodeTVC::resizeEvent(QResizeEvent* event)
+{
+    TableViewController::resizeEvent(event);
+    // In a wide desktop window the card keeps a readable width, centred.
+    const int side = qMax(0, (width() - maximumCardWidth) / 2);
+    if (layout())
+        layout()->setContentsMargins(side, 0, side, 0);
+}
+
+void QRCodeTVC::viewWillAppear(bool animated)
+{
+    TableViewController::viewWillAppear(animated);
+    if (NavigationController* navigation = navigationController()) {
+        navigation->setNavigationBarHidden(false);
+        if (m_observedNavigation != navigation) {
+            if (m_observedNavigation)
+                disconnect(m_observedNavigation.data(), nullptr, this, nullptr);
+            m_observedNavigation = navigation;
+            connect(navigation, &NavigationController::didShowViewController, this,
+                    &QRCodeTVC::navigationControllerWillShow);
+        }
+    }
+    // The address and style editors change an own code behind the page's back.
+    if (isOwnCode()) {
+        rebuildContent();
+        tableView()->reloadData();
+    }
+}
+
+void QRCodeTVC::viewDidAppear(bool animated)
+{
+    TableViewController::viewDidAppear(animated);
+    m_didAppear = true;
+}
+
+void QRCodeTVC::viewWillDisappear(bool animated)
+{
+    TableViewController::viewWillDisappear(animated);
+    m_didAppear = false;
+}
+
+void QRCodeTVC::navigationControllerWillShow(ViewController* controller)
+{
+    // Only an unsaved scanned code is dropped, when the user goes back to the camera.
+    if (m_mode != QRCodeTVCMode::add || !m_code || !m_observedNavigation)
+        return;
+    const QList<ViewController*> stack = m_observedNavigation->viewControllers();
+    if (stack.isEmpty() || stack.first() != controller || !controller->inherits("QRScannerVC"))
+        return;
+    AMCoreData::deleteObject(m_code, AMCoreData::context());
+    m_code.reset();
+}
+
+// MARK: - Page data
+
+bool QRCodeTVC::isOwnCode() const
+{
+    return m_code && m_code->isOwn();
+}
+
+QRCodeContentType QRCodeTVC::contentKind() const
+{
+    return m_code ? m_code->contentKind() : QRCodeContentType::string;
+}
+
+void QRCodeTVC::updateTitle()
+{
+    if (!m_code) {
+        setTitle(Strings::text("t_qrcode"));
+        return;
+    }
+    const QRCodeType type = m_code->type();
+    if (m_mode == QRCodeTVCMode::add)
+        setTitle(Strings::text(type == QRCodeType::bar ? "t_new_barcode" : "t_new_qrcode"));
+    else
+        setTitle(::title(type));
+}
+
+void QRCodeTVC::updateNavigationItems()
+{
+    auto* cancel = new BarButtonItem(BarButtonItem::SystemItem::Cancel, this);
+    connect(cancel, &BarButtonItem::triggered, this, &QRCodeTVC::onCancel);
+    navigationItem()->setLeftBarButtonItem(cancel);
+    BarButtonItem* right = nullptr;
+    if (m_mode == QRCodeTVCMode::add) {
+        right = new BarButtonItem(BarButtonItem::SystemItem::Save, this);
+        connect(right, &BarButtonItem::triggered, this, &QRCodeTVC::onDone);
+    } else {
+        right = new BarButtonItem(BarButtonItem::SystemItem::Action, this);
+        connect(right, &BarButtonItem::triggered, this, &QRCodeTVC::onShare);
+    }
+    navigationItem()->setRightBarButtonItem(right);
+}
+
+QList<QRCodeContent> QRCodeTVC::buildContent(const Code* code)
+{
+    if (!code)
+        return {};
+    const QString value = code->rawValue().value_or(QString());
+    switch (code->contentKind()) {
+    case QRCodeContentType::string:
+        return {{Strings::text("t_content"), value, 0}};
+    case QRCodeContentType::url:
+        return {{Strings::text("t_url"), value, 0}};
+    case QRCodeContentType::vcard:
+        return contactContent(*code);
+    }
+    return {};
+}
+
+QList<QRCodeActionPair> QRCodeTVC::buildActions(const Code* code)
+{
+    if (!code)
+        return {};
+    const bool own = code->isOwn();
+    switch (code->contentKind()) {
+    case QRCodeContentType::string:
+        return {own ? QRCodeActionPair{QRCodeAction::customize, std::nullopt}
+                    : QRCodeActionPair{QRCodeAction::copy, std::nullopt}};
+    case QRCodeContentType::url:
+        return {own ? QRCodeActionPair{QRCodeAction::customize, QRCodeAction::open}
+                    : QRCodeActionPair{QRCodeAction::open, QRCodeAction::copy}};
+    case QRCodeContentType::vcard:
+        return {own ? QRCodeActionPair{QRCodeAction::customize, QRCodeAction::pickContact}
+                    : QRCodeActionPair{QRCodeAction::saveContact, std::nullopt}};
+    }
+    return {};
+}
+
+void QRCodeTVC::rebuildContent()
+{
+    m_content = buildContent(m_code.get());
+}
+
+void QRCodeTVC::rebuildActions()
+{
+    m_actions = buildActions(m_code.get());
+}
+
+void QRCodeTVC::commit()
+{
+    if (m_mode != QRCodeTVCMode::view || !isOwnCode())
+        return;
+    m_code->setTimestamp(Clock::secondsSince1970());
+    m_code->save();
+}
+
+void QRCodeTVC::reload(const QList<QRCodeSection>& sections)
+{
+    QList<int> numbers;
+    for (QRCodeSection s : sections)
+        numbers << section(s);
+    tableView()->reloadSections(numbers, TableView::RowAnimation::Fade);
+}
+
+Qt::InputMethodHints QRCodeTVC::inputHints(QRCodeContentType kind, int field)
+{
+    switch (kind) {
+    case QRCodeContentType::string:
+        return Qt::ImhNone;
+    case QRCodeContentType::url:
+        return Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText;
+    case QRCodeContentType::vcard:
+        break;
+    }
+    switch (field) {
+    case 2:
+        return Qt::ImhDialableCharactersOnly;
+    case 3:
+        return Qt::ImhEmailCharactersOnly;
+    case 6:
+        return Qt::ImhUrlCharactersOnly;
+    default:
+        return Qt::ImhNone;
+    }
+}
+
+// MARK: - Table
+
+int QRCodeTVC::numberOfSections(TableView*)
+{
+    return qrCodeSectionCount;
+}
+
+int QRCodeTVC::numberOfRows(TableView*, int sectionNumber)
+{
+    const auto s = qrCodeSectionFromRaw(sectionNumber);
+    if (!s)
+        return 0;
+    const bool hasCode = bool(m_code);
+    const bool own = isOwnCode();
+    switch (*s) {
+    case QRCodeSection::header:
+    case QRCodeSection::code:
+    case QRCodeSection::footer:
+        return 1;
+    case QRCodeSection::type:
+        return own ? 1 : 0;
+    case QRCodeSection::contentType:
+        return own && m_code->type() == QRCodeType::qr ? 1 : 0;
+    case QRCodeSection::values:
+        return int(m_content.size());
+    case QRCodeSection::actions:
+        return int(m_actions.size());
+    case QRCodeSection::saveLocation:
+        return hasCode && !own && m_mode == QRCodeTVCMode::add ? 1 : 0;
+    case QRCodeSection::location:
+        return hasCode && !own ? 1 : 0;
+    case QRCodeSection::delete_:
+        return hasCode && m_mode == QRCodeTVCMode::view ? 1 : 0;
+    }
+    return 0;
+}
+
+qreal QRCodeTVC::heightForRow(TableView*, const IndexPath& indexPath)
+{
+    const auto s = qrCodeSectionFromRaw(indexPath.section);
+    if (!s)
+        return TableView::automaticDimension;
+    switch (*s) {
+    case QRCodeSection::code:
+        return codeRowHeight;
+    case QRCodeSection::type:
+    case QRCodeSection::contentType:
+        return selectorRowHeight;
+    case QRCodeSection::values:
+        if (!isOwnCode() || indexPath.row >= m_content.size() ||
+            (contentKind() == QRCodeContentType::vcard &&
+             m_content[indexPath.row].tag == addressField))
+            return TableView::automaticDimension;
+        return ownValueRowHeight;
+    case QRCodeSection::actions:
+        return indexPath.row == 0 ? firstActionRowHeight : laterActionRowHeight;
+    default:
+        return TableView::automaticDimension;
+    }
+}
+
+TableViewCell* QRCodeTVC::cellForRow(TableView* table, const IndexPath& indexPath)
+{
+    const auto s = qrCodeSectionFromRaw(indexPath.section);
+    if (!s)
+        return table->dequeueReusableCell(QString(), indexPath);
+    switch (*s) {
+    case QRCodeSection::header:
+        return table->dequeueReusableCell(headerIdentifier, indexPath);
+    case QRCodeSection::footer:
+        return table->dequeueReusableCell(footerIdentifier, indexPath);
+    case QRCodeSection::code: {
+        auto* cell = static_cast<QRCellImage*>(
+            table->dequeueReusableCell(QRCellImage::reuseIdentifier(), indexPath));
+        if (QRImageView* image = cell->imageViewCode())
+            image->setCode(m_code);
+        return cell;
+    }
+    case QRCodeSection::type: {
+        auto* cell = static_cast<QRCellCodeType*>(
+            table->dequeueReusableCell(QRCellCodeType::reuseIdentifier(), indexPath));
+        cell->setType(m_code ? std::optional(m_code->type()) : std::nullopt);
+        cell->setDelegate(this);
+        return cell;
+    }
+    case QRCodeSection::contentType: {
+        auto* cell = static_cast<QRCellCodeContent*>(
+            table->dequeueReusableCell(QRCellCodeContent::reuseIdentifier(), indexPath));
+        cell->setType(m_code ? std::optional(m_code->contentKind()) : std::nullopt);
+        cell->setDelegate(this);
+        return cell;
+    }
+    case QRCodeSection::values:
+        return valueCell(table, indexPath);
+    case QRCodeSection::actions: {
+        const QRCodeActionPair pair = m_actions.value(indexPath.row);
+        const auto prototype =
+            pair.second ? QRCellButton::Prototype::Pair : QRCellButton::Prototype::Single;
+        auto* cell = static_cast<QRCellButton*>(
+            table->dequeueReusableCell(QRCellButton::reuseIdentifier(prototype), indexPath));
+        QRCellButton::configure(cell->button(), Strings::text(titleKey(pair.first)),
+                                int(pair.first));
+        if (pair.second)
+            QRCellButton::configure(cell->buttonAlt(), Strings::text(titleKey(*pair.second)),
+                                    int(*pair.second));
+        cell->setDelegate(this);
+        return cell;
+    }
+    case QRCodeSection::saveLocation: {
+        auto* cell = static_cast<QRCellSwitch*>(
+            table->dequeueReusableCell(QRCellSwitch::reuseIdentifier(), indexPath));
+        configureSaveLocationCell(cell);
+        return cell;
+    }
+    case QRCodeSection::location: {
+        auto* cell = static_cast<QRCellCodeItem*>(table->dequeueReusableCell(
+            m_mode == QRCodeTVCMode::add ? locationAddIdentifier : locationViewIdentifier,
+            indexPath));
+        configureLocationCell(cell);
+        return cell;
+    }
+    case QRCodeSection::delete_: {
+        auto* cell = static_cast<QRCellButton*>(table->dequeueReusableCell(
+            QRCellButton::reuseIdentifier(QRCellButton::Prototype::Standalone), indexPath));
+        QRCellButton::configure(cell->button(), Strings::text(titleKey(QRCodeAction::delete_)),
+                                int(QRCodeAction::delete_));
+        if (cell->button())
+            cell->button()->setGradient(
+                {AppColors::destructive(), AppColors::destructiveGradient()});
+        cell->setDelegate(this);
+        return cell;
+    }
+    }
+    return table->dequeueReusableCell(QString(), indexPath);
+}
+
+TableViewCell* QRCodeTVC::valueCell(TableView* table, const IndexPath& indexPath)
+{
+    const QRCodeContent entry = m_content.value(indexPath.row);
+    const QRCodeContentType kind = contentKind();
+    if (kind == QRCodeContentType::vcard && entry.tag == addressField) {
+        auto* cell =
+            static_cast<QRCellCodeItem*>(table->dequeueReusableCell(addressIdentifier, indexPath));
+        cell->labelTitle()->setText(entry.title);
+        cell->labelSubtitle()->setText(entry.value);
+        return cell;
+    }
+    if (!isOwnCode()) {
+        auto* cell =
+            static_cast<QRCellCodeItem*>(table->dequeueReusableCell(valueIdentifier, indexPath));
+        cell->labelTitle()->setText(entry.title);
+        cell->labelSubtitle()->setText(entry.value);
+        return cell;
+    }
+    auto* cell = static_cast<QRCellTextField*>(
+        table->dequeueReusableCell(QRCellTextField::reuseIdentifier(), indexPath));
+    if (cell->labelTitle())
+        cell->labelTitle()->setText(entry.title);
+    if (QLineEdit* field = cell->textField()) {
+        field->setText(entry.value);
+        field->setPlaceholderText(Strings::text("t_type_here"));
+        field->setInputMethodHints(inputHints(kind, entry.tag));
+        // Contact fields are known by their field number, other rows by their row.
+        ViewTag::setTag(field, kind == QRCodeContentType::vcard ? entry.tag : indexPath.row);
+        field->installEventFilter(this);
+    }
+    cell->setDelegate(this);
+    return cell;
+}
+
+bool QRCodeTVC::shouldHighlightRow(TableView*, const IndexPath& indexPath)
+{
+    switch (qrCodeSectionFromRaw(indexPath.section).value_or(QRCodeSection::header)) {
+    case QRCodeSection::values:
+        return isOwnCode() || (contentKind() == QRCodeContentType::vcard &&
+                               m_content.value(indexPath.row).tag == addressField);
+    case QRCodeSection::location:
+        return m_mode == QRCodeTVCMode::view;
+    default:
+        return false;
+    }
+}
+
+void QRCodeTVC::didSelectRow(TableView* table, const IndexPath& indexPath)
+{
+    table->deselectRow(indexPath, true);
+    if (!m_code)
+        return;
+    const auto s = qrCodeSectionFromRaw(indexPath.section);
+    if (s == QRCodeSection::values && indexPath.row < m_content.size()) {
+        if (contentKind() == QRCodeContentType::vcard &&
+            m_content[indexPath.row].tag == addressField) {
+            pushScreen(QStringLiteral("QRCodeAddressTVC"));
+            return;
+        }
+        if (isOwnCode())
+            editValueRow(indexPath.row);
+        return;
+    }
+    if (s == QRCodeSection::location && m_mode == QRCodeTVCMode::view && !isOwnCode())
+        pushScreen(QStringLiteral("QRMapVC"));
+}
+
+// MARK: - Editing
+
+void QRCodeTVC::editValueRow(int row)
+{
+    const IndexPath path{section(QRCodeSection::values), row};
+    TableView* table = tableView();
+    table->scrollToRow(path, TableView::ScrollPosition::None, false);
+    table->layoutIfNeeded();
+    if (auto* cell = qobject_cast<QRCellTextField*>(table->cellForRow(path)))
+        cell->beginEditing();
+}
+
+void QRCodeTVC::moveEditing(int step)
+{
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!field || !isAncestorOf(field))
+        return;
+    std::optional<int> row;
+    for (TableViewCell* cell : tableView()->visibleCells()) {
+        auto* textCell = qobject_cast<QRCellTextField*>(cell);
+        if (textCell && textCell->textField() == field) {
+            if (const auto path = tableView()->indexPathForCell(textCell))
+                row = path->row;
+        }
+    }
+    field->clearFocus(); // ends the editing: the page hears the text first
+    if (!row)
+        return;
+    for (int next = *row + step; next >= 0 && next < m_content.size(); next += step) {
+        if (contentKind() == QRCodeContentType::vcard && m_content[next].tag == addressField)
+            continue;
+        editValueRow(next);
+        return;
+    }
+}
+
+void QRCodeTVC::focusChanged(QWidget* now)
+{
+    if (!m_toolbarTextField)
+        return;
+    const bool editing = qobject_cast<QLineEdit*>(now) && isAncestorOf(now);
+    m_toolbarTextField->setVisible(editing);
+}
+
+bool QRCodeTVC::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            const bool back =
+                key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier);
+            moveEditing(back ? -1 : 1);
+            return true;
+        }
+    }
+    return TableViewController::eventFilter(watched, event);
+}
+
+// MARK: - Cell reports
+
+void QRCodeTVC::codeTypeDidChange(QRCodeType newType)
+{
+    if (!m_code || newType == m_code->type() || !m_didAppear)
+        return;
+    m_code->setType(newType);
+    if (newType == QRCodeType::bar)
+        m_code->setContentType(QRCodeContentType::string);
+    m_code->setRawValue(std::nullopt);
+    updateTitle();
+    rebuildContent();
+    rebuildActions();
+    reload({QRCodeSection::code, QRCodeSection::contentType, QRCodeSection::values,
+            QRCodeSection::actions});
+    commit();
+}
+
+void QRCodeTVC::contentTypeDidChange(QRCellCodeContent*, QRCodeContentType newKind)
+{
+    if (!m_code || newKind == m_code->contentKind() || !m_didAppear)
+        return;
+    m_code->setContentType(newKind);
+    m_code->setRawValue(std::nullopt);
+    rebuildContent();
+    rebuildActions();
+    reload({QRCodeSection::values, QRCodeSection::actions});
+    commit();
+}
+
+void QRCodeTVC::textFieldDidEnd(QRCellTextField* cell, const std::optional<QString>& text)
+{
+    if (!m_code)
+        return;
+    if (m_code->contentKind() == QRCodeContentType::vcard) {
+        updateContactField(ViewTag::tag(cell->textField()), text.value_or(QString()));
+    } else {
+        m_code->setRawValue(text);
+        reload({QRCodeSection::code});
+    }
+    rebuildContent();
+    commit();
+}
+
+void QRCodeTVC::buttonTapped(QRCellButton*, int tag)
+{
+    if (const auto action = qrCodeActionFromRaw(tag))
+        runAction(*action);
+}
+
+void QRCodeTVC::switchChanged(QRCellSwitch*, bool isOn)
+{
+    m_saveLocation = isOn;
+}
+
+// MARK: - Place rows
+
+void QRCodeTVC::startLocationTracking()
+{
+    // Positions and their addresses come from the location service once it is wired in;
+    // until then the location row shows "t_na" in add mode.
+}
+
+void QRCodeTVC::configureSaveLocationCell(QRCellSwitch* cell)
+{
+    if (cell->labelTitle())
+        cell->labelTitle()->setText(Strings::text("b_save_location"));
+    if (cell->switcher())
+        cell->switcher()->setOn(m_saveLocation);
+    cell->setDelegate(this);
+    if (QWidget* card = cell->card())
+        Layer::of(card)->setBackgroundColor(Appearance::background(cell));
+}
+
+void QRCodeTVC::configureLocationCell(QRCellCodeItem* cell)
+{
+    if (cell->labelTitle())
+        cell->labelTitle()->setText(Strings::text("t_location"));
+    if (cell->labelSubtitle())
+        cell->labelSubtitle()->setText(locationRowSubtitle());
+}
+
+QString QRCodeTVC::locationRowSubtitle() const
+{
+    std::optional<QString> address;
+    if (m_mode == QRCodeTVCMode::view) {
+        if (m_code && m_code->location())
+            address = m_code->location()->address();
+    } else {
+        address = m_userAddress;
+    }
+    return address ? *address : Strings::text("t_na");
+}

@@ -1,26 +1,192 @@
 #pragma once
 
+#include "Controllers/CodeScreen.h"
+#include "Controllers/QRCodeAction.h"
+#include "Controllers/QRCodeContent.h"
+#include "Controllers/QRCodeSection.h"
 #include "Controllers/QRCodeTVCMode.h"
-#include "Kit/Navigation/ViewController.h"
+#include "Extensions/Contact.h"
+#include "Kit/Table/TableViewController.h"
+#include "Model/QRCodeContentType.h"
+#include "Views/QRCellButtonDelegate.h"
+#include "Views/QRCellCodeContentDelegate.h"
+#include "Views/QRCellSelectorDelegate.h"
+#include "Views/QRCellSwitchDelegate.h"
+#include "Views/QRCellTextFieldDelegate.h"
 
+#include <QGeoCoordinate>
+#include <QList>
+#include <QPointer>
 #include <memory>
+#include <optional>
 
 class Code;
+class QRCellCodeItem;
+class QRCellSwitch;
+class QWidget;
 
-// The page for one code. The opener sets code and mode before the page is shown.
-class QRCodeTVC : public ViewController
+// The page for one code: its image, its kinds, its values, its actions, where it was saved
+// and, for a saved code, its deletion. The opener sets code and mode before the page is
+// shown. In add mode the code is new and unsaved: Save keeps it, Cancel (or going back to
+// the camera) deletes it. In view mode the code is saved and edits of a code the user made
+// are saved as they happen.
+//
+// The page's layout, rows and cell reports live here; the actions behind its buttons and bar
+// items in QRCodeTVCActions.cpp; contact-card rows and actions in QRCodeTVCContact.cpp.
+class QRCodeTVC : public TableViewController,
+                  public CodeScreen,
+                  public QRCellSelectorDelegate,
+                  public QRCellCodeContentDelegate,
+                  public QRCellTextFieldDelegate,
+                  public QRCellButtonDelegate,
+                  public QRCellSwitchDelegate
 {
     Q_OBJECT
+
 public:
+    // Row heights of the fixed rows, in points.
+    static constexpr qreal codeRowHeight = 150;
+    static constexpr qreal selectorRowHeight = 60;
+    static constexpr qreal ownValueRowHeight = 76;
+    static constexpr qreal firstActionRowHeight = 60;
+    static constexpr qreal laterActionRowHeight = 52;
+    static constexpr qreal cardCornerRadius = 16;
+    static constexpr int maximumCardWidth = 720;
+    // The contact field edited in the address editor, never on the page.
+    static constexpr int addressField = 7;
+
     explicit QRCodeTVC(QWidget* parent = nullptr);
     ~QRCodeTVC() override;
 
     std::shared_ptr<Code> code() const { return m_code; }
-    void setCode(const std::shared_ptr<Code>& code) { m_code = code; }
+    void setCode(const std::shared_ptr<Code>& code) override { m_code = code; }
     QRCodeTVCMode mode() const { return m_mode; }
-    void setMode(QRCodeTVCMode mode) { m_mode = mode; }
+    void setMode(QRCodeTVCMode mode) override { m_mode = mode; }
+
+    // The rows of the values and actions sections.
+    const QList<QRCodeContent>& content() const { return m_content; }
+    const QList<QRCodeActionPair>& actions() const { return m_actions; }
+    bool didAppear() const { return m_didAppear; }
+    // The bar shown above the keyboard while a value field has focus; its Done ends editing.
+    QWidget* toolbarTextField() const { return m_toolbarTextField; }
+
+    // The place of a scanned code being saved: the switch, the latest position and its
+    // address. Read by the confirmed save.
+    bool saveLocation() const { return m_saveLocation; }
+    void setSaveLocation(bool save) { m_saveLocation = save; }
+    std::optional<QGeoCoordinate> userLocation() const { return m_userLocation; }
+    void setUserLocation(const std::optional<QGeoCoordinate>& location)
+    {
+        m_userLocation = location;
+    }
+    std::optional<QString> userAddress() const { return m_userAddress; }
+    void setUserAddress(const std::optional<QString>& address) { m_userAddress = address; }
+
+    // What the page shows for a code, as pure functions of the record.
+    static QList<QRCodeContent> buildContent(const Code* code);
+    static QList<QRCodeActionPair> buildActions(const Code* code);
+    // The contact-card rows (all eight for a created card; only the fields it holds for a
+    // scanned one), or the single text row for a scanned card that cannot be read.
+    static QList<QRCodeContent> contactContent(const Code& code);
+    // Writes one edited contact field into the card; false for the address field, which
+    // only the address editor changes.
+    static bool applyContactField(Contact& contact, int field, const QString& text);
+    // Input hints of a value field: payload kind, and for a contact card its field number.
+    static Qt::InputMethodHints inputHints(QRCodeContentType kind, int field);
+
+    // Table data source and delegate.
+    int numberOfSections(TableView* tableView) override;
+    int numberOfRows(TableView* tableView, int section) override;
+    TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
+    qreal heightForRow(TableView* tableView, const IndexPath& indexPath) override;
+    bool shouldHighlightRow(TableView* tableView, const IndexPath& indexPath) override;
+    void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
+
+    // Cell reports.
+    void codeTypeDidChange(QRCodeType newType) override;
+    void contentTypeDidChange(QRCellCodeContent* cell, QRCodeContentType newKind) override;
+    void textFieldDidEnd(QRCellTextField* cell, const std::optional<QString>& text) override;
+    void buttonTapped(QRCellButton* cell, int tag) override;
+    void switchChanged(QRCellSwitch* cell, bool isOn) override;
+
+    // Navigation bar and keyboard toolbar actions.
+    void onCancel();
+    void onDone();
+    void onShare();
+    void onTextFieldDone();
+    // Runs the action of a button.
+    void runAction(QRCodeAction action);
+
+    // The navigation controller is about to show `controller` (back to the scanner?).
+    void navigationControllerWillShow(ViewController* controller);
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void registerCells();
+    void updateTitle();
+    void updateNavigationItems();
+    void rebuildContent();
+    void rebuildActions();
+    // In view mode, for a code the user made: stamp and save after every change.
+    void commit();
+    bool isOwnCode() const;
+    QRCodeContentType contentKind() const;
+    void reload(const QList<QRCodeSection>& sections);
+    void editValueRow(int row);
+    void moveEditing(int step);
+    void focusChanged(QWidget* now);
+
+    // Cells, per section.
+    TableViewCell* valueCell(TableView* tableView, const IndexPath& indexPath);
+    TableViewCell* cardEdgeCell(TableView* tableView, const IndexPath& indexPath, bool top);
+
+    // The place rows. Scanned codes only; position tracking comes with the location service.
+    void startLocationTracking();
+    void configureSaveLocationCell(QRCellSwitch* cell);
+    void configureLocationCell(QRCellCodeItem* cell);
+    QString locationRowSubtitle() const;
+
+    // Feedback.
+    void showError(const QString& message);
+    void showToast(const QString& title, const QString& subtitle, const QString& emoji);
+    // The text an action needs, or a reason it cannot run (and the user has been told).
+    bool requireCode();
+
+    // Actions (QRCodeTVCActions.cpp).
+    void confirmedSave();
+    void copyAction();
+    void openAction();
+    void customizeAction();
+    void deleteAction();
+    void presentShareSheet(const QImage& image);
+    void pushScreen(const QString& identifier);
+
+    // Contact cards (QRCodeTVCContact.cpp).
+    void updateContactField(int field, const QString& text);
+    void saveContact(bool accessGranted = false);
+    void pickContact(bool accessGranted = false);
+    void contactPicked(const Contact& contact);
+    // Asks for the contacts once, or opens Glimmet's Permissions page when the user refused;
+    // true when access is granted now.
+    bool ensureContactsAccess(bool accessGranted, void (QRCodeTVC::*retry)(bool));
+    void openPermissionsPage();
+
     std::shared_ptr<Code> m_code;
     QRCodeTVCMode m_mode = QRCodeTVCMode::add;
+    QPointer<QWidget> m_toolbarTextField;
+    bool m_saveLocation = false;
+    std::optional<QGeoCoordinate> m_userLocation;
+    std::optional<QString> m_userAddress;
+    QList<QRCodeContent> m_content;
+    QList<QRCodeActionPair> m_actions;
+    bool m_didAppear = false;
+    QPointer<ViewController> m_contactPicker;
+    QPointer<NavigationController> m_observedNavigation;
 };

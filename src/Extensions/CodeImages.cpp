@@ -111,6 +111,49 @@ QImage CodeImages::codeImage(Code& code, Problem* problem)
                                           : makeQRCodeImage(color, text, problem);
 }
 
+CodeImages::Symbol CodeImages::qrSymbol(const QString& text, Problem* problem)
+{
+    report(problem, Problem::None);
+    const QByteArray bytes = text.toUtf8();
+    if (bytes.size() > qrCapacity) {
+        report(problem, Problem::TooLong);
+        return {};
+    }
+    if (bytes.isEmpty())
+        return {};
+    errno = 0;
+    QRcode* encoded = QRcode_encodeData(int(bytes.size()),
+                                        reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                        0, QR_ECLEVEL_L);
+    if (!encoded) {
+        report(problem, errno == ERANGE ? Problem::TooLong : Problem::None);
+        return {};
+    }
+    Symbol symbol;
+    symbol.width = symbol.height = encoded->width;
+    symbol.dark.resize(size_t(encoded->width) * size_t(encoded->width));
+    for (size_t i = 0; i < symbol.dark.size(); ++i)
+        symbol.dark[i] = encoded->data[i] & 1;
+    QRcode_free(encoded);
+    return symbol;
+}
+
+CodeImages::Symbol CodeImages::barcodeSymbol(const QString& text, Problem* problem)
+{
+    report(problem, Problem::None);
+    for (QChar c : text) {
+        if (c.unicode() > 127) {
+            report(problem, Problem::NotAscii);
+            return {};
+        }
+    }
+    Symbol symbol;
+    symbol.dark = code128Modules(text.toLatin1());
+    symbol.width = int(symbol.dark.size());
+    symbol.height = symbol.dark.empty() ? 0 : 1;
+    return symbol;
+}
+
 QImage CodeImages::makeQRCodeImage(const QColor& color, const QString& text, Problem* problem)
 {
     report(problem, Problem::None);

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class Code;
 class Style;
@@ -40,6 +41,22 @@ public:
         TooLong,  // more than a QR symbol holds, or a barcode too long to draw
         NotAscii, // a barcode text with a character outside ASCII
     };
+
+    // A symbol as modules, row by row, true = dark, without quiet zone. A barcode is one row.
+    struct Symbol
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<bool> dark;
+
+        bool isNull() const { return dark.empty(); }
+        bool at(int x, int y) const { return dark[size_t(y) * size_t(width) + size_t(x)]; }
+    };
+    // The modules the images above are drawn from: a QR symbol of the UTF-8 bytes at level L,
+    // a Code 128 symbol of an ASCII text. Null when the text cannot be encoded (`problem`
+    // says why) or is empty.
+    static Symbol qrSymbol(const QString& text, Problem* problem = nullptr);
+    static Symbol barcodeSymbol(const QString& text, Problem* problem = nullptr);
 
     // The code's symbol; a null image when it cannot be drawn (`problem` says why). Gives
     // a code without a style a new one ("#FFFFFF" on "#000000") in the code's own context

@@ -1,0 +1,265 @@
+// The code page's actions: its bar items, the keyboard toolbar and the buttons of its rows.
+
+#include "Controllers/Emoji.h"
+#include "Controllers/LinkOpener.h"
+#include "Controllers/QRCodeTVC.h"
+#include "Controllers/QRMapVC.h"
+#include "Extensions/CodeImages.h"
+#include "Extensions/CodeSvg.h"
+#include "Kit/Navigation/NavigationController.h"
+#include "Kit/Navigation/Storyboard.h"
+#include "Kit/Popups/AlertController.h"
+#include "Kit/Popups/ShareSheetDialog.h"
+#include "Kit/Popups/Toast.h"
+#include "Managers/LinkPolicy.h"
+#include "Managers/MBHapticManager.h"
+#include "Model/AMCoreData.h"
+#include "Model/Code.h"
+#include "Model/Location.h"
+#include "Platform/Clock.h"
+#include "Platform/Strings.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QStandardPaths>
+
+// MARK: - Feedback
+
+void QRCodeTVC::showError(const QString& message)
+{
+    AlertController::showError(this, message);
+}
+
+void QRCodeTVC::showToast(const QString& title, const QString& subtitle, const QString& emoji)
+{
+    QWidget* host = navigationController() ? static_cast<QWidget*>(navigationController()) : this;
+    Toast::show(host, title, subtitle, emoji);
+}
+
+bool QRCodeTVC::requireCode()
+{
+    if (m_code)
+        return true;
+    // The record is gone (deleted meanwhile): nothing to act on.
+    showError(Strings::text("t_no_data"));
+    return false;
+}
+
+// MARK: - Bar items
+
+void QRCodeTVC::onTextFieldDone()
+{
+    // Taking the focus away ends the editing; the field then reports its text.
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+}
+
+void QRCodeTVC::onCancel()
+{
+    onTextFieldDone();
+    if (m_mode == QRCodeTVCMode::add && m_code) {
+        AMCoreData::deleteObject(m_code, AMCoreData::context());
+        m_code.reset();
+    }
+    MBHapticManager::shared().impact();
+    dismiss(true);
+}
+
+void QRCodeTVC::onDone()
+{
+    // A value still being typed belongs to what is saved.
+    onTextFieldDone();
+    if (m_code && m_code->rawValue() && !m_code->rawValue()->isEmpty()) {
+        auto* alert =
+            new AlertController(::title(m_code->type()), Strings::text("msg_save_code"), this);
+        alert->addAction(AlertAction(Strings::text("b_save"), AlertAction::Style::Default,
+                                     [page = QPointer<QRCodeTVC>(this)] {
+                                         if (page)
+                                             page->confirmedSave();
+                                     }));
+        alert->addAction(AlertAction(Strings::text("b_cancel"), AlertAction::Style::Cancel));
+        alert->present(this);
+        MBHapticManager::shared().impact();
+        return;
+    }
+    if (m_code) {
+        AMCoreData::deleteObject(m_code, AMCoreData::context());
+        m_code.reset();
+    }
+    dismiss(true);
+}
+
+void QRCodeTVC::confirmedSave()
+{
+    if (!m_code) {
+        dismiss(true);
+        return;
+    }
+    if (m_saveLocation && m_userLocation && !m_code->isOwn()) {
+        if (ManagedObjectContext* context = AMCoreData::context()) {
+            auto location = context->insert<Location>();
+            location->setLat(m_userLocation->latitude());
+            location->setLon(m_userLocation->longitude());
+            location->setAddress(m_userAddress);
+            m_code->setLocation(location);
+        }
+    }
+    if (m_code->timestamp() == 0)
+        m_code->setTimestamp(Clock::secondsSince1970());
+    m_code->save();
+    dismiss(true);
+}
+
+void QRCodeTVC::onShare()
+{
+    onTextFieldDone();
+    if (!m_code || !m_code->rawValue() || m_code->rawValue()->isEmpty()) {
+        showError(Strings::text("t_no_data"));
+        return;
+    }
+    CodeImages::Problem problem = CodeImages::Problem::None;
+    CodeImages::codeImage(*m_code, &problem);
+    if (problem != CodeImages::Problem::None) {
+        showError(CodeSvg::problemText(problem));
+        return;
+    }
+    MBHapticManager::shared().impact();
+    presentShareSheet(CodeImages::shareImage(*m_code));
+}
+
+void QRCodeTVC::presentShareSheet(const QImage& image)
+{
+    const ShareItem item = ShareItem::fromImage(image);
+    if (!dynamic_cast<DialogSharePresenter*>(&SharePresenter::current())) {
+        SharePresenter::share(item, this);
+        return;
+    }
+    // The application's share sheet, with one more way out: the code as a vector drawing.
+    auto* dialog = new ShareSheetDialog(item, window());
+    dialog->setWindowModality(Qt::WindowModal);
+    auto* svg = new QPushButton(Strings::text("b_save_svg"), dialog);
+    svg->setObjectName(QStringLiteral("buttonSaveSvg"));
+    svg->setAutoDefault(false);
+    if (auto* box = qobject_cast<QBoxLayout*>(dialog->layout()))
+        box->insertWidget(qMax(0, box->count() - 1), svg); // above Cancel
+    else if (dialog->layout())
+        dialog->layout()->addWidget(svg);
+    const std::shared_ptr<Code> code = m_code;
+    connect(svg, &QPushButton::clicked, dialog, [dialog, code] {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        QString path = QFileDialog::getSaveFileName(
+            dialog, Strings::text("b_save_svg"), QDir(folder).filePath(QStringLiteral("code.svg")),
+            QStringLiteral("SVG (*.svg)"));
+        if (path.isEmpty())
+            return;
+        if (!path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+            path += QStringLiteral(".svg");
+        const QString error = CodeSvg::save(*code, path);
+        if (!error.isEmpty()) {
+            AlertController::showError(dialog, error);
+            return;
+        }
+        dialog->accept();
+    });
+    dialog->open();
+}
+
+// MARK: - Buttons
+
+void QRCodeTVC::runAction(QRCodeAction action)
+{
+    onTextFieldDone();
+    switch (action) {
+    case QRCodeAction::copy:
+        copyAction();
+        return;
+    case QRCodeAction::open:
+        openAction();
+        return;
+    case QRCodeAction::saveContact:
+        saveContact();
+        return;
+    case QRCodeAction::pickContact:
+        pickContact();
+        return;
+    case QRCodeAction::customize:
+        customizeAction();
+        return;
+    case QRCodeAction::delete_:
+        deleteAction();
+        return;
+    }
+}
+
+void QRCodeTVC::copyAction()
+{
+    if (!m_code || !m_code->rawValue()) {
+        showToast(Strings::text("t_oops"), Strings::text("t_empty_data"), Emoji::shrug());
+        MBHapticManager::shared().error();
+        return;
+    }
+    QApplication::clipboard()->setText(*m_code->rawValue());
+    showToast(::title(m_code->type()), Strings::text("t_copied"), Emoji::okHand());
+    MBHapticManager::shared().warning(0);
+}
+
+void QRCodeTVC::openAction()
+{
+    // Parsed as it stands: no scheme is added, and what is not an address is refused.
+    const std::optional<QUrl> url =
+        m_code ? LinkPolicy::parse(m_code->rawValue()) : std::optional<QUrl>();
+    if (!url) {
+        showInvalidLinkToast(this);
+        return;
+    }
+    openURL(*url, this);
+}
+
+void QRCodeTVC::customizeAction()
+{
+    if (!requireCode())
+        return;
+    pushScreen(QStringLiteral("QRCodeCustomizeTVC"));
+}
+
+void QRCodeTVC::deleteAction()
+{
+    if (!requireCode())
+        return;
+    auto* alert =
+        new AlertController(Strings::text("b_delete"), Strings::text("msg_delete_code"), this);
+    alert->addAction(AlertAction(Strings::text("b_delete"), AlertAction::Style::Destructive,
+                                 [page = QPointer<QRCodeTVC>(this)] {
+                                     if (!page)
+                                         return;
+                                     if (page->m_code) {
+                                         AMCoreData::deleteObject(page->m_code,
+                                                                  AMCoreData::context());
+                                         page->m_code.reset();
+                                     }
+                                     page->dismiss(true);
+                                 }));
+    alert->addAction(AlertAction(Strings::text("b_cancel"), AlertAction::Style::Cancel));
+    alert->present(this);
+}
+
+void QRCodeTVC::pushScreen(const QString& identifier)
+{
+    ViewController* screen = Storyboard::main().instantiateViewController(identifier);
+    if (!screen)
+        return;
+    if (auto* map = qobject_cast<QRMapVC*>(screen))
+        map->setCode(m_code);
+    if (auto* codeScreen = dynamic_cast<CodeScreen*>(screen)) {
+        codeScreen->setCode(m_code);
+        codeScreen->setMode(m_mode);
+    }
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(screen, true);
+    else
+        present(screen, true);
+}

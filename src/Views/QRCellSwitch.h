@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Views/QRCellCodeItem.h"
+#include "Views/QRCellSwitchDelegate.h"
+#include "Views/QRSwitch.h"
+#include "Views/WeakDelegate.h"
+
+#include <QPointer>
+
+// A titled switch; the owner hears every flip the user makes.
+class QRCellSwitch : public QRCellCodeItem
+{
+    Q_OBJECT
+
+public:
+    explicit QRCellSwitch(QWidget* parent = nullptr);
+
+    static QString reuseIdentifier();
+
+    QRSwitch* switcher() const { return m_switcher; }
+    QRCellSwitchDelegate* delegate() const { return m_delegate.get(); }
+    void setDelegate(QRCellSwitchDelegate* delegate) { m_delegate.set(delegate); }
+
+private:
+    void onSwitch();
+
+    QPointer<QRSwitch> m_switcher;
+    WeakDelegate<QRCellSwitchDelegate> m_delegate;
+};

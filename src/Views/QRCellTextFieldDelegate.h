@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QRCellTextField;
+
+// Told when the user finished editing the field of a QRCellTextField.
+class QRCellTextFieldDelegate
+{
+public:
+    virtual ~QRCellTextFieldDelegate() = default;
+    virtual void textFieldDidEnd(QRCellTextField* cell, const std::optional<QString>& text) = 0;
+};

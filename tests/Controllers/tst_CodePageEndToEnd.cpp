@@ -1,0 +1,233 @@
+#include "App/MainStoryboard.h"
+#include "Extensions/CodeReader.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Controls/Label.h"
+#include "Kit/Controls/SPSegmentedControlCell.h"
+#include "Kit/Navigation/BarButtonItem.h"
+#include "Kit/Navigation/NavigationBar.h"
+#include "Kit/Navigation/NavigationItem.h"
+#include "Kit/Popups/ShareSheetDialog.h"
+#include "Model/AMCoreData.h"
+#include "Model/Code.h"
+#include "Platform/Strings.h"
+#include "Views/QRCellButton.h"
+#include "Views/QRCellCodeContent.h"
+#include "Views/QRCellTextField.h"
+#include "support/CodePageHost.h"
+#include "support/GlimmetTest.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+void click(QWidget* widget, QPoint at = {})
+{
+    QVERIFY(widget);
+    QVERIFY(widget->isVisible());
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
+    CodePageHost::settle();
+}
+
+void clickBarItem(QRCodeTVC* page, bool right)
+{
+    NavigationItem* item = page->navigationItem();
+    BarButtonItem* barItem =
+        (right ? item->rightBarButtonItems() : item->leftBarButtonItems()).value(0);
+    QVERIFY(barItem);
+    click(page->navigationController()->navigationBar()->buttonFor(barItem));
+}
+
+// Taps a value row where the user would: on its title.
+void tapValueRow(CodePageHost& host, int row)
+{
+    auto* cell = host.cell<QRCellTextField>(QRCodeSection::values, row);
+    QVERIFY(cell);
+    QWidget* title = cell->labelTitle();
+    QTest::mouseClick(cell, Qt::LeftButton, {}, title->mapTo(cell, title->rect().center()));
+    CodePageHost::settle();
+    QTRY_VERIFY(cell->textField()->hasFocus());
+}
+
+void typeInto(QLineEdit* field, const QString& text)
+{
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+ShareSheetDialog* openShareSheet(QRCodeTVC* page)
+{
+    clickBarItem(page, true);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* sheet = qobject_cast<ShareSheetDialog*>(widget); sheet && sheet->isVisible())
+            return sheet;
+    }
+    return nullptr;
+}
+
+QPushButton* buttonTitled(QWidget* parent, const QString& title)
+{
+    for (QPushButton* button : parent->findChildren<QPushButton*>()) {
+        if (button->text() == title)
+            return button;
+    }
+    return nullptr;
+}
+
+// Answers the next file dialog with `path`, as a user typing a name and pressing Save.
+void answerFileDialogWith(const QString& path)
+{
+    QTimer::singleShot(50, [path] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) {
+                dialog->selectFile(path);
+                static_cast<QDialog*>(dialog)->accept(); // as its Save button does
+                return;
+            }
+        }
+        QFAIL("no file dialog");
+    });
+}
+
+QString readCode(const QImage& image)
+{
+    const auto found = CodeReader::read(image);
+    return found.isEmpty() ? QString() : found[0].text.value_or(QString());
+}
+
+QImage rasteriseSvg(const QString& path)
+{
+    QSvgRenderer renderer(path);
+    QImage image(renderer.defaultSize(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+std::shared_ptr<Code> storedCode(const QString& text)
+{
+    for (const auto& code : AMCoreData::fetch<Code>(AMCoreData::context())) {
+        if (code->rawValue() == text)
+            return code;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// A person makes a web-link code, saves it, opens it again from the store, edits it, copies
+// and shares it, and deletes it, with mouse and keyboard on the real widgets.
+class TestCodePageEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Strings::install();
+        MainStoryboard::registerScreens();
+        Animator::setInstant(true);
+    }
+
+    void webLinkFromCreationToDeletion()
+    {
+        FeedbackRecorder feedback;
+        AlertController::setPresentationHook([&feedback](AlertController* alert) {
+            feedback.alerts << alert;
+            // The user confirms every question with its first button (Save, Delete).
+            QTimer::singleShot(0, alert, [alert] { alert->triggerAction(0); });
+        });
+        const QString first = QStringLiteral("https://glimmet.example/first");
+        const QString second = QStringLiteral("https://glimmet.example/second?x=1");
+        QTemporaryDir dir;
+
+        // Create: a new own QR code, as the add menu inserts it.
+        {
+            auto code = AMCoreData::context()->insert<Code>();
+            code->setIsOwn(true);
+            CodePageHost host(code, QRCodeTVCMode::add);
+            QCOMPARE(host.page->title(), Strings::text("t_new_qrcode"));
+            auto* kinds = host.cell<QRCellCodeContent>(QRCodeSection::contentType);
+            QVERIFY(kinds);
+            SPSegmentedControl* control = kinds->segmentedControl();
+            click(control, control->cells()[1]->geometry().center());
+            QCOMPARE(code->contentKind(), QRCodeContentType::url);
+            QCOMPARE(host.page->content().value(0).title, Strings::text("t_url"));
+
+            tapValueRow(host, 0);
+            auto* field = host.cell<QRCellTextField>(QRCodeSection::values)->textField();
+            QCOMPARE(field->inputMethodHints(),
+                     Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
+            typeInto(field, first);
+            QCOMPARE(code->rawValue(), first);
+            QVERIFY(code->objectID() == 0); // add mode: nothing saved yet
+
+            clickBarItem(host.page, true); // Save, then the alert's Save
+            QTRY_VERIFY(!host.isPageShown());
+            QCOMPARE(feedback.alerts.size(), 1);
+        }
+        auto saved = storedCode(first);
+        QVERIFY(saved);
+        QVERIFY(saved->objectID() != 0);
+        QVERIFY(saved->timestamp() > 0);
+        QVERIFY(!AMCoreData::context()->hasChanges());
+
+        // Reopen from the store and edit: saved as it happens.
+        CodePageHost host(saved, QRCodeTVCMode::view);
+        QCOMPARE(host.page->title(), Strings::text("t_qrcode"));
+        QCOMPARE(host.rows(QRCodeSection::delete_), 1);
+        const double stamped = saved->timestamp();
+        tapValueRow(host, 0);
+        typeInto(host.cell<QRCellTextField>(QRCodeSection::values)->textField(), second);
+        QCOMPARE(saved->rawValue(), second);
+        QVERIFY(!AMCoreData::context()->hasChanges());
+        QVERIFY(saved->timestamp() >= stamped);
+
+        // Open: the web address goes straight to the system.
+        auto* actions = host.cell<QRCellButton>(QRCodeSection::actions);
+        click(actions->buttonAlt()->button());
+        QCOMPARE(feedback.opened, QList<QUrl>{QUrl(second)});
+
+        // Share: save the PNG, then copy the image, then save the SVG; all read back.
+        const QString png = dir.filePath(QStringLiteral("shared.png"));
+        ShareSheetDialog* sheet = openShareSheet(host.page);
+        QVERIFY(sheet);
+        answerFileDialogWith(png);
+        click(buttonTitled(sheet, Strings::text("b_save_png")));
+        QTRY_VERIFY(QFile::exists(png));
+        QCOMPARE(readCode(QImage(png)), second);
+
+        sheet = openShareSheet(host.page);
+        QVERIFY(sheet);
+        click(buttonTitled(sheet, Strings::text("b_copy_image")));
+        QCOMPARE(readCode(QApplication::clipboard()->image()), second);
+
+        const QString svg = dir.filePath(QStringLiteral("shared.svg"));
+        sheet = openShareSheet(host.page);
+        QVERIFY(sheet);
+        answerFileDialogWith(svg);
+        click(buttonTitled(sheet, Strings::text("b_save_svg")));
+        QTRY_VERIFY(QFile::exists(svg));
+        QCOMPARE(readCode(rasteriseSvg(svg)), second);
+
+        // Delete, confirmed: gone from the store and the page closes.
+        click(host.cell<QRCellButton>(QRCodeSection::delete_)->button()->button());
+        QTRY_VERIFY(!host.isPageShown());
+        QVERIFY(!storedCode(second));
+        QVERIFY(!AMCoreData::context()->hasChanges());
+        AlertController::setPresentationHook({});
+    }
+};
+
+GLIMMET_TEST_MAIN(TestCodePageEndToEnd)
+#include "tst_CodePageEndToEnd.moc"

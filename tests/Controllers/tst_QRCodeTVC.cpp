@@ -1,0 +1,458 @@
+#include "App/MainStoryboard.h"
+#include "Controllers/QRMapVC.h"
+#include "Extensions/CodeText.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Drawing/ViewTag.h"
+#include "Kit/Navigation/BarButtonItem.h"
+#include "Kit/Navigation/NavigationItem.h"
+#include "Model/AMCoreData.h"
+#include "Model/Code.h"
+#include "Model/Location.h"
+#include "Platform/Clock.h"
+#include "Platform/Strings.h"
+#include "Views/QRCellButton.h"
+#include "Views/QRCellCodeItem.h"
+#include "Views/QRCellTextField.h"
+#include "support/CodePageHost.h"
+#include "support/GlimmetTest.h"
+
+#include <QLineEdit>
+
+// Stands in for the camera screen: the page recognises it by its class name.
+class QRScannerVC : public ViewController
+{
+    Q_OBJECT
+};
+
+namespace {
+
+std::shared_ptr<Code> makeCode(const QString& text, QRCodeType type, bool own)
+{
+    auto code = AMCoreData::context()->insert<Code>();
+    CodeText::fillFromText(*code, text, type);
+    code->setIsOwn(own);
+    if (own)
+        code->setTimestamp(0);
+    return code;
+}
+
+const QString card =
+    QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lovelace;Ada;;;\r\nFN:Ada Lovelace\r\n"
+                   "TEL:+44 20 1234\r\nEMAIL:ada@example.org\r\nEND:VCARD\r\n");
+
+QString rowCounts(const CodePageHost& host)
+{
+    QStringList counts;
+    for (int s = 0; s < qrCodeSectionCount; ++s)
+        counts << QString::number(host.rows(QRCodeSection(s)));
+    return counts.join(QLatin1Char(' '));
+}
+
+// "title=value" per value row.
+QStringList valueRows(const QRCodeTVC& page)
+{
+    QStringList rows;
+    for (const QRCodeContent& entry : page.content())
+        rows << entry.title + QLatin1Char('=') + entry.value;
+    return rows;
+}
+
+// The action row as it is drawn: identifier and "title:tag" of each visible button.
+QString actionRow(const CodePageHost& host)
+{
+    auto* cell = host.cell<QRCellButton>(QRCodeSection::actions);
+    if (!cell)
+        return {};
+    QStringList parts{static_cast<TableViewCell*>(cell)->reuseIdentifier()};
+    for (QRGradientButton* button : {cell->button(), cell->buttonAlt()}) {
+        if (button && button->isVisibleTo(cell))
+            parts << button->button()->text() + QLatin1Char(':') +
+                         QString::number(QRCellButton::tag(button));
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestQRCodeTVC : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Strings::install();
+        MainStoryboard::registerScreens();
+        Animator::setInstant(true);
+    }
+    void cleanup() { Clock::setSource({}); }
+
+    // Which rows the page shows, and what the rows say, in every situation.
+    void rowsPerSituation_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("counts"); // rows of the ten sections, in order
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("actions");
+        const int add = int(QRCodeTVCMode::add), view = int(QRCodeTVCMode::view);
+        const int qr = int(QRCodeType::qr), bar = int(QRCodeType::bar);
+        const QString text = Strings::text("t_content");
+
+        QTest::newRow("scanned text, add")
+            << add << false << qr << "hello"
+            << "1 1 0 0 1 1 1 1 0 1" << QStringList{text + "=hello"} << "QRCellButton Copy:0";
+        QTest::newRow("scanned text, view")
+            << view << false << qr << "hello"
+            << "1 1 0 0 1 1 0 1 1 1" << QStringList{text + "=hello"} << "QRCellButton Copy:0";
+        QTest::newRow("scanned link, view")
+            << view << false << qr << "https://example.org"
+            << "1 1 0 0 1 1 0 1 1 1" << QStringList{Strings::text("t_url") + "=https://example.org"}
+            << "QRCellButton2 Open:1 Copy:0";
+        QTest::newRow("scanned card, add")
+            << add << false << qr << card << "1 1 0 0 4 1 1 1 0 1"
+            << QStringList{Strings::text("t_first_name") + "=Ada",
+                           Strings::text("t_last_name") + "=Lovelace",
+                           Strings::text("t_phone") + "=+44 20 1234",
+                           Strings::text("t_email") + "=ada@example.org"}
+            << "QRCellButton Save contact:2";
+        QTest::newRow("scanned barcode that reads as a link")
+            << add << false << bar << "https://example.org"
+            << "1 1 0 0 1 1 1 1 0 1" << QStringList{text + "=https://example.org"}
+            << "QRCellButton Copy:0";
+        QTest::newRow("created barcode")
+            << add << true << bar << ""
+            << "1 1 1 0 1 1 0 0 0 1" << QStringList{text + "="} << "QRCellButton Customize:4";
+        QTest::newRow("created link")
+            << add << true << qr << "https://example.org"
+            << "1 1 1 1 1 1 0 0 0 1" << QStringList{Strings::text("t_url") + "=https://example.org"}
+            << "QRCellButton2 Customize:4 Open:1";
+        QTest::newRow("created card, view")
+            << view << true << qr << card << "1 1 1 1 8 1 0 0 1 1"
+            << QStringList{Strings::text("t_first_name") + "=Ada",
+                           Strings::text("t_last_name") + "=Lovelace",
+                           Strings::text("t_phone") + "=+44 20 1234",
+                           Strings::text("t_email") + "=ada@example.org",
+                           Strings::text("t_org_name") + "=",
+                           Strings::text("t_job_title") + "=",
+                           Strings::text("t_web_site") + "=",
+                           Strings::text("t_address") + "=" + Strings::text("t_na")}
+            << "QRCellButton2 Customize:4 Pick contact:3";
+    }
+    void rowsPerSituation()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, own);
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QFETCH(QString, counts);
+        QFETCH(QStringList, values);
+        QFETCH(QString, actions);
+        CodePageHost host(makeCode(text, QRCodeType(type), own), QRCodeTVCMode(mode));
+        QCOMPARE(rowCounts(host), counts);
+        QCOMPARE(valueRows(*host.page), values);
+        QCOMPARE(actionRow(host), actions);
+        // Created codes edit their values in fields; scanned ones show them as text.
+        auto* first = host.cell(QRCodeSection::values);
+        QVERIFY(first);
+        QCOMPARE(qobject_cast<QRCellTextField*>(first) != nullptr, own);
+        if (mode == int(QRCodeTVCMode::view)) {
+            auto* remove = host.cell<QRCellButton>(QRCodeSection::delete_);
+            QVERIFY(remove);
+            QCOMPARE(static_cast<TableViewCell*>(remove)->reuseIdentifier(),
+                     QStringLiteral("QRCellButton3"));
+            QCOMPARE(QRCellButton::tag(remove->button()), int(QRCodeAction::delete_));
+        }
+    }
+
+    void heightsTitlesAndBarItems_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("rightItem");
+        QTest::newRow("new QR code")
+            << int(QRCodeTVCMode::add) << int(QRCodeType::qr) << Strings::text("t_new_qrcode")
+            << int(BarButtonItem::SystemItem::Save);
+        QTest::newRow("new barcode")
+            << int(QRCodeTVCMode::add) << int(QRCodeType::bar) << Strings::text("t_new_barcode")
+            << int(BarButtonItem::SystemItem::Save);
+        QTest::newRow("saved QR code")
+            << int(QRCodeTVCMode::view) << int(QRCodeType::qr) << Strings::text("t_qrcode")
+            << int(BarButtonItem::SystemItem::Action);
+        QTest::newRow("saved barcode")
+            << int(QRCodeTVCMode::view) << int(QRCodeType::bar) << Strings::text("t_barcode")
+            << int(BarButtonItem::SystemItem::Action);
+    }
+    void heightsTitlesAndBarItems()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, type);
+        QFETCH(QString, title);
+        QFETCH(int, rightItem);
+        CodePageHost host(makeCode(QStringLiteral("x"), QRCodeType(type), true),
+                          QRCodeTVCMode(mode));
+        QRCodeTVC& page = *host.page;
+        QCOMPARE(page.title(), title);
+        QCOMPARE(page.navigationItem()->leftBarButtonItems().value(0)->systemItem(),
+                 BarButtonItem::SystemItem::Cancel);
+        QCOMPARE(int(page.navigationItem()->rightBarButtonItems().value(0)->systemItem()),
+                 rightItem);
+        TableView* table = host.table();
+        const auto height = [&](QRCodeSection s, int row) {
+            return page.heightForRow(table, {int(s), row});
+        };
+        QCOMPARE(height(QRCodeSection::code, 0), 150.0);
+        QCOMPARE(height(QRCodeSection::type, 0), 60.0);
+        QCOMPARE(height(QRCodeSection::values, 0), 76.0);
+        QCOMPARE(height(QRCodeSection::actions, 0), 60.0);
+        QCOMPARE(height(QRCodeSection::actions, 1), 52.0);
+        QCOMPARE(height(QRCodeSection::header, 0), TableView::automaticDimension);
+    }
+
+    void contactAddressRowSizesItselfAndOpensTheAddressEditor()
+    {
+        const QString scanned = QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:;Ada;;;\r\n"
+                                               "ADR:;;1 Main St;Springfield;;;\r\nEND:VCARD\r\n");
+        CodePageHost host(makeCode(scanned, QRCodeType::qr, false), QRCodeTVCMode::add);
+        QCOMPARE(host.rows(QRCodeSection::values), 2);
+        QCOMPARE(host.page->content().value(1).tag, 7);
+        QCOMPARE(host.page->heightForRow(host.table(), {int(QRCodeSection::values), 1}),
+                 TableView::automaticDimension);
+        auto* address = host.cell<QRCellCodeItem>(QRCodeSection::values, 1);
+        QCOMPARE(static_cast<TableViewCell*>(address)->reuseIdentifier(),
+                 QStringLiteral("FKCellBasic4"));
+        QCOMPARE(address->labelSubtitle()->text(), QStringLiteral("1 Main St, Springfield"));
+        QVERIFY(host.page->shouldHighlightRow(host.table(), {int(QRCodeSection::values), 1}));
+        QVERIFY(!host.page->shouldHighlightRow(host.table(), {int(QRCodeSection::values), 0}));
+        host.tapRow(QRCodeSection::values, 1);
+        host.settle();
+        QCOMPARE(host.navigation->viewControllers().size(), 2);
+        QCOMPARE(host.navigation->topViewController()->storyboardIdentifier(),
+                 QStringLiteral("QRCodeAddressTVC"));
+    }
+
+    // Only value rows of created codes and the location row of a saved scanned code react.
+    void selectingRows()
+    {
+        {
+            CodePageHost host(makeCode(QStringLiteral("hi"), QRCodeType::qr, false),
+                              QRCodeTVCMode::add);
+            for (QRCodeSection s :
+                 {QRCodeSection::header, QRCodeSection::code, QRCodeSection::values,
+                  QRCodeSection::actions, QRCodeSection::location, QRCodeSection::footer})
+                host.tapRow(s);
+            host.settle();
+            QCOMPARE(host.navigation->viewControllers().size(), 1);
+            QVERIFY(
+                !host.page->shouldHighlightRow(host.table(), {int(QRCodeSection::location), 0}));
+            QCOMPARE(host.cell<QRCellCodeItem>(QRCodeSection::location)->labelSubtitle()->text(),
+                     Strings::text("t_na"));
+        }
+        {
+            auto code = makeCode(QStringLiteral("hi"), QRCodeType::qr, false);
+            auto place = AMCoreData::context()->insert<Location>();
+            place->setAddress(QStringLiteral("Bahnhofstrasse 1, Zürich"));
+            code->setLocation(place);
+            CodePageHost host(code, QRCodeTVCMode::view);
+            QCOMPARE(host.cell<QRCellCodeItem>(QRCodeSection::location)->labelSubtitle()->text(),
+                     QStringLiteral("Bahnhofstrasse 1, Zürich"));
+            host.tapRow(QRCodeSection::location);
+            host.settle();
+            auto* map = qobject_cast<QRMapVC*>(host.navigation->topViewController());
+            QVERIFY(map);
+            QCOMPARE(map->code(), code);
+        }
+        {
+            CodePageHost host(makeCode(QStringLiteral("hi"), QRCodeType::qr, true),
+                              QRCodeTVCMode::add);
+            auto* cell = host.cell<QRCellTextField>(QRCodeSection::values);
+            QVERIFY(!cell->textField()->isEnabled());
+            host.tapRow(QRCodeSection::values);
+            QVERIFY(cell->textField()->isEnabled());
+            QVERIFY(cell->textField()->hasFocus());
+            QVERIFY(host.page->toolbarTextField()->isVisible());
+            host.page->onTextFieldDone();
+            QVERIFY(!cell->textField()->isEnabled());
+            QVERIFY(!host.page->toolbarTextField()->isVisible());
+        }
+    }
+
+    void inputHintsFollowTheKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<int>("hints");
+        const int url =
+            int(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
+        QTest::newRow("text") << int(QRCodeContentType::string) << 0 << int(Qt::ImhNone);
+        QTest::newRow("link") << int(QRCodeContentType::url) << 0 << url;
+        QTest::newRow("first name") << int(QRCodeContentType::vcard) << 0 << int(Qt::ImhNone);
+        QTest::newRow("phone") << int(QRCodeContentType::vcard) << 2
+                               << int(Qt::ImhDialableCharactersOnly);
+        QTest::newRow("e-mail") << int(QRCodeContentType::vcard) << 3
+                                << int(Qt::ImhEmailCharactersOnly);
+        QTest::newRow("web site") << int(QRCodeContentType::vcard) << 6
+                                  << int(Qt::ImhUrlCharactersOnly);
+    }
+    void inputHintsFollowTheKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, field);
+        QFETCH(int, hints);
+        QCOMPARE(int(QRCodeTVC::inputHints(QRCodeContentType(kind), field)), hints);
+    }
+
+    void valueFieldsCarryTagsAndHints()
+    {
+        CodePageHost host(makeCode(card, QRCodeType::qr, true), QRCodeTVCMode::add);
+        auto* phone = host.cell<QRCellTextField>(QRCodeSection::values, 2);
+        QCOMPARE(ViewTag::tag(phone->textField()), 2);
+        QCOMPARE(phone->textField()->text(), QStringLiteral("+44 20 1234"));
+        QCOMPARE(phone->textField()->placeholderText(), Strings::text("t_type_here"));
+        QCOMPARE(phone->textField()->inputMethodHints(), Qt::ImhDialableCharactersOnly);
+    }
+
+    void kindChangesClearTheTextAndSaveInViewMode()
+    {
+        const double now = 1.8e9;
+        Clock::setSource([now] { return QDateTime::fromMSecsSinceEpoch(qint64(now * 1000)); });
+        auto code = makeCode(QStringLiteral("https://example.org"), QRCodeType::qr, true);
+        code->save();
+        CodePageHost host(code, QRCodeTVCMode::view);
+        QVERIFY(host.page->didAppear());
+
+        host.page->contentTypeDidChange(nullptr, QRCodeContentType::vcard);
+        QVERIFY(!code->rawValue());
+        QCOMPARE(host.rows(QRCodeSection::values), 8);
+        QCOMPARE(host.page->content().last().value, Strings::text("t_na"));
+        QCOMPARE(code->timestamp(), now);
+        QVERIFY(!AMCoreData::context()->hasChanges());
+
+        host.page->codeTypeDidChange(QRCodeType::bar);
+        QCOMPARE(code->type(), QRCodeType::bar);
+        QCOMPARE(code->contentType(), QRCodeContentType::string);
+        QCOMPARE(host.rows(QRCodeSection::contentType), 0);
+        QCOMPARE(host.page->title(), Strings::text("t_barcode"));
+        QCOMPARE(actionRow(host), QStringLiteral("QRCellButton Customize:4"));
+
+        host.page->codeTypeDidChange(QRCodeType::qr);
+        QCOMPARE(host.rows(QRCodeSection::contentType), 1);
+        QCOMPARE(code->contentKind(), QRCodeContentType::string);
+        QVERIFY(!AMCoreData::context()->hasChanges());
+    }
+
+    // Reports while the page is not on screen (cells being configured) change nothing.
+    void reportsBeforeAppearingAreIgnored()
+    {
+        auto code = makeCode(QStringLiteral("hello"), QRCodeType::qr, true);
+        QRCodeTVC page;
+        page.setCode(code);
+        page.setMode(QRCodeTVCMode::view);
+        page.loadViewIfNeeded();
+        QVERIFY(!page.didAppear());
+        page.codeTypeDidChange(QRCodeType::bar);
+        page.contentTypeDidChange(nullptr, QRCodeContentType::url);
+        QCOMPARE(code->type(), QRCodeType::qr);
+        QCOMPARE(code->contentType(), QRCodeContentType::string);
+        QCOMPARE(code->rawValue(), QStringLiteral("hello"));
+    }
+
+    // In view mode an own code is stamped and saved after each edit; in add mode nothing is.
+    void commitRule_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("view") << int(QRCodeTVCMode::view) << true;
+        QTest::newRow("add") << int(QRCodeTVCMode::add) << false;
+    }
+    void commitRule()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, saved);
+        Clock::setSource([] { return QDateTime::fromSecsSinceEpoch(1'900'000'000); });
+        auto code = makeCode(QStringLiteral("old"), QRCodeType::qr, true);
+        code->setTimestamp(5);
+        code->save();
+        CodePageHost host(code, QRCodeTVCMode(mode));
+        auto* cell = host.cell<QRCellTextField>(QRCodeSection::values);
+        host.tapRow(QRCodeSection::values);
+        cell->textField()->selectAll();
+        QTest::keyClicks(cell->textField(), QStringLiteral("new"));
+        QTest::keyClick(cell->textField(), Qt::Key_Return);
+        QCOMPARE(code->rawValue(), QStringLiteral("new"));
+        QCOMPARE(host.page->content().value(0).value, QStringLiteral("new"));
+        QCOMPARE(code->timestamp(), saved ? 1'900'000'000.0 : 5.0);
+        QCOMPARE(AMCoreData::context()->hasChanges(), !saved);
+        AMCoreData::context()->save();
+    }
+
+    void tabMovesToTheNextField()
+    {
+        CodePageHost host(makeCode(card, QRCodeType::qr, true), QRCodeTVCMode::add);
+        host.tapRow(QRCodeSection::values, 0);
+        auto* first = host.cell<QRCellTextField>(QRCodeSection::values, 0);
+        first->textField()->selectAll();
+        QTest::keyClicks(first->textField(), QStringLiteral("Augusta"));
+        QTest::keyClick(first->textField(), Qt::Key_Tab);
+        QVERIFY(!first->textField()->isEnabled());
+        QCOMPARE(CodeText::contact(*host.page->code())->givenName, QStringLiteral("Augusta"));
+        auto* second = host.cell<QRCellTextField>(QRCodeSection::values, 1);
+        QVERIFY(second->textField()->hasFocus());
+        QTest::keyClick(second->textField(), Qt::Key_Escape);
+        QVERIFY(!second->textField()->isEnabled());
+    }
+
+    void goingBackToTheScannerDropsTheUnsavedCode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("scannerRoot");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("add, back to the camera") << int(QRCodeTVCMode::add) << true << true;
+        QTest::newRow("view, back to the camera") << int(QRCodeTVCMode::view) << true << false;
+        QTest::newRow("add, back to another screen") << int(QRCodeTVCMode::add) << false << false;
+    }
+    void goingBackToTheScannerDropsTheUnsavedCode()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, scannerRoot);
+        QFETCH(bool, deleted);
+        auto code = makeCode(QStringLiteral("scanned"), QRCodeType::qr, false);
+        AppWindow window;
+        ViewController* root = scannerRoot ? new QRScannerVC : new ViewController;
+        auto* navigation = new QRNavigationController(root);
+        window.setRootViewController(navigation);
+        window.show();
+        auto* page = new QRCodeTVC;
+        page->setCode(code);
+        page->setMode(QRCodeTVCMode(mode));
+        QPointer<QRCodeTVC> guard(page);
+        navigation->pushViewController(page, false);
+        QVERIFY(navigation->popViewController(false));
+        CodePageHost::settle();
+        QVERIFY(!guard);
+        QCOMPARE(code->isDeleted() || !code->managedObjectContext(), deleted);
+        const auto stored = AMCoreData::fetch<Code>(AMCoreData::context());
+        QCOMPARE(stored.contains(code), !deleted);
+    }
+
+    // A page whose record is gone still shows and says why its actions cannot run.
+    void pageWithoutACode()
+    {
+        FeedbackRecorder feedback;
+        CodePageHost host(nullptr, QRCodeTVCMode::view);
+        QCOMPARE(rowCounts(host), QStringLiteral("1 1 0 0 0 0 0 0 0 1"));
+        host.page->onShare();
+        QCOMPARE(feedback.lastAlert()->message(), Strings::text("t_no_data"));
+        host.page->runAction(QRCodeAction::customize);
+        QCOMPARE(feedback.alerts.size(), 2);
+        host.page->onCancel();
+        host.settle();
+        QVERIFY(!host.isPageShown());
+    }
+};
+
+GLIMMET_TEST_MAIN(TestQRCodeTVC)
+#include "tst_QRCodeTVC.moc"

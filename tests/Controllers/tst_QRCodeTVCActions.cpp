@@ -1,0 +1,414 @@
+#include "App/MainStoryboard.h"
+#include "Controllers/Emoji.h"
+#include "Extensions/CodeImages.h"
+#include "Extensions/CodeText.h"
+#include "Kit/Popups/SharePresenter.h"
+#include "Model/AMCoreData.h"
+#include "Model/Code.h"
+#include "Model/Location.h"
+#include "Platform/Clock.h"
+#include "Platform/Strings.h"
+#include "support/CodePageHost.h"
+#include "support/GlimmetTest.h"
+
+#include <QClipboard>
+
+namespace {
+
+std::shared_ptr<Code> makeCode(const std::optional<QString>& text, bool own,
+                               QRCodeType type = QRCodeType::qr)
+{
+    auto code = AMCoreData::context()->insert<Code>();
+    if (text)
+        CodeText::fillFromText(*code, *text, type);
+    code->setIsOwn(own);
+    if (own || !text)
+        code->setTimestamp(0);
+    if (!text)
+        code->setType(type);
+    // Drawn with its style from the start, so that showing it writes nothing.
+    CodeImages::ensureStyle(*code);
+    return code;
+}
+
+bool isStored(const std::shared_ptr<Code>& code)
+{
+    return AMCoreData::fetch<Code>(AMCoreData::context()).contains(code) && code->objectID() != 0 &&
+           !AMCoreData::context()->hasChanges();
+}
+
+QString titles(const AlertController* alert)
+{
+    QStringList list;
+    for (const AlertAction& action : alert->actions())
+        list << action.title();
+    return list.join(QLatin1Char('/'));
+}
+
+} // namespace
+
+class TestQRCodeTVCActions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Strings::install();
+        MainStoryboard::registerScreens();
+        Animator::setInstant(true);
+    }
+    void init() { SharePresenter::setCurrent(std::make_unique<RecordingSharePresenter>()); }
+    void cleanup()
+    {
+        Clock::setSource({});
+        SharePresenter::setCurrent(nullptr);
+        AMCoreData::context()->save();
+    }
+
+    // The one action row per payload kind and ownership.
+    void actionTable_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<QString>("actions");
+        const int qr = int(QRCodeType::qr), bar = int(QRCodeType::bar);
+        const QString link = QStringLiteral("https://example.org");
+        const QString card = QStringLiteral("BEGIN:VCARD\nVERSION:3.0\nFN:A\nEND:VCARD");
+        QTest::newRow("text, own") << "hi" << qr << true << "4";
+        QTest::newRow("text, scanned") << "hi" << qr << false << "0";
+        QTest::newRow("barcode, own") << link << bar << true << "4";
+        QTest::newRow("barcode, scanned") << link << bar << false << "0";
+        QTest::newRow("link, own") << link << qr << true << "4+1";
+        QTest::newRow("link, scanned") << link << qr << false << "1+0";
+        QTest::newRow("card, own") << card << qr << true << "4+3";
+        QTest::newRow("card, scanned") << card << qr << false << "2";
+    }
+    void actionTable()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, type);
+        QFETCH(bool, own);
+        QFETCH(QString, actions);
+        auto code = makeCode(text, own, QRCodeType(type));
+        const QList<QRCodeActionPair> pairs = QRCodeTVC::buildActions(code.get());
+        QCOMPARE(pairs.size(), 1);
+        QString drawn = QString::number(int(pairs[0].first));
+        if (pairs[0].second)
+            drawn += QLatin1Char('+') + QString::number(int(*pairs[0].second));
+        QCOMPARE(drawn, actions);
+        AMCoreData::deleteObject(code, AMCoreData::context());
+    }
+
+    // What every bar item and button writes to the store, and whether the page closes.
+    void storeWrites_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<std::optional<QString>>("text");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("answer"); // alert button pressed, if any
+        QTest::addColumn<QString>("stored"); // "kept", "saved" or "deleted"
+        QTest::addColumn<bool>("closes");
+        const int add = int(QRCodeTVCMode::add), view = int(QRCodeTVCMode::view);
+        const std::optional<QString> text = QStringLiteral("hello");
+        QTest::newRow("cancel, add") << add << text << "cancel"
+                                     << ""
+                                     << "deleted" << true;
+        QTest::newRow("cancel, view") << view << text << "cancel"
+                                      << ""
+                                      << "kept" << true;
+        QTest::newRow("save, no text") << add << std::optional<QString>() << "save"
+                                       << ""
+                                       << "deleted" << true;
+        QTest::newRow("save, empty text") << add << std::optional<QString>(QString()) << "save"
+                                          << ""
+                                          << "deleted" << true;
+        QTest::newRow("save, a single space")
+            << add << std::optional<QString>(QStringLiteral(" ")) << "save"
+            << Strings::text("b_save") << "saved" << true;
+        QTest::newRow("save, confirmed")
+            << add << text << "save" << Strings::text("b_save") << "saved" << true;
+        QTest::newRow("save, declined")
+            << add << text << "save" << Strings::text("b_cancel") << "kept" << false;
+        QTest::newRow("delete, confirmed")
+            << view << text << "delete" << Strings::text("b_delete") << "deleted" << true;
+        QTest::newRow("delete, cancelled")
+            << view << text << "delete" << Strings::text("b_cancel") << "kept" << false;
+        QTest::newRow("share") << view << text << "share"
+                               << ""
+                               << "kept" << false;
+        QTest::newRow("copy") << view << text << "copy"
+                              << ""
+                              << "kept" << false;
+        QTest::newRow("open") << view << std::optional<QString>(QStringLiteral("https://a.example"))
+                              << "open"
+                              << ""
+                              << "kept" << false;
+    }
+    void storeWrites()
+    {
+        QFETCH(int, mode);
+        QFETCH(std::optional<QString>, text);
+        QFETCH(QString, step);
+        QFETCH(QString, answer);
+        QFETCH(QString, stored);
+        QFETCH(bool, closes);
+        FeedbackRecorder feedback;
+        auto code = makeCode(text, false);
+        code->setTimestamp(7); // a scanned code is stamped when it is filled
+        const bool savedBefore = mode == int(QRCodeTVCMode::view);
+        if (savedBefore)
+            code->save();
+        CodePageHost host(code, QRCodeTVCMode(mode));
+        QRCodeTVC& page = *host.page;
+        if (step == QLatin1String("cancel"))
+            page.onCancel();
+        else if (step == QLatin1String("save"))
+            page.onDone();
+        else if (step == QLatin1String("delete"))
+            page.runAction(QRCodeAction::delete_);
+        else if (step == QLatin1String("share"))
+            page.onShare();
+        else if (step == QLatin1String("copy"))
+            page.runAction(QRCodeAction::copy);
+        else if (step == QLatin1String("open"))
+            page.runAction(QRCodeAction::open);
+        if (!answer.isEmpty()) {
+            QVERIFY(feedback.lastAlert());
+            QVERIFY(feedback.lastAlert()->triggerAction(answer));
+        }
+        host.settle();
+        QCOMPARE(host.isPageShown(), !closes);
+        if (stored == QLatin1String("deleted")) {
+            QVERIFY(!AMCoreData::fetch<Code>(AMCoreData::context()).contains(code));
+            QVERIFY(!AMCoreData::context()->hasChanges());
+            if (host.page)
+                QVERIFY(!host.page->code());
+        } else if (stored == QLatin1String("saved")) {
+            QVERIFY(isStored(code));
+            QCOMPARE(code->timestamp(), 7.0); // kept, not restamped
+        } else {
+            QCOMPARE(isStored(code), savedBefore);
+        }
+    }
+
+    void saveAlertAndStamp()
+    {
+        FeedbackRecorder feedback;
+        Clock::setSource([] { return QDateTime::fromSecsSinceEpoch(1'800'000'000); });
+        auto code = makeCode(QStringLiteral("created"), true, QRCodeType::bar);
+        CodePageHost host(code, QRCodeTVCMode::add);
+        host.page->onDone();
+        AlertController* alert = feedback.lastAlert();
+        QVERIFY(alert);
+        QCOMPARE(alert->title(), Strings::text("t_barcode"));
+        QCOMPARE(alert->message(), Strings::text("msg_save_code"));
+        QCOMPARE(titles(alert), Strings::text("b_save") + "/" + Strings::text("b_cancel"));
+        QCOMPARE(alert->actions()[0].style(), AlertAction::Style::Default);
+        QCOMPARE(alert->actions()[1].style(), AlertAction::Style::Cancel);
+        QCOMPARE(feedback.hapticSignals(), QStringList{QStringLiteral("impact 1")});
+        alert->triggerAction(0);
+        QCOMPARE(code->timestamp(), 1'800'000'000.0);
+        QVERIFY(isStored(code));
+    }
+
+    void confirmedSaveAttachesThePlace_data()
+    {
+        QTest::addColumn<bool>("switchOn");
+        QTest::addColumn<bool>("position");
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<bool>("placed");
+        QTest::newRow("switch on, position known") << true << true << false << true;
+        QTest::newRow("switch on, no position yet") << true << false << false << false;
+        QTest::newRow("switch off") << false << true << false << false;
+        QTest::newRow("created code") << true << true << true << false;
+    }
+    void confirmedSaveAttachesThePlace()
+    {
+        QFETCH(bool, switchOn);
+        QFETCH(bool, position);
+        QFETCH(bool, own);
+        QFETCH(bool, placed);
+        FeedbackRecorder feedback;
+        auto code = makeCode(QStringLiteral("scanned"), own);
+        CodePageHost host(code, QRCodeTVCMode::add);
+        host.page->setSaveLocation(switchOn);
+        if (position) {
+            host.page->setUserLocation(QGeoCoordinate(47.37, 8.54));
+            host.page->setUserAddress(QStringLiteral("Zürich"));
+        }
+        host.page->onDone();
+        feedback.lastAlert()->triggerAction(Strings::text("b_save"));
+        QVERIFY(isStored(code));
+        QCOMPARE(bool(code->location()), placed);
+        if (placed) {
+            QCOMPARE(code->location()->lat(), 47.37);
+            QCOMPARE(code->location()->lon(), 8.54);
+            QCOMPARE(code->location()->address(), QStringLiteral("Zürich"));
+        }
+    }
+
+    void copy_data()
+    {
+        QTest::addColumn<std::optional<QString>>("text");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("haptic");
+        const QString copied =
+            Strings::text("t_qrcode") + "|" + Strings::text("t_copied") + "|" + Emoji::okHand();
+        QTest::newRow("text") << std::optional<QString>(QStringLiteral("copy me")) << copied
+                              << "notify warning";
+        QTest::newRow("empty text")
+            << std::optional<QString>(QString()) << copied << "notify warning";
+        QTest::newRow("no text") << std::optional<QString>()
+                                 << Strings::text("t_oops") + "|" + Strings::text("t_empty_data") +
+                                        "|" + Emoji::shrug()
+                                 << "notify error";
+    }
+    void copy()
+    {
+        QFETCH(std::optional<QString>, text);
+        QFETCH(QString, toast);
+        QFETCH(QString, haptic);
+        FeedbackRecorder feedback;
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        auto code = makeCode(QStringLiteral("x"), false);
+        code->setRawValue(text);
+        CodePageHost host(code, QRCodeTVCMode::view);
+        host.page->runAction(QRCodeAction::copy);
+        QCOMPARE(feedback.toasts, QStringList{toast});
+        QTRY_COMPARE(feedback.hapticSignals(), QStringList{haptic});
+        QCOMPARE(QApplication::clipboard()->text(), text.value_or(QStringLiteral("before")));
+        QCOMPARE(Emoji::shrug().toUcs4(), (QList<uint>{0x1F937, 0x1F3FB, 0x200D, 0x2642, 0xFE0F}));
+    }
+
+    // The page's open button, for every class of address.
+    void open_data()
+    {
+        QTest::addColumn<std::optional<QString>>("text");
+        QTest::addColumn<QString>("outcome"); // "opened", "asked" or "refused"
+        QTest::newRow("web") << std::optional<QString>(QStringLiteral("https://example.org"))
+                             << "opened";
+        QTest::newRow("mail") << std::optional<QString>(QStringLiteral("mailto:a@example.org"))
+                              << "opened";
+        QTest::newRow("phone") << std::optional<QString>(QStringLiteral("tel:+41791234567"))
+                               << "opened";
+        QTest::newRow("message") << std::optional<QString>(QStringLiteral("sms:+41791234567"))
+                                 << "opened";
+        QTest::newRow("map") << std::optional<QString>(QStringLiteral("geo:47.37,8.54"))
+                             << "opened";
+        QTest::newRow("other scheme")
+            << std::optional<QString>(QStringLiteral("steam://run/440")) << "asked";
+        QTest::newRow("local file")
+            << std::optional<QString>(QStringLiteral("file:///etc/passwd")) << "refused";
+        QTest::newRow("inline data")
+            << std::optional<QString>(QStringLiteral("data:text/html,hi")) << "refused";
+        QTest::newRow("script") << std::optional<QString>(QStringLiteral("javascript:alert(1)"))
+                                << "refused";
+        QTest::newRow("no scheme")
+            << std::optional<QString>(QStringLiteral("example.org")) << "refused";
+        QTest::newRow("not an address")
+            << std::optional<QString>(QStringLiteral("https://exa mple.org")) << "refused";
+        QTest::newRow("no text") << std::optional<QString>() << "refused";
+    }
+    void open()
+    {
+        QFETCH(std::optional<QString>, text);
+        QFETCH(QString, outcome);
+        FeedbackRecorder feedback;
+        auto code = makeCode(QStringLiteral("https://example.org"), false);
+        code->setRawValue(text);
+        CodePageHost host(code, QRCodeTVCMode::view);
+        host.page->runAction(QRCodeAction::open);
+        if (outcome == QLatin1String("opened")) {
+            QCOMPARE(feedback.opened, QList<QUrl>{QUrl(*text)});
+            QVERIFY(feedback.alerts.isEmpty());
+        } else if (outcome == QLatin1String("asked")) {
+            QVERIFY(feedback.opened.isEmpty());
+            AlertController* alert = feedback.lastAlert();
+            QVERIFY(alert);
+            QCOMPARE(alert->message(), *text); // the whole address
+            alert->triggerAction(Strings::text("b_cancel"));
+            QVERIFY(feedback.opened.isEmpty());
+            host.page->runAction(QRCodeAction::open);
+            feedback.lastAlert()->triggerAction(Strings::text("b_open"));
+            QCOMPARE(feedback.opened, QList<QUrl>{QUrl(*text)});
+        } else {
+            QVERIFY(feedback.opened.isEmpty());
+            QCOMPARE(feedback.toasts,
+                     QStringList{Strings::text("t_oops") + "|" + Strings::text("t_url_invalid") +
+                                 "|" + Emoji::shrug()});
+            QCOMPARE(feedback.hapticSignals(), QStringList{QStringLiteral("notify error")});
+        }
+    }
+
+    void share_data()
+    {
+        QTest::addColumn<std::optional<QString>>("text");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("error"); // empty: shared
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("QR code") << std::optional<QString>(QStringLiteral("share me"))
+                                 << int(QRCodeType::qr) << "" << QSize(512, 512);
+        QTest::newRow("barcode") << std::optional<QString>(QStringLiteral("SHARE-1"))
+                                 << int(QRCodeType::bar) << "" << QSize(512, 256);
+        QTest::newRow("no text") << std::optional<QString>() << int(QRCodeType::qr)
+                                 << Strings::text("t_no_data") << QSize();
+        QTest::newRow("too long for a symbol")
+            << std::optional<QString>(QString(3000, QLatin1Char('x'))) << int(QRCodeType::qr)
+            << Strings::text("t_code_too_long") << QSize();
+        QTest::newRow("barcode outside ASCII")
+            << std::optional<QString>(QStringLiteral("Zürich")) << int(QRCodeType::bar)
+            << Strings::text("t_barcode_not_ascii") << QSize();
+    }
+    void share()
+    {
+        QFETCH(std::optional<QString>, text);
+        QFETCH(int, type);
+        QFETCH(QString, error);
+        QFETCH(QSize, size);
+        FeedbackRecorder feedback;
+        auto* recorder = new RecordingSharePresenter;
+        SharePresenter::setCurrent(std::unique_ptr<SharePresenter>(recorder));
+        auto code = makeCode(QStringLiteral("x"), false, QRCodeType(type));
+        code->setRawValue(text);
+        CodePageHost host(code, QRCodeTVCMode::view);
+        host.page->onShare();
+        if (error.isEmpty()) {
+            QCOMPARE(recorder->requests.size(), 1);
+            QCOMPARE(recorder->requests[0].kind, ShareItem::Kind::Image);
+            QCOMPARE(recorder->requests[0].image.deviceIndependentSize().toSize(), size);
+            QCOMPARE(feedback.hapticSignals(), QStringList{QStringLiteral("impact 1")});
+        } else {
+            QVERIFY(recorder->requests.isEmpty());
+            QCOMPARE(feedback.lastAlert()->title(), Strings::text("t_error"));
+            QCOMPARE(feedback.lastAlert()->message(), error);
+        }
+    }
+
+    void customizePushesTheStyleEditor()
+    {
+        FeedbackRecorder feedback;
+        CodePageHost host(makeCode(QStringLiteral("style me"), true), QRCodeTVCMode::view);
+        host.page->runAction(QRCodeAction::customize);
+        host.settle();
+        QCOMPARE(host.navigation->topViewController()->storyboardIdentifier(),
+                 QStringLiteral("QRCodeCustomizeTVC"));
+    }
+
+    void deleteAlert()
+    {
+        FeedbackRecorder feedback;
+        CodePageHost host(makeCode(QStringLiteral("bye"), false), QRCodeTVCMode::view);
+        host.page->runAction(QRCodeAction::delete_);
+        AlertController* alert = feedback.lastAlert();
+        QCOMPARE(alert->title(), Strings::text("b_delete"));
+        QCOMPARE(alert->message(), Strings::text("msg_delete_code"));
+        QCOMPARE(titles(alert), Strings::text("b_delete") + "/" + Strings::text("b_cancel"));
+        QCOMPARE(alert->actions()[0].style(), AlertAction::Style::Destructive);
+        alert->triggerAction(1);
+    }
+};
+
+GLIMMET_TEST_MAIN(TestQRCodeTVCActions)
+#include "tst_QRCodeTVCActions.moc"
