@@ -1,5 +1,6 @@
 #include "Controllers/ContactPickerVC.h"
 
+#include "Controllers/DetachEffects.h"
 #include "Extensions/VCardReader.h"
 #include "Kit/Controls/Label.h"
 #include "Kit/Drawing/AppColors.h"
@@ -15,6 +16,7 @@
 #include <QBoxLayout>
 #include <QCollator>
 #include <QEvent>
+#include <QFutureWatcher>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -87,7 +89,10 @@ ContactPickerVC::ContactPickerVC(QWidget* parent)
     setTitle(Strings::text("t_contacts"));
 }
 
-ContactPickerVC::~ContactPickerVC() = default;
+ContactPickerVC::~ContactPickerVC()
+{
+    detachGraphicsEffects(this);
+}
 
 QString ContactPickerVC::displayName(const Contact& contact)
 {
@@ -231,21 +236,20 @@ void ContactPickerVC::load()
     m_loadStarted = true;
     m_loading = true;
     updateMessage();
-    QPointer<ContactPickerVC> self(this);
     ContactStore::cardsInBackground(
-        this, [self](const QList<QByteArray>& cards, const QString& error) {
-            if (!self)
-                return;
-            self->m_error = error;
-            // Parsing thousands of cards is done off the interface thread too.
-            QtConcurrent::run([cards] {
-                return contactsFromCards(cards);
-            }).then(self.data(), [self](const QList<Contact>& contacts) {
-                if (!self || !self->m_loading)
+        this, [this](const QList<QByteArray>& cards, const QString& error) {
+            m_error = error;
+            // Parsing thousands of cards is done off the interface thread too; the watcher
+            // belongs to the picker, so a picker closed meanwhile hears nothing.
+            auto* watcher = new QFutureWatcher<QList<Contact>>(this);
+            connect(watcher, &QFutureWatcher<QList<Contact>>::finished, this, [this, watcher] {
+                watcher->deleteLater();
+                if (!m_loading)
                     return;
-                self->setContacts(contacts);
-                emit self->loaded();
+                setContacts(watcher->result());
+                emit loaded();
             });
+            watcher->setFuture(QtConcurrent::run([cards] { return contactsFromCards(cards); }));
         });
 }
 

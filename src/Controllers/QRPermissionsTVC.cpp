@@ -1,5 +1,6 @@
 #include "Controllers/QRPermissionsTVC.h"
 
+#include "Controllers/DetachEffects.h"
 #include "Controllers/PermissionPrompt.h"
 #include "Kit/Controls/Label.h"
 #include "Kit/Drawing/Appearance.h"
@@ -41,6 +42,11 @@ QRPermissionsTVC::QRPermissionsTVC(QWidget* parent)
 {
     setTitle(Strings::text("t_permissions"));
     navigationItem()->setTitle(title());
+}
+
+QRPermissionsTVC::~QRPermissionsTVC()
+{
+    detachGraphicsEffects(this);
 }
 
 QList<Permissions::Capability> QRPermissionsTVC::capabilities()

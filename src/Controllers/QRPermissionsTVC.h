@@ -21,6 +21,7 @@ public:
     };
 
     explicit QRPermissionsTVC(QWidget* parent = nullptr);
+    ~QRPermissionsTVC() override;
 
     static QList<Permissions::Capability> capabilities();
     // The switch of a capability's row, while the row is on screen.

@@ -5,7 +5,7 @@
 #include "Platform/VdirContactStore.h"
 
 #include <QDir>
-#include <QFuture>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QStandardPaths>
 #include <QtConcurrent>
@@ -66,38 +66,65 @@ std::unique_ptr<ContactStore> ContactStore::fromSettings()
     return std::make_unique<VdirContactStore>(folder);
 }
 
+namespace {
+
+// Runs `work` on a worker thread and hands its result to `done` on the thread of `context`.
+// The watcher belongs to `context`, so a context deleted meanwhile takes the answer with it.
+template<typename Result>
+void runInBackground(QObject* context, std::function<Result()> work,
+                     std::function<void(const Result&)> done)
+{
+    auto* watcher = new QFutureWatcher<Result>(context);
+    QObject::connect(watcher, &QFutureWatcher<Result>::finished, watcher, [watcher, done] {
+        if (done)
+            done(watcher->result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run(std::move(work)));
+}
+
+struct AddResult
+{
+    bool added = false;
+    QString error;
+};
+
+struct CardsResult
+{
+    QList<QByteArray> cards;
+    QString error;
+};
+
+} // namespace
+
 void ContactStore::addInBackground(const QByteArray& vcard, QObject* context, AddDone done)
 {
-    struct Result
-    {
-        bool added = false;
-        QString error;
-    };
     std::shared_ptr<ContactStore> store = sharedPointer();
-    QtConcurrent::run([store, vcard] {
-        Result result;
-        result.added = store->add(vcard, &result.error);
-        return result;
-    }).then(context, [done = std::move(done)](const Result& result) {
-        if (done)
-            done(result.added, result.error);
-    });
+    runInBackground<AddResult>(
+        context,
+        [store, vcard] {
+            AddResult result;
+            result.added = store->add(vcard, &result.error);
+            return result;
+        },
+        [done = std::move(done)](const AddResult& result) {
+            if (done)
+                done(result.added, result.error);
+        });
 }
 
 void ContactStore::cardsInBackground(QObject* context, CardsDone done)
 {
-    struct Result
-    {
-        QList<QByteArray> cards;
-        QString error;
-    };
     std::shared_ptr<ContactStore> store = sharedPointer();
-    QtConcurrent::run([store] {
-        Result result;
-        result.cards = store->cards(&result.error);
-        return result;
-    }).then(context, [done = std::move(done)](const Result& result) {
-        if (done)
-            done(result.cards, result.error);
-    });
+    runInBackground<CardsResult>(
+        context,
+        [store] {
+            CardsResult result;
+            result.cards = store->cards(&result.error);
+            return result;
+        },
+        [done = std::move(done)](const CardsResult& result) {
+            if (done)
+                done(result.cards, result.error);
+        });
 }

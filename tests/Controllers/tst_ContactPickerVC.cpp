@@ -7,6 +7,7 @@
 #include "support/GlimmetTest.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -198,6 +199,7 @@ private Q_SLOTS:
         ContactStore::setShared(std::make_unique<VdirContactStore>(empty.path()));
         ContactPickerVC none;
         QSignalSpy noneLoaded(&none, &ContactPickerVC::loaded);
+        none.loadViewIfNeeded();
         none.beginAppearanceTransition(true, false);
         none.endAppearanceTransition();
         QVERIFY(noneLoaded.wait(10000));

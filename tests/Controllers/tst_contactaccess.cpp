@@ -2,7 +2,9 @@
 #include "Controllers/PermissionPrompt.h"
 #include "Controllers/QRPermissionsTVC.h"
 #include "Kit/Navigation/AppWindow.h"
+#include "Kit/Navigation/BarButtonItem.h"
 #include "Kit/Navigation/NavigationController.h"
+#include "Kit/Navigation/NavigationItem.h"
 #include "Kit/Navigation/Storyboard.h"
 #include "Kit/Popups/AlertController.h"
 #include "Platform/ContactStore.h"
@@ -12,6 +14,7 @@
 #include "support/GlimmetTest.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -134,8 +137,17 @@ private Q_SLOTS:
 
         QTest::mouseClick(contacts, Qt::LeftButton, {}, contacts->rect().center());
         QCOMPARE(Permissions::shared().state(Capability::Contacts), State::Authorized);
+        page->tableView()->layoutIfNeeded();
+        QVERIFY(page->switchFor(Capability::Contacts)->isChecked());
+        camera = page->switchFor(Capability::Camera);
         QTest::mouseClick(camera, Qt::LeftButton, {}, camera->rect().center());
         QCOMPARE(Permissions::shared().state(Capability::Camera), State::Denied);
+        // A tap on the row, beside the switch, flips it too.
+        page->tableView()->layoutIfNeeded();
+        TableViewCell* cameraRow =
+            page->tableView()->cellForRow(IndexPath{QRPermissionsTVC::permissions, 0});
+        QTest::mouseClick(cameraRow, Qt::LeftButton, {}, QPoint(20, cameraRow->height() / 2));
+        QTRY_COMPARE(Permissions::shared().state(Capability::Camera), State::Authorized);
 
         // A change made elsewhere shows at once.
         Permissions::shared().setState(Capability::Location, State::Authorized);

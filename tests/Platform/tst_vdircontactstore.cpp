@@ -10,12 +10,21 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
 const QByteArray ada = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lovelace;Ada;;;\r\nFN:Ada Lovelace\r\n"
                        "UID:old-uid-that-\r\n goes-on\r\nitem1.TEL:+44 20 7946 0000\r\n"
                        "item1.X-ABLabel:mobile\r\nEND:VCARD\r\n";
+
+int modeOf(const QString& path)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
 
 QByteArray fileText(const QString& path)
 {
@@ -54,16 +63,14 @@ private Q_SLOTS:
         QVERIFY2(store.add(ada, &error), qPrintable(error));
 
         // The folder was made, for the user alone.
-        QCOMPARE(QFile::permissions(folder) & 0x0777,
-                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(modeOf(folder), 0700);
         const QStringList files = QDir(folder).entryList(QDir::Files);
         QCOMPARE(files.size(), 2); // the same card twice is two contacts
         QSet<QString> uids;
         for (const QString& name : files) {
             QVERIFY(name.endsWith(QLatin1String(".vcf")));
             const QString path = QDir(folder).filePath(name);
-            QCOMPARE(QFile::permissions(path) & 0x0777,
-                     QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QCOMPARE(modeOf(path), 0600);
             const QByteArray text = fileText(path);
             const QString uid = name.chopped(4);
             uids.insert(uid);
