@@ -3,9 +3,9 @@
 <TS version="2.1" language="en">
 <context>
     <name></name>
-    <message id="b_cancel">
-        <source>Cancel</source>
-        <translation>Cancel</translation>
+        <message id="b_allow">
+        <source>Allow</source>
+        <translation>Allow</translation>
     </message>
     <message id="b_copy">
         <source>Copy</source>
@@ -26,6 +26,10 @@
     <message id="b_done">
         <source>Done</source>
         <translation>Done</translation>
+    </message>
+    <message id="b_dont_allow">
+        <source>Don't Allow</source>
+        <translation>Don't Allow</translation>
     </message>
     <message id="b_ok">
         <source>OK</source>
@@ -59,9 +63,25 @@
         <source>Save as PNG…</source>
         <translation>Save as PNG…</translation>
     </message>
+    <message id="msg_allow_camera">
+        <source>Glimmet uses the camera to scan codes. The pictures stay on this device.</source>
+        <translation>Glimmet uses the camera to scan codes. The pictures stay on this device.</translation>
+    </message>
+    <message id="msg_allow_contacts">
+        <source>Glimmet saves contact cards you scan into %1 and lets you pick a contact to make a code of it.</source>
+        <translation>Glimmet saves contact cards you scan into %1 and lets you pick a contact to make a code of it.</translation>
+    </message>
+    <message id="msg_allow_location">
+        <source>Glimmet saves the place where you scan a code, to show it on the map.</source>
+        <translation>Glimmet saves the place where you scan a code, to show it on the map.</translation>
+    </message>
     <message id="msg_contact_message">
         <source>Saved from a code with Glimmet</source>
         <translation>Saved from a code with Glimmet</translation>
+    </message>
+    <message id="msg_contacts_store_footer">
+        <source>New contacts go into this address book. To use another folder (a vdirsyncer collection, for example), set com.veltrop.glimmet.contacts.folder in %1.</source>
+        <translation>New contacts go into this address book. To use another folder (a vdirsyncer collection, for example), set com.veltrop.glimmet.contacts.folder in %1.</translation>
     </message>
     <message id="msg_delete_code">
         <source>Do you want to delete this code?</source>
@@ -79,6 +99,10 @@
         <source>Nothing found</source>
         <translation>Nothing found</translation>
     </message>
+    <message id="msg_permissions_footer">
+        <source>Glimmet asks once before it first uses each of these. Switch one off to stop Glimmet using it; switch it on to allow it again.</source>
+        <translation>Glimmet asks once before it first uses each of these. Switch one off to stop Glimmet using it; switch it on to allow it again.</translation>
+    </message>
     <message id="msg_save_code">
         <source>Do you want to save this code?</source>
         <translation>Do you want to save this code?</translation>
@@ -87,9 +111,25 @@
         <source>Address</source>
         <translation>Address</translation>
     </message>
+    <message id="t_address_book">
+        <source>Address book</source>
+        <translation>Address book</translation>
+    </message>
     <message id="t_admin_area">
         <source>Region</source>
         <translation>Region</translation>
+    </message>
+    <message id="t_allow_camera">
+        <source>Allow Glimmet to use the camera?</source>
+        <translation>Allow Glimmet to use the camera?</translation>
+    </message>
+    <message id="t_allow_contacts">
+        <source>Allow Glimmet to use your contacts?</source>
+        <translation>Allow Glimmet to use your contacts?</translation>
+    </message>
+    <message id="t_allow_location">
+        <source>Allow Glimmet to use your location?</source>
+        <translation>Allow Glimmet to use your location?</translation>
     </message>
     <message id="t_background">
         <source>Background</source>
@@ -123,6 +163,18 @@
         <source>Contact</source>
         <translation>Contact</translation>
     </message>
+    <message id="t_contacts">
+        <source>Contacts</source>
+        <translation>Contacts</translation>
+    </message>
+    <message id="t_contacts_eds">
+        <source>your address book (Evolution Data Server, as GNOME Contacts shows it)</source>
+        <translation>your address book (Evolution Data Server, as GNOME Contacts shows it)</translation>
+    </message>
+    <message id="t_contacts_folder_named">
+        <source>the address book folder %1</source>
+        <translation>the address book folder %1</translation>
+    </message>
     <message id="t_content">
         <source>Content</source>
         <translation>Content</translation>
@@ -139,6 +191,10 @@
         <source>Text</source>
         <translation>Text</translation>
     </message>
+    <message id="t_default_address_book">
+        <source>Default address book</source>
+        <translation>Default address book</translation>
+    </message>
     <message id="t_email">
         <source>E-mail</source>
         <translation>E-mail</translation>
@@ -151,6 +207,10 @@
         <source>Error</source>
         <translation>Error</translation>
     </message>
+    <message id="t_evolution_data_server">
+        <source>Evolution Data Server</source>
+        <translation>Evolution Data Server</translation>
+    </message>
     <message id="t_favorites">
         <source>Favorites</source>
         <translation>Favorites</translation>
@@ -158,6 +218,10 @@
     <message id="t_first_name">
         <source>First name</source>
         <translation>First name</translation>
+    </message>
+    <message id="t_folder">
+        <source>Folder</source>
+        <translation>Folder</translation>
     </message>
     <message id="t_foreground">
         <source>Foreground</source>
@@ -179,9 +243,17 @@
         <source>Last name</source>
         <translation>Last name</translation>
     </message>
+    <message id="t_loading">
+        <source>Loading…</source>
+        <translation>Loading…</translation>
+    </message>
     <message id="t_locality">
         <source>District</source>
         <translation>District</translation>
+    </message>
+    <message id="t_location">
+        <source>Location</source>
+        <translation>Location</translation>
     </message>
     <message id="t_map">
         <source>Map</source>
@@ -203,6 +275,10 @@
         <source>No barcodes yet</source>
         <translation>No barcodes yet</translation>
     </message>
+    <message id="t_no_contacts">
+        <source>No contacts</source>
+        <translation>No contacts</translation>
+    </message>
     <message id="t_no_data">
         <source>No data</source>
         <translation>No data</translation>
@@ -218,6 +294,10 @@
     <message id="t_org_name">
         <source>Organization</source>
         <translation>Organization</translation>
+    </message>
+    <message id="t_permissions">
+        <source>Permissions</source>
+        <translation>Permissions</translation>
     </message>
     <message id="t_phone">
         <source>Phone</source>
@@ -242,6 +322,10 @@
     <message id="t_saved">
         <source>Saved</source>
         <translation>Saved</translation>
+    </message>
+    <message id="t_search_contacts">
+        <source>Search name or number</source>
+        <translation>Search name or number</translation>
     </message>
     <message id="t_settings">
         <source>Settings</source>
@@ -290,6 +374,10 @@
     <message id="t_url_invalid">
         <source>This is not a valid link</source>
         <translation>This is not a valid link</translation>
+    </message>
+    <message id="t_vdir_folder">
+        <source>Folder of contact cards</source>
+        <translation>Folder of contact cards</translation>
     </message>
     <message id="t_version">
         <source>Version</source>

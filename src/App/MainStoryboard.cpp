@@ -4,6 +4,7 @@
 #include "Controllers/QRCodeTVC.h"
 #include "Controllers/QRMapVC.h"
 #include "Controllers/QRNavigationController.h"
+#include "Controllers/QRPermissionsTVC.h"
 #include "Controllers/QRPlaceholderVC.h"
 #include "Controllers/QRTabBarController.h"
 #include "Kit/Navigation/Storyboard.h"
@@ -62,7 +63,7 @@ void MainStoryboard::registerScreens()
     storyboard.registerScreen(QStringLiteral("QRMapVC"), [] { return new QRMapVC; });
     // Glimmet's own Permissions page (camera, location, contacts).
     storyboard.registerScreen(QStringLiteral("QRPermissionsTVC"),
-                              [] { return placeholder("t_settings", nullptr); });
+                              [] { return new QRPermissionsTVC; });
     storyboard.registerScreen(QStringLiteral("QRScannerNC"), [] {
         return new QRNavigationController(placeholder("t_camera", nullptr));
     });
