@@ -3,6 +3,10 @@
 <TS version="2.1" language="en">
 <context>
     <name></name>
+    <message id="b_add">
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
     <message id="b_cancel">
         <source>Cancel</source>
         <translation>Cancel</translation>
@@ -27,6 +31,14 @@
         <source>Done</source>
         <translation>Done</translation>
     </message>
+    <message id="b_generate">
+        <source>Generate</source>
+        <translation>Generate</translation>
+    </message>
+    <message id="b_not_now">
+        <source>Not now</source>
+        <translation>Not now</translation>
+    </message>
     <message id="b_ok">
         <source>OK</source>
         <translation>OK</translation>
@@ -38,6 +50,10 @@
     <message id="b_pick_contact">
         <source>Pick contact</source>
         <translation>Pick contact</translation>
+    </message>
+    <message id="b_rate">
+        <source>Rate</source>
+        <translation>Rate</translation>
     </message>
     <message id="b_reset">
         <source>Reset</source>
@@ -59,21 +75,53 @@
         <source>Save as PNG…</source>
         <translation>Save as PNG…</translation>
     </message>
+    <message id="b_scan">
+        <source>Scan</source>
+        <translation>Scan</translation>
+    </message>
     <message id="msg_contact_message">
         <source>Saved from a code with Glimmet</source>
         <translation>Saved from a code with Glimmet</translation>
+    </message>
+    <message id="msg_contacts_folder">
+        <source>The folder of vCard files Glimmet keeps contacts in when it does not use the desktop&apos;s address book. Leave it empty for the standard folder.</source>
+        <translation>The folder of vCard files Glimmet keeps contacts in when it does not use the desktop&apos;s address book. Leave it empty for the standard folder.</translation>
     </message>
     <message id="msg_delete_code">
         <source>Do you want to delete this code?</source>
         <translation>Do you want to delete this code?</translation>
     </message>
+    <message id="msg_geocoder_endpoint">
+        <source>The address of the reverse geocoding service (Nominatim) that turns a place into a postal address.</source>
+        <translation>The address of the reverse geocoding service (Nominatim) that turns a place into a postal address.</translation>
+    </message>
+    <message id="msg_invalid_address">
+        <source>This is not a web address (it must begin with https:// or http://). Nothing was changed.</source>
+        <translation>This is not a web address (it must begin with https:// or http://). Nothing was changed.</translation>
+    </message>
     <message id="msg_invalid_contact">
         <source>This contact card cannot be read.</source>
         <translation>This contact card cannot be read.</translation>
     </message>
+    <message id="msg_invalid_folder">
+        <source>The folder must be a full path beginning with /, or empty. Nothing was changed.</source>
+        <translation>The folder must be a full path beginning with /, or empty. Nothing was changed.</translation>
+    </message>
+    <message id="msg_invalid_tile_server">
+        <source>The tile server must be a web address holding {z}, {x} and {y}. Nothing was changed.</source>
+        <translation>The tile server must be a web address holding {z}, {x} and {y}. Nothing was changed.</translation>
+    </message>
+    <message id="msg_map_tile_server">
+        <source>The address of the map tile server, with {z}, {x} and {y} where the tile&apos;s zoom and position go.</source>
+        <translation>The address of the map tile server, with {z}, {x} and {y} where the tile&apos;s zoom and position go.</translation>
+    </message>
     <message id="msg_nothing_found">
         <source>Nothing found</source>
         <translation>Nothing found</translation>
+    </message>
+    <message id="msg_rate_prompt">
+        <source>If you like Glimmet, would you rate it in your software centre? It takes a moment and helps a lot.</source>
+        <translation>If you like Glimmet, would you rate it in your software centre? It takes a moment and helps a lot.</translation>
     </message>
     <message id="msg_save_code">
         <source>Do you want to save this code?</source>
@@ -119,6 +167,14 @@
         <source>Contact</source>
         <translation>Contact</translation>
     </message>
+    <message id="t_contacts_backend">
+        <source>Contacts store</source>
+        <translation>Contacts store</translation>
+    </message>
+    <message id="t_contacts_folder">
+        <source>Contacts folder</source>
+        <translation>Contacts folder</translation>
+    </message>
     <message id="t_content">
         <source>Content</source>
         <translation>Content</translation>
@@ -134,6 +190,10 @@
     <message id="t_data">
         <source>Text</source>
         <translation>Text</translation>
+    </message>
+    <message id="t_default">
+        <source>Standard folder</source>
+        <translation>Standard folder</translation>
     </message>
     <message id="t_email">
         <source>E-mail</source>
@@ -159,9 +219,21 @@
         <source>Foreground</source>
         <translation>Foreground</translation>
     </message>
+    <message id="t_geocoder">
+        <source>Address look-up</source>
+        <translation>Address look-up</translation>
+    </message>
+    <message id="t_geocoder_endpoint">
+        <source>Address look-up service</source>
+        <translation>Address look-up service</translation>
+    </message>
     <message id="t_grant_access">
         <source>Glimmet needs access to the camera to scan codes. You can allow it in the settings.</source>
         <translation>Glimmet needs access to the camera to scan codes. You can allow it in the settings.</translation>
+    </message>
+    <message id="t_haptics">
+        <source>Haptic feedback</source>
+        <translation>Haptic feedback</translation>
     </message>
     <message id="t_info">
         <source>Info</source>
@@ -182,6 +254,14 @@
     <message id="t_map">
         <source>Map</source>
         <translation>Map</translation>
+    </message>
+    <message id="t_map_tile_server">
+        <source>Map tile server</source>
+        <translation>Map tile server</translation>
+    </message>
+    <message id="t_map_tiles">
+        <source>Map tiles</source>
+        <translation>Map tiles</translation>
     </message>
     <message id="t_na">
         <source>N/A</source>
@@ -207,6 +287,14 @@
         <source>No QR codes yet</source>
         <translation>No QR codes yet</translation>
     </message>
+    <message id="t_off">
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message id="t_on">
+        <source>On</source>
+        <translation>On</translation>
+    </message>
     <message id="t_oops">
         <source>Oops</source>
         <translation>Oops</translation>
@@ -215,6 +303,10 @@
         <source>Organization</source>
         <translation>Organization</translation>
     </message>
+    <message id="t_permissions">
+        <source>Permissions</source>
+        <translation>Permissions</translation>
+    </message>
     <message id="t_phone">
         <source>Phone</source>
         <translation>Phone</translation>
@@ -222,6 +314,10 @@
     <message id="t_postal_code">
         <source>Postal code</source>
         <translation>Postal code</translation>
+    </message>
+    <message id="t_privacy">
+        <source>Privacy</source>
+        <translation>Privacy</translation>
     </message>
     <message id="t_qrcode">
         <source>QR code</source>
@@ -235,9 +331,17 @@
         <source>Rate Glimmet</source>
         <translation>Rate Glimmet</translation>
     </message>
+    <message id="t_rate_prompt">
+        <source>Enjoying Glimmet?</source>
+        <translation>Enjoying Glimmet?</translation>
+    </message>
     <message id="t_saved">
         <source>Saved</source>
         <translation>Saved</translation>
+    </message>
+    <message id="t_search">
+        <source>Search</source>
+        <translation>Search</translation>
     </message>
     <message id="t_settings">
         <source>Settings</source>
