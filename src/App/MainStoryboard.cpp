@@ -23,10 +23,12 @@ ViewController* placeholder(const char* titleKey, const char* messageKey)
 ViewController* tab(ViewController* root, const char* titleKey, const QString& image,
                     const QString& restorationIdentifier = {})
 {
-    auto* navigation = new QRNavigationController(root);
+    // The identifier is set before the screen loads: the barcode list reads it then.
+    auto* navigation = new QRNavigationController;
+    navigation->setRestorationIdentifier(restorationIdentifier);
+    navigation->setViewControllers({root});
     navigation->tabBarItem()->setTitle(Strings::text(titleKey));
     navigation->tabBarItem()->setImageName(image);
-    navigation->setRestorationIdentifier(restorationIdentifier);
     return navigation;
 }
 

@@ -6,6 +6,7 @@
 #include "Kit/Navigation/AppWindow.h"
 #include "Kit/Navigation/BarButtonItem.h"
 #include "Kit/Navigation/NavigationItem.h"
+#include "Kit/Navigation/Storyboard.h"
 #include "Kit/Popups/AlertController.h"
 #include "Kit/Popups/FQValuePicker.h"
 #include "Model/AMCoreData.h"
@@ -29,7 +30,7 @@ struct Spec
     QRCodeType type = QRCodeType::qr;
     double timestamp = 0;
     bool favorite = false;
-    std::optional<QString> address;
+    std::optional<QString> address = std::nullopt;
 };
 
 std::shared_ptr<Code> add(const Spec& spec)
@@ -49,6 +50,12 @@ std::shared_ptr<Code> add(const Spec& spec)
     }
     code->save();
     return code;
+}
+
+std::shared_ptr<Code> add(const QString& text, QRCodeType type, double timestamp,
+                          bool favorite = false)
+{
+    return add(Spec{text, type, timestamp, favorite, std::nullopt});
 }
 
 void clearStore()
@@ -84,14 +91,16 @@ struct Screen
     {
         list = qobject_cast<QRCodeListTVC*>(
             Storyboard::main().instantiateViewController(QStringLiteral("QRCodeListTVC")));
-        navigation = new QRNavigationController(list);
+        navigation = new QRNavigationController;
         if (barcodes)
             navigation->setRestorationIdentifier(QStringLiteral("QRBarCodeNC"));
+        navigation->setViewControllers({list});
         window.setRootViewController(navigation);
         window.resize(390, 844);
         window.show();
         window.activateWindow();
-        QTest::qWaitForWindowActive(&window);
+        if (!QTest::qWaitForWindowActive(&window))
+            qWarning("the window did not become active");
         list->tableView()->layoutIfNeeded();
     }
 
@@ -170,9 +179,9 @@ private slots:
         QFETCH(bool, qrMessage);
         const QRCodeType kind = barcodes ? QRCodeType::bar : QRCodeType::qr;
         const QRCodeType other = barcodes ? QRCodeType::qr : QRCodeType::bar;
-        add({QStringLiteral("x"), otherKindOnly ? other : kind, 5, false});
+        add(QStringLiteral("x"), otherKindOnly ? other : kind, 5, false);
         if (otherKindOnly || favorites || searching)
-            add({QStringLiteral("y"), otherKindOnly ? other : kind, 6, false});
+            add(QStringLiteral("y"), otherKindOnly ? other : kind, 6, false);
         else
             clearStore();
         Screen screen(barcodes);
@@ -207,10 +216,10 @@ private slots:
     {
         QFETCH(int, order);
         QFETCH(QString, expected);
-        add({QStringLiteral("a"), QRCodeType::qr, 20});
-        add({QStringLiteral("b"), QRCodeType::qr, 10});
-        add({QStringLiteral("bar"), QRCodeType::bar, 15});
-        add({QStringLiteral("c"), QRCodeType::qr, 30});
+        add(QStringLiteral("a"), QRCodeType::qr, 20);
+        add(QStringLiteral("b"), QRCodeType::qr, 10);
+        add(QStringLiteral("bar"), QRCodeType::bar, 15);
+        add(QStringLiteral("c"), QRCodeType::qr, 30);
         Settings::shared().setOrder(order);
         Screen screen;
         QCOMPARE(texts(screen.list->codes()), expected);
@@ -220,7 +229,7 @@ private slots:
 
     void sortButtonOpensThePickerOnTheSavedOrder()
     {
-        add({QStringLiteral("a"), QRCodeType::qr, 1});
+        add(QStringLiteral("a"), QRCodeType::qr, 1);
         Settings::shared().setOrder(2);
         Screen screen;
         screen.list->sortButton()->trigger();
@@ -253,11 +262,11 @@ private slots:
         QFETCH(QList<int>, reported);
         QFETCH(int, storedAfter);
         QFETCH(bool, reloads);
-        add({QStringLiteral("old"), QRCodeType::qr, 1});
+        add(QStringLiteral("old"), QRCodeType::qr, 1);
         Settings::shared().setOrder(saved);
         Screen screen;
         // A code saved behind the list's back shows only if the list reloads.
-        add({QStringLiteral("new"), QRCodeType::qr, 2});
+        add(QStringLiteral("new"), QRCodeType::qr, 2);
         screen.list->valuePickerDidFinish(screen.list->pickerSort(), reported, {});
         QCOMPARE(Settings::shared().order(), storedAfter);
         QCOMPARE(screen.list->codes().size(), reloads ? 2 : 1);
@@ -265,9 +274,9 @@ private slots:
 
     void searchFollowsTheTypedTextAndEnds()
     {
-        add({QStringLiteral("hello world"), QRCodeType::qr, 1});
-        add({QStringLiteral("Other"), QRCodeType::qr, 2});
-        add({QStringLiteral("HELLO again"), QRCodeType::qr, 3});
+        add(QStringLiteral("hello world"), QRCodeType::qr, 1);
+        add(QStringLiteral("Other"), QRCodeType::qr, 2);
+        add(QStringLiteral("HELLO again"), QRCodeType::qr, 3);
         Screen screen;
         SearchBar* bar = screen.list->searchBar();
         QLineEdit* field = bar->textField();
@@ -306,7 +315,7 @@ private slots:
 
     void leavingTheScreenEndsTheSearch()
     {
-        add({QStringLiteral("a"), QRCodeType::qr, 1});
+        add(QStringLiteral("a"), QRCodeType::qr, 1);
         Screen screen;
         screen.list->searchBar()->textField()->setFocus();
         QTest::keyClicks(screen.list->searchBar()->textField(), QStringLiteral("a"));
@@ -333,7 +342,7 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(QString, identifier);
-        Spec spec{QStringLiteral("x"), QRCodeType::qr, 1};
+        Spec spec{QStringLiteral("x"), QRCodeType::qr, 1, false, std::nullopt};
         if (address == QLatin1String("<empty>"))
             spec.address = QString(QLatin1String(""));
         else if (!address.isEmpty())
@@ -347,7 +356,7 @@ private slots:
 
     void favouriteButtonMarksAndSavesTheCode()
     {
-        auto code = add({QStringLiteral("x"), QRCodeType::qr, 1});
+        auto code = add(QStringLiteral("x"), QRCodeType::qr, 1);
         Screen screen;
         auto* cell = qobject_cast<QRCellCode*>(screen.cell(0));
         QVERIFY(cell);
@@ -360,9 +369,9 @@ private slots:
 
     void favouritesListIsPushedForTheSameKind()
     {
-        add({QStringLiteral("fav"), QRCodeType::bar, 1, true});
-        add({QStringLiteral("plain"), QRCodeType::bar, 2, false});
-        add({QStringLiteral("qr fav"), QRCodeType::qr, 3, true});
+        add(QStringLiteral("fav"), QRCodeType::bar, 1, true);
+        add(QStringLiteral("plain"), QRCodeType::bar, 2, false);
+        add(QStringLiteral("qr fav"), QRCodeType::qr, 3, true);
         Screen screen(true);
         screen.list->favoriteButton()->trigger();
         auto* favorites = qobject_cast<QRCodeListTVC*>(screen.navigation->topViewController());
@@ -376,8 +385,8 @@ private slots:
 
     void tapOpensTheCodeForViewing()
     {
-        add({QStringLiteral("first"), QRCodeType::qr, 1});
-        auto second = add({QStringLiteral("second"), QRCodeType::qr, 2});
+        add(QStringLiteral("first"), QRCodeType::qr, 1);
+        auto second = add(QStringLiteral("second"), QRCodeType::qr, 2);
         Screen screen;
         auto* cell = qobject_cast<QRCellCode*>(screen.cell(0));
         QTest::mouseClick(cell->subContentView(), Qt::LeftButton, {},
@@ -396,9 +405,9 @@ private slots:
 
     void keyboardMovesThroughRowsAndOpensOne()
     {
-        add({QStringLiteral("a"), QRCodeType::qr, 3});
-        auto b = add({QStringLiteral("b"), QRCodeType::qr, 2});
-        add({QStringLiteral("c"), QRCodeType::qr, 1});
+        add(QStringLiteral("a"), QRCodeType::qr, 3);
+        auto b = add(QStringLiteral("b"), QRCodeType::qr, 2);
+        add(QStringLiteral("c"), QRCodeType::qr, 1);
         Screen screen;
         QWidget* table = screen.list->tableView();
         table->setFocus();

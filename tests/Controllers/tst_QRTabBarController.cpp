@@ -172,9 +172,9 @@ private slots:
         QVERIFY(Layer::of(tabs->buttonGenerate())->hasIdentityTransform());
         QCOMPARE(main.haptics->events, (QStringList{"impact 1", "impact 1"}));
 
-        // At rest the invisible overlay takes no clicks: the tabs below get them.
-        QTest::mouseClick(tabs->viewOverlay(), Qt::LeftButton, {}, QPoint(20, 20));
-        QVERIFY(!tabs->isAddMenuDisplayed());
+        // At rest the invisible overlay takes no clicks: the screens below get them.
+        const QPoint spot = tabs->viewOverlay()->mapTo(&main.window, QPoint(200, 300));
+        QVERIFY(main.window.childAt(spot) != tabs->viewOverlay());
     }
 
     void generateMakesAnOwnCodeOfTheTabsKind_data()

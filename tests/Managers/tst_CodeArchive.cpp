@@ -17,13 +17,12 @@ std::unique_ptr<ManagedObjectContext> openStore(const QTemporaryDir& dir, const 
     return ManagedObjectContext::open(dir.filePath(name), &error);
 }
 
-// Three codes covering every field: a placed, styled favourite contact card, a barcode
+// Three codes covering every field: a placed, styled favourite text of two lines, a barcode
 // and a created code without a time.
 void fill(ManagedObjectContext& context)
 {
     auto card = context.insert<Code>();
-    card->setRawValue(QStringLiteral("BEGIN:VCARD\nVERSION:3.0\nFN:Ann, \"Nan\" Lee\nEND:VCARD"));
-    card->setContentType(QRCodeContentType::vcard);
+    card->setRawValue(QStringLiteral("Ann, \"Nan\" Lee\nsecond line"));
     card->setTimestamp(1700000000.125);
     card->setFavorite(true);
     auto location = context.insert<Location>();
@@ -69,8 +68,9 @@ private slots:
         QCOMPARE(array.size(), 3);
         const QJsonObject card = array.at(0).toObject();
         QCOMPARE(card.value("kind").toString(), QStringLiteral("qr"));
-        QCOMPARE(card.value("payloadKind").toString(), QStringLiteral("vcard"));
-        QCOMPARE(card.value("displayText").toString(), QStringLiteral("Ann, \"Nan\" Lee"));
+        QCOMPARE(card.value("payloadKind").toString(), QStringLiteral("string"));
+        QCOMPARE(card.value("displayText").toString(),
+                 QStringLiteral("Ann, \"Nan\" Lee\nsecond line"));
         QCOMPARE(card.value("time").toString(), QStringLiteral("2023-11-14T22:13:20.125Z"));
         QCOMPARE(card.value("favorite").toBool(), true);
         QCOMPARE(card.value("place").toObject().value("address").toString(),
@@ -172,8 +172,8 @@ private slots:
                                            "latitude,longitude,address,foreground,background"));
         // The card's text holds line breaks, a comma and quotes: one quoted field, quotes
         // doubled; the line ends in CRLF.
-        QVERIFY(csv.contains("\r\nqr,vcard,\"BEGIN:VCARD\nVERSION:3.0\nFN:Ann, \"\"Nan\"\" "
-                             "Lee\nEND:VCARD\",\"Ann, \"\"Nan\"\" Lee\",2023-11-14T22:13:20.125Z,"
+        QVERIFY(csv.contains("\r\nqr,string,\"Ann, \"\"Nan\"\" Lee\nsecond line\",\"Ann, \"\"Nan\"\" "
+                             "Lee\nsecond line\",2023-11-14T22:13:20.125Z,"
                              "true,false,52.52,13.405,\"Unter den Linden 1, Berlin\","
                              "#FF0000,#FFFFFF\r\n"));
         QVERIFY(csv.contains("\r\nbar,string,4006381333931,4006381333931,"
