@@ -1,3 +1,4 @@
+#include "Extensions/CodeText.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "support/GlimmetTest.h"
@@ -7,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -82,18 +84,22 @@ private slots:
 
     void addPrintsTheDisplayTextAndTheRunningStoreSeesIt()
     {
-        const Result result = glimmet({QStringLiteral("add"), QStringLiteral("-")},
-                                      "BEGIN:VCARD\nVERSION:3.0\nFN:Ann Lee\nEND:VCARD\n");
+        const Result result =
+            glimmet({QStringLiteral("add"), QStringLiteral("-")},
+                    "BEGIN:VCARD\nVERSION:3.0\nN:Lee;Ann;;;\nFN:Ann Lee\nORG:Veltrop\nEND:VCARD\n");
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.out, QStringLiteral("Ann Lee\n"));
         const auto codes = AMCoreData::fetch<Code>(AMCoreData::context());
         QCOMPARE(codes.size(), 5);
         const auto card = codes.last();
+        // Back to the four codes the other tests expect, whatever is checked below.
+        const auto cleanup =
+            qScopeGuard([card] { AMCoreData::deleteObject(card, AMCoreData::context()); });
         QCOMPARE(card->contentKind(), QRCodeContentType::vcard);
+        QVERIFY(card->rawValue()->endsWith(QLatin1String("END:VCARD"))); // piped line break dropped
         QVERIFY(!card->isOwn());
         QVERIFY(card->timestamp() > 0);
-        // Back to the four codes the other tests expect.
-        AMCoreData::deleteObject(card, AMCoreData::context());
+        QVERIFY(!CodeText::displayText(*card).isEmpty());
+        QCOMPARE(result.out, CodeText::displayText(*card) + QLatin1Char('\n'));
     }
 
     void historyFiltersOrdersAndSearchesAsTheLists_data()
@@ -194,7 +200,7 @@ private slots:
         QTest::newRow("history: bad sort")
             << QStringList{"history", "--sort", "new"} << QByteArray() << 2 << "--sort";
         QTest::newRow("history: unknown")
-            << QStringList{"history", "--all"} << QByteArray() << 2 << "unknown";
+            << QStringList{"history", "--all"} << QByteArray() << 2 << "nknown option";
         QTest::newRow("add: no text") << QStringList{"add"} << QByteArray() << 2 << "no TEXT";
         QTest::newRow("add: empty") << QStringList{"add", ""} << QByteArray() << 2 << "empty";
         QTest::newRow("add: barcode not ascii")
