@@ -241,5 +241,5 @@ private slots:
     }
 };
 
-GLIMMET_TEST_MAIN(TestHistoryCommands)
+GLIMMET_TEST_GUILESS_MAIN(TestHistoryCommands)
 #include "tst_HistoryCommands.moc"

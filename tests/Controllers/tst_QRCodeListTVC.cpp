@@ -17,7 +17,7 @@
 #include "Views/FKCellMessage.h"
 #include "Views/QRCellCode.h"
 #include "Views/SearchBar.h"
-#include "fakes/UrlRecorder.h"
+#include "fakes/Controllers/UrlRecorder.h"
 #include "support/GlimmetTest.h"
 
 #include <QLineEdit>

@@ -10,7 +10,7 @@
 #include "Platform/Settings.h"
 #include "Platform/Strings.h"
 #include "Views/QRSettingsCell.h"
-#include "fakes/UrlRecorder.h"
+#include "fakes/Controllers/UrlRecorder.h"
 #include "support/GlimmetTest.h"
 
 #include <QInputDialog>

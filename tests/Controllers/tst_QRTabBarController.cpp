@@ -14,10 +14,10 @@
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Platform/Permissions.h"
-#include "Platform/RecordingHapticFeedback.h"
 #include "Platform/Settings.h"
 #include "Platform/Strings.h"
 #include "Views/QRGradientButton.h"
+#include "fakes/Platform/RecordingHapticFeedback.h"
 #include "support/GlimmetTest.h"
 
 namespace {

@@ -1,27 +1,25 @@
+#include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/ManagedObjectContext.h"
 #include "support/GlimmetTest.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
-#include <cstdlib>
 
 namespace {
 
-// This binary doubles as the second process: started with these variables set it writes
-// codes into the store and ends, without running the tests.
-constexpr const char* writerStoreVariable = "GLIMMET_TEST_WRITER_STORE";
-constexpr const char* writerCountVariable = "GLIMMET_TEST_WRITER_COUNT";
+constexpr int writerCount = 200;
 
+// The second process: this binary started by GlimmetTest::startChild writes codes into the
+// store of the data folder it is given, one save per code as `glimmet add` does, so the two
+// processes interleave.
 int runWriter()
 {
     StoreError error;
-    auto context = ManagedObjectContext::open(qEnvironmentVariable(writerStoreVariable), &error);
+    auto context = ManagedObjectContext::open(AMCoreData::storePath(), &error);
     if (!context)
         return 3;
-    const int count = qEnvironmentVariableIntValue(writerCountVariable);
-    // One save per code, as `glimmet add` does, so the two processes interleave.
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < writerCount; ++i) {
         auto code = context->insert<Code>();
         code->setRawValue(QStringLiteral("other-%1").arg(i));
         code->setTimestamp(1000 + i);
@@ -29,18 +27,6 @@ int runWriter()
             return 4;
     }
     return 0;
-}
-
-QProcess* startWriter(const QString& store, int count)
-{
-    auto* process = new QProcess;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(writerStoreVariable), store);
-    environment.insert(QString::fromLatin1(writerCountVariable), QString::number(count));
-    process->setProcessEnvironment(environment);
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->start(QCoreApplication::applicationFilePath(), {});
-    return process;
 }
 
 int countOf(ManagedObjectContext& context, const QString& prefix)
@@ -60,12 +46,6 @@ class TestStoreWriters : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        if (qEnvironmentVariableIsSet(writerStoreVariable))
-            std::exit(runWriter());
-    }
-
     // Both processes save at the same moment: every code of both reaches the file, and
     // the running context sees the other's codes at its next fetch.
     void concurrentWritersLoseNothing()
@@ -77,7 +57,9 @@ private slots:
         QVERIFY(context);
         QCOMPARE(context->fetch<Code>().size(), 0); // loaded: from here on, memory is the store
 
-        std::unique_ptr<QProcess> writer(startWriter(path, 200));
+        auto writer = std::make_unique<QProcess>();
+        writer->setProcessChannelMode(QProcess::ForwardedChannels);
+        GlimmetTest::startChild(*writer, dir.path());
         QVERIFY(writer->waitForStarted());
         for (int i = 0; i < 200; ++i) {
             auto code = context->insert<Code>();
@@ -90,7 +72,7 @@ private slots:
         QCOMPARE(writer->exitCode(), 0);
 
         QCOMPARE(countOf(*context, QStringLiteral("mine-")), 200);
-        QCOMPARE(countOf(*context, QStringLiteral("other-")), 200);
+        QCOMPARE(countOf(*context, QStringLiteral("other-")), writerCount);
         QVERIFY(!context->changedElsewhere());
 
         // A fresh reader of the file agrees.
@@ -135,5 +117,5 @@ private slots:
     }
 };
 
-GLIMMET_TEST_GUILESS_MAIN(TestStoreWriters)
+GLIMMET_TEST_GUILESS_MAIN_WITH_CHILD(TestStoreWriters, runWriter)
 #include "tst_StoreWriters.moc"
