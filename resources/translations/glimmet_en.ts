@@ -3,9 +3,17 @@
 <TS version="2.1" language="en">
 <context>
     <name></name>
-        <message id="b_allow">
+        <message id="b_add">
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message id="b_allow">
         <source>Allow</source>
         <translation>Allow</translation>
+    </message>
+    <message id="b_cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
     <message id="b_copy">
         <source>Copy</source>
@@ -31,6 +39,14 @@
         <source>Don't Allow</source>
         <translation>Don't Allow</translation>
     </message>
+    <message id="b_generate">
+        <source>Generate</source>
+        <translation>Generate</translation>
+    </message>
+    <message id="b_not_now">
+        <source>Not now</source>
+        <translation>Not now</translation>
+    </message>
     <message id="b_ok">
         <source>OK</source>
         <translation>OK</translation>
@@ -42,6 +58,10 @@
     <message id="b_pick_contact">
         <source>Pick contact</source>
         <translation>Pick contact</translation>
+    </message>
+    <message id="b_rate">
+        <source>Rate</source>
+        <translation>Rate</translation>
     </message>
     <message id="b_reset">
         <source>Reset</source>
@@ -63,6 +83,14 @@
         <source>Save as PNG…</source>
         <translation>Save as PNG…</translation>
     </message>
+    <message id="b_save_svg">
+        <source>Save as SVG</source>
+        <translation>Save as SVG</translation>
+    </message>
+    <message id="b_scan">
+        <source>Scan</source>
+        <translation>Scan</translation>
+    </message>
     <message id="msg_allow_camera">
         <source>Glimmet uses the camera to scan codes. The pictures stay on this device.</source>
         <translation>Glimmet uses the camera to scan codes. The pictures stay on this device.</translation>
@@ -79,6 +107,10 @@
         <source>Saved from a code with Glimmet</source>
         <translation>Saved from a code with Glimmet</translation>
     </message>
+    <message id="msg_contacts_folder">
+        <source>The folder of vCard files Glimmet keeps contacts in when it does not use the desktop&apos;s address book. Leave it empty for the standard folder.</source>
+        <translation>The folder of vCard files Glimmet keeps contacts in when it does not use the desktop&apos;s address book. Leave it empty for the standard folder.</translation>
+    </message>
     <message id="msg_contacts_store_footer">
         <source>New contacts go into this address book. To use another folder (a vdirsyncer collection, for example), set com.veltrop.glimmet.contacts.folder in %1.</source>
         <translation>New contacts go into this address book. To use another folder (a vdirsyncer collection, for example), set com.veltrop.glimmet.contacts.folder in %1.</translation>
@@ -87,13 +119,33 @@
         <source>Do you want to delete this code?</source>
         <translation>Do you want to delete this code?</translation>
     </message>
+    <message id="msg_geocoder_endpoint">
+        <source>The address of the reverse geocoding service (Nominatim) that turns a place into a postal address.</source>
+        <translation>The address of the reverse geocoding service (Nominatim) that turns a place into a postal address.</translation>
+    </message>
     <message id="msg_hard_to_scan">
         <source>Hard to scan: many scanners cannot read these colours. A dark foreground on a light background with strong contrast reads best.</source>
         <translation>Hard to scan: many scanners cannot read these colours. A dark foreground on a light background with strong contrast reads best.</translation>
     </message>
+    <message id="msg_invalid_address">
+        <source>This is not a web address (it must begin with https:// or http://). Nothing was changed.</source>
+        <translation>This is not a web address (it must begin with https:// or http://). Nothing was changed.</translation>
+    </message>
     <message id="msg_invalid_contact">
         <source>This contact card cannot be read.</source>
         <translation>This contact card cannot be read.</translation>
+    </message>
+    <message id="msg_invalid_folder">
+        <source>The folder must be a full path beginning with /, or empty. Nothing was changed.</source>
+        <translation>The folder must be a full path beginning with /, or empty. Nothing was changed.</translation>
+    </message>
+    <message id="msg_invalid_tile_server">
+        <source>The tile server must be a web address holding {z}, {x} and {y}. Nothing was changed.</source>
+        <translation>The tile server must be a web address holding {z}, {x} and {y}. Nothing was changed.</translation>
+    </message>
+    <message id="msg_map_tile_server">
+        <source>The address of the map tile server, with {z}, {x} and {y} where the tile&apos;s zoom and position go.</source>
+        <translation>The address of the map tile server, with {z}, {x} and {y} where the tile&apos;s zoom and position go.</translation>
     </message>
     <message id="msg_nothing_found">
         <source>Nothing found</source>
@@ -102,6 +154,10 @@
     <message id="msg_permissions_footer">
         <source>Glimmet asks once before it first uses each of these. Switch one off to stop Glimmet using it; switch it on to allow it again.</source>
         <translation>Glimmet asks once before it first uses each of these. Switch one off to stop Glimmet using it; switch it on to allow it again.</translation>
+    </message>
+    <message id="msg_rate_prompt">
+        <source>If you like Glimmet, would you rate it in your software centre? It takes a moment and helps a lot.</source>
+        <translation>If you like Glimmet, would you rate it in your software centre? It takes a moment and helps a lot.</translation>
     </message>
     <message id="msg_save_code">
         <source>Do you want to save this code?</source>
@@ -167,9 +223,17 @@
         <source>Contacts</source>
         <translation>Contacts</translation>
     </message>
+    <message id="t_contacts_backend">
+        <source>Contacts store</source>
+        <translation>Contacts store</translation>
+    </message>
     <message id="t_contacts_eds">
         <source>your address book (Evolution Data Server, as GNOME Contacts shows it)</source>
         <translation>your address book (Evolution Data Server, as GNOME Contacts shows it)</translation>
+    </message>
+    <message id="t_contacts_folder">
+        <source>Contacts folder</source>
+        <translation>Contacts folder</translation>
     </message>
     <message id="t_contacts_folder_named">
         <source>the address book folder %1</source>
@@ -190,6 +254,10 @@
     <message id="t_data">
         <source>Text</source>
         <translation>Text</translation>
+    </message>
+    <message id="t_default">
+        <source>Standard folder</source>
+        <translation>Standard folder</translation>
     </message>
     <message id="t_default_address_book">
         <source>Default address book</source>
@@ -227,9 +295,21 @@
         <source>Foreground</source>
         <translation>Foreground</translation>
     </message>
+    <message id="t_geocoder">
+        <source>Address look-up</source>
+        <translation>Address look-up</translation>
+    </message>
+    <message id="t_geocoder_endpoint">
+        <source>Address look-up service</source>
+        <translation>Address look-up service</translation>
+    </message>
     <message id="t_grant_access">
         <source>Glimmet needs access to the camera to scan codes. You can allow it in the settings.</source>
         <translation>Glimmet needs access to the camera to scan codes. You can allow it in the settings.</translation>
+    </message>
+    <message id="t_haptics">
+        <source>Haptic feedback</source>
+        <translation>Haptic feedback</translation>
     </message>
     <message id="t_info">
         <source>Info</source>
@@ -259,6 +339,14 @@
         <source>Map</source>
         <translation>Map</translation>
     </message>
+    <message id="t_map_tile_server">
+        <source>Map tile server</source>
+        <translation>Map tile server</translation>
+    </message>
+    <message id="t_map_tiles">
+        <source>Map tiles</source>
+        <translation>Map tiles</translation>
+    </message>
     <message id="t_na">
         <source>N/A</source>
         <translation>N/A</translation>
@@ -287,9 +375,21 @@
         <source>No QR codes yet</source>
         <translation>No QR codes yet</translation>
     </message>
+    <message id="t_off">
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message id="t_on">
+        <source>On</source>
+        <translation>On</translation>
+    </message>
     <message id="t_oops">
         <source>Oops</source>
         <translation>Oops</translation>
+    </message>
+    <message id="t_open_link">
+        <source>Open this address?</source>
+        <translation>Open this address?</translation>
     </message>
     <message id="t_org_name">
         <source>Organization</source>
@@ -307,6 +407,10 @@
         <source>Postal code</source>
         <translation>Postal code</translation>
     </message>
+    <message id="t_privacy">
+        <source>Privacy</source>
+        <translation>Privacy</translation>
+    </message>
     <message id="t_qrcode">
         <source>QR code</source>
         <translation>QR code</translation>
@@ -319,9 +423,17 @@
         <source>Rate Glimmet</source>
         <translation>Rate Glimmet</translation>
     </message>
+    <message id="t_rate_prompt">
+        <source>Enjoying Glimmet?</source>
+        <translation>Enjoying Glimmet?</translation>
+    </message>
     <message id="t_saved">
         <source>Saved</source>
         <translation>Saved</translation>
+    </message>
+    <message id="t_search">
+        <source>Search</source>
+        <translation>Search</translation>
     </message>
     <message id="t_search_contacts">
         <source>Search name or number</source>
@@ -390,18 +502,6 @@
     <message id="t_web_site">
         <source>Web site</source>
         <translation>Web site</translation>
-    </message>
-    <message id="b_save_svg">
-        <source>Save as SVG</source>
-        <translation>Save as SVG</translation>
-    </message>
-    <message id="t_location">
-        <source>Location</source>
-        <translation>Location</translation>
-    </message>
-    <message id="t_open_link">
-        <source>Open this address?</source>
-        <translation>Open this address?</translation>
     </message>
 </context>
 </TS>

@@ -1,11 +1,13 @@
 #include "App/MainStoryboard.h"
 
 #include "Controllers/QRCodeCustomizeTVC.h"
+#include "Controllers/QRCodeListTVC.h"
 #include "Controllers/QRCodeTVC.h"
 #include "Controllers/QRMapVC.h"
 #include "Controllers/QRNavigationController.h"
 #include "Controllers/QRPermissionsTVC.h"
 #include "Controllers/QRPlaceholderVC.h"
+#include "Controllers/QRSettingsTVC.h"
 #include "Controllers/QRTabBarController.h"
 #include "Kit/Navigation/Storyboard.h"
 #include "Kit/Navigation/TabBarItem.h"
@@ -23,24 +25,31 @@ ViewController* placeholder(const char* titleKey, const char* messageKey)
 ViewController* tab(ViewController* root, const char* titleKey, const QString& image,
                     const QString& restorationIdentifier = {})
 {
-    auto* navigation = new QRNavigationController(root);
+    // The identifier is set before the screen loads: the barcode list reads it then.
+    auto* navigation = new QRNavigationController;
+    navigation->setRestorationIdentifier(restorationIdentifier);
+    navigation->setViewControllers({root});
     navigation->tabBarItem()->setTitle(Strings::text(titleKey));
     navigation->tabBarItem()->setImageName(image);
-    navigation->setRestorationIdentifier(restorationIdentifier);
     return navigation;
 }
 
 ViewController* makeMain()
 {
+    const Storyboard& storyboard = Storyboard::main();
     auto* tabs = new QRTabBarController;
     tabs->setViewControllers({
-        tab(placeholder("t_qrcodes", "t_tap_plus_to_add"), "t_qrcodes",
+        tab(storyboard.instantiateViewController(QStringLiteral("QRCodeListTVC")), "t_qrcodes",
             QStringLiteral("ic_tabbar_codes")),
-        tab(placeholder("t_barcodes", "t_tap_plus_to_add"), "t_barcodes",
+        // The restoration identifier makes this list show barcodes.
+        tab(storyboard.instantiateViewController(QStringLiteral("QRCodeListTVC")), "t_barcodes",
             QStringLiteral("ic_tabbar_barcode"), QStringLiteral("QRBarCodeNC")),
+        // Lies under the add button; the tab controller disables it.
         new QRPlaceholderVC(QString(), QString()),
-        tab(placeholder("t_map", nullptr), "t_map", QStringLiteral("ic_tabbar_map")),
-        tab(placeholder("t_settings", nullptr), "t_settings", QStringLiteral("ic_tabbar_settings")),
+        tab(storyboard.instantiateViewController(QStringLiteral("QRMapVC")), "t_map",
+            QStringLiteral("ic_tabbar_map")),
+        tab(storyboard.instantiateViewController(QStringLiteral("QRSettingsTVC")), "t_settings",
+            QStringLiteral("ic_tabbar_settings")),
     });
     return tabs;
 }
@@ -54,8 +63,8 @@ void MainStoryboard::registerScreens()
         return;
     storyboard.registerScreen(QStringLiteral("Main"), makeMain);
     storyboard.registerScreen(QStringLiteral("QRCodeTVC"), [] { return new QRCodeTVC; });
-    storyboard.registerScreen(QStringLiteral("QRCodeListTVC"),
-                              [] { return placeholder("t_qrcodes", "t_tap_plus_to_add"); });
+    storyboard.registerScreen(QStringLiteral("QRCodeListTVC"), [] { return new QRCodeListTVC; });
+    storyboard.registerScreen(QStringLiteral("QRSettingsTVC"), [] { return new QRSettingsTVC; });
     storyboard.registerScreen(QStringLiteral("QRCodeAddressTVC"),
                               [] { return placeholder("t_address", nullptr); });
     storyboard.registerScreen(QStringLiteral("QRCodeCustomizeTVC"),

@@ -1,7 +1,11 @@
 #include "Cli/CommandLine.h"
 
+#include "Cli/AddCommand.h"
 #include "Cli/DecodeCommand.h"
 #include "Cli/EncodeCommand.h"
+#include "Cli/ExportCommand.h"
+#include "Cli/HistoryCommand.h"
+#include "Cli/ImportCommand.h"
 #include "Cli/InspectCommand.h"
 #include "Platform/Strings.h"
 
@@ -20,6 +24,10 @@ std::vector<std::unique_ptr<Command>> allCommands()
     commands.push_back(std::make_unique<DecodeCommand>());
     commands.push_back(std::make_unique<EncodeCommand>());
     commands.push_back(std::make_unique<InspectCommand>());
+    commands.push_back(std::make_unique<HistoryCommand>());
+    commands.push_back(std::make_unique<AddCommand>());
+    commands.push_back(std::make_unique<ExportCommand>());
+    commands.push_back(std::make_unique<ImportCommand>());
     return commands;
 }
 
@@ -46,7 +54,8 @@ QString overallHelp(const std::vector<std::unique_ptr<Command>>& commands)
                "as\n"
                "\"-\" is read from standard input. Exit status: 0 done, 1 an image held no "
                "readable\n"
-               "code, 2 bad usage or input that cannot be read or written.\n");
+               "code, 2 bad usage or input that cannot be read or written, 3 the history could not "
+               "be saved.\n");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <sqlite3.h>
+#include <utility>
 
 struct ManagedObjectContext::Entity
 {
@@ -52,6 +53,8 @@ std::unique_ptr<ManagedObjectContext> ManagedObjectContext::open(const QString& 
         return nullptr;
     }
     sqlite3_extended_result_codes(context->m_db, 1);
+    // Another process may be saving at the same moment: wait for it rather than fail.
+    sqlite3_busy_timeout(context->m_db, 5000);
     if (!StoreSchema::migrate(context->m_db, error))
         return nullptr;
     // WAL keeps readers and the writer apart and survives a crash mid-save; NORMAL sync is
@@ -76,6 +79,7 @@ ManagedObjectContext::~ManagedObjectContext()
     for (auto& object : m_inserted)
         object->m_context = nullptr;
     m_entities.clear();
+    sqlite3_finalize(m_dataVersionStatement);
     sqlite3_close(m_db);
 }
 
@@ -112,8 +116,11 @@ bool ManagedObjectContext::loadIfNeeded(StoreError* error)
 {
     if (m_loaded)
         return true;
-    // The context is the store's only writer, so one read of every table is enough: from
-    // then on the records in memory are the store plus the pending changes.
+    // Between reads the records in memory are the store plus the pending changes; a commit
+    // by another connection is noticed through the data version (changedElsewhere) and
+    // brings us back here. The version is taken before reading, so a commit made during
+    // the read is seen next time.
+    m_dataVersion = dataVersion();
     std::vector<std::vector<std::shared_ptr<ManagedObject>>> loaded;
     for (auto& entity : m_entities) {
         const QString sql =
@@ -135,6 +142,9 @@ bool ManagedObjectContext::loadIfNeeded(StoreError* error)
             const qint64 id = sqlite3_column_int64(select, 0);
             if (!known.isEmpty()) {
                 if (auto existing = known.take(id)) {
+                    // Take what another writer stored, unless this context changes it too.
+                    if (!existing->m_updated && !existing->m_deleted)
+                        existing->readValues(select, 1);
                     objects.push_back(std::move(existing));
                     continue;
                 }
@@ -147,6 +157,17 @@ bool ManagedObjectContext::loadIfNeeded(StoreError* error)
             objects.push_back(std::move(object));
         }
         sqlite3_reset(select);
+        if (rc == SQLITE_DONE) {
+            // Saved records that are gone from the store were deleted by another writer:
+            // they leave the context (with any change still pending on them).
+            for (const auto& gone : std::as_const(known)) {
+                if (gone->m_deleted)
+                    continue;
+                std::erase(m_updated, gone.get());
+                gone->m_updated = false;
+                gone->m_context = nullptr;
+            }
+        }
         if (rc != SQLITE_DONE) {
             if (error)
                 *error =
@@ -174,9 +195,30 @@ bool ManagedObjectContext::loadIfNeeded(StoreError* error)
     return true;
 }
 
+qint64 ManagedObjectContext::dataVersion()
+{
+    sqlite3_stmt* s =
+        statement(m_dataVersionStatement, QStringLiteral("PRAGMA data_version"), nullptr);
+    if (!s)
+        return -1;
+    qint64 version = -1;
+    if (sqlite3_step(s) == SQLITE_ROW)
+        version = sqlite3_column_int64(s, 0);
+    sqlite3_reset(s);
+    return version;
+}
+
+bool ManagedObjectContext::changedElsewhere()
+{
+    // The version changes only with commits made through other connections.
+    return m_loaded && dataVersion() != m_dataVersion;
+}
+
 const std::vector<std::shared_ptr<ManagedObject>>*
 ManagedObjectContext::liveObjects(const EntityDescription& entity, StoreError* error)
 {
+    if (changedElsewhere())
+        m_loaded = false;
     if (!loadIfNeeded(error))
         return nullptr;
     return &entityStore(entity).objects;

@@ -16,6 +16,8 @@ struct EntityDescription;
 // A context over one SQLite store file: it holds every record read from the store or
 // inserted into it, one object per record (asking twice gives the same object), with
 // pending inserts, changes and deletes that one save writes in one transaction.
+// Other processes may write the same file: their commits are seen at the next fetch, which
+// then reads the store again, keeping the objects it already handed out.
 // Main thread only.
 class ManagedObjectContext
 {
@@ -67,6 +69,10 @@ public:
     void deleteObject(const std::shared_ptr<ManagedObject>& object);
 
     bool hasChanges() const;
+    // Whether another connection (another Glimmet process, `glimmet add` or `import`) has
+    // committed to the store since this context last read it. Every fetch asks, and reads
+    // the store again when so.
+    bool changedElsewhere();
     // Writes every pending insert, change and delete in one transaction. On failure the
     // transaction is rolled back, every change stays pending and `error` says why.
     bool save(StoreError* error = nullptr);
@@ -76,6 +82,7 @@ private:
 
     ManagedObjectContext();
     bool loadIfNeeded(StoreError* error);
+    qint64 dataVersion();
     Entity& entityStore(const EntityDescription& description);
     const std::vector<std::shared_ptr<ManagedObject>>* liveObjects(const EntityDescription& entity,
                                                                    StoreError* error);
@@ -93,6 +100,8 @@ private:
     QString m_path;
     std::vector<std::unique_ptr<Entity>> m_entities;
     bool m_loaded = false;
+    sqlite3_stmt* m_dataVersionStatement = nullptr;
+    qint64 m_dataVersion = -1;
     std::vector<std::shared_ptr<ManagedObject>> m_inserted;
     std::vector<ManagedObject*> m_updated;
     std::vector<std::shared_ptr<ManagedObject>> m_deleted;

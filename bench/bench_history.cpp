@@ -1,0 +1,247 @@
+// The history list over 100 000 codes: reloading the list and one search keystroke, each next
+// to a raw SQLite SELECT of the same rows into Qt values; one scroll step; and the memory the
+// running list takes next to what the store keeps for the same codes.
+// Prints the median of several alternating runs and the ratios.
+
+#include "App/MainStoryboard.h"
+#include "Controllers/QRCodeListTVC.h"
+#include "Controllers/QRNavigationController.h"
+#include "Kit/Animation/Animator.h"
+#include "Kit/Navigation/AppWindow.h"
+#include "Model/AMCoreData.h"
+#include "Model/Code.h"
+#include "Platform/Settings.h"
+#include "Platform/Strings.h"
+#include "Views/SearchBar.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+constexpr int codeCount = 100000;
+constexpr int runs = 7;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double elapsedMs(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+struct Pair
+{
+    double list;
+    double raw;
+    double ratio;
+};
+
+// List and raw runs alternate, so a busy machine slows both alike.
+Pair compare(const std::function<void()>& listWork, const std::function<void()>& rawWork)
+{
+    std::vector<double> list, raw, ratios;
+    for (int run = 0; run < runs; ++run) {
+        list.push_back(elapsedMs(listWork));
+        raw.push_back(elapsedMs(rawWork));
+        ratios.push_back(list.back() / raw.back());
+    }
+    return {median(list), median(raw), median(ratios)};
+}
+
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+
+// Two thirds QR codes, one third barcodes, a few favourites and places, as a history grows.
+void fillStore(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO Code (rawValue, type, contentType, timestamp, favorite, isOwn) "
+                       "VALUES (?, ?, ?, ?, ?, ?)",
+                       -1, &insert, nullptr);
+    for (int i = 0; i < codeCount; ++i) {
+        const QByteArray text =
+            QStringLiteral("https://example.org/items/%1?ref=glimmet").arg(i).toUtf8();
+        sqlite3_bind_text(insert, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert, 2, i % 3 == 0 ? 1 : 0);
+        sqlite3_bind_int(insert, 3, 1);
+        // Not in time order, so ordering has work to do.
+        sqlite3_bind_double(insert, 4, 1700000000.0 + double((i * 7919) % codeCount));
+        sqlite3_bind_int(insert, 5, i % 7 == 0);
+        sqlite3_bind_int(insert, 6, 0);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+struct Row
+{
+    qint64 id;
+    std::optional<QString> rawValue;
+    int type;
+    int contentType;
+    double timestamp;
+    bool favorite;
+    bool isOwn;
+    std::optional<QString> picturePath;
+};
+
+// The rows the QR list shows, newest first, optionally only those holding `search`.
+size_t rawSelect(sqlite3* db, const QString& search, std::vector<Row>* keep = nullptr)
+{
+    const char* sql = search.isNull()
+                          ? "SELECT id, rawValue, type, contentType, timestamp, favorite, isOwn, "
+                            "picturePath FROM Code WHERE type = 0 ORDER BY timestamp DESC"
+                          : "SELECT id, rawValue, type, contentType, timestamp, favorite, isOwn, "
+                            "picturePath FROM Code WHERE type = 0 AND instr(lower(rawValue), ?) "
+                            "> 0 ORDER BY timestamp DESC";
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &select, nullptr);
+    const QByteArray needle = search.toLower().toUtf8();
+    if (!search.isNull())
+        sqlite3_bind_text(select, 1, needle.constData(), int(needle.size()), SQLITE_STATIC);
+    std::vector<Row> rows;
+    const auto text = [&](int column) -> std::optional<QString> {
+        if (sqlite3_column_type(select, column) == SQLITE_NULL)
+            return std::nullopt;
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, column)),
+                                 sqlite3_column_bytes(select, column));
+    };
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        rows.push_back(Row{sqlite3_column_int64(select, 0), text(1), sqlite3_column_int(select, 2),
+                           sqlite3_column_int(select, 3), sqlite3_column_double(select, 4),
+                           sqlite3_column_int(select, 5) != 0, sqlite3_column_int(select, 6) != 0,
+                           text(7)});
+    }
+    sqlite3_finalize(select);
+    const size_t count = rows.size();
+    if (keep)
+        *keep = std::move(rows);
+    return count;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir dir;
+    qputenv("GLIMMET_DATA_DIR", QFile::encodeName(dir.path()));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Strings::install();
+    Animator::setInstant(true);
+    MainStoryboard::registerScreens();
+    Settings::shared().setNextPromo(100); // no rating popup
+    Settings::shared().setOrder(0);
+
+    AMCoreData::context(); // creates the store's tables
+    fillStore(AMCoreData::storePath());
+    sqlite3* raw = nullptr;
+    sqlite3_open(AMCoreData::storePath().toUtf8().constData(), &raw);
+
+    const long baseKb = residentKb();
+    AppWindow window;
+    auto* list = qobject_cast<QRCodeListTVC*>(
+        Storyboard::main().instantiateViewController(QStringLiteral("QRCodeListTVC")));
+    window.setRootViewController(new QRNavigationController(list));
+    window.resize(390, 844);
+    QElapsedTimer first;
+    first.start();
+    window.show(); // the first appearance reads the store and reloads the list
+    list->tableView()->layoutIfNeeded();
+    const double firstMs = first.nsecsElapsed() / 1e6;
+    app.processEvents();
+    const long listKb = residentKb() - baseKb;
+    const qsizetype shown = list->codes().size();
+
+    const long beforeRawKb = residentKb();
+    std::vector<Row> kept;
+    rawSelect(raw, QString(), &kept);
+    const long rawKb = residentKb() - beforeRawKb;
+    kept = {};
+
+    const Pair reload = compare(
+        [&] {
+            list->reloadCodes();
+            list->tableView()->layoutIfNeeded();
+        },
+        [&] { rawSelect(raw, QString()); });
+
+    // One keystroke: the text grows from "items/1" to "items/12".
+    SearchBar* bar = list->searchBar();
+    list->searchBarShouldBeginEditing(bar);
+    list->searchBarTextDidChange(bar, QStringLiteral("items/1"));
+    size_t found = 0;
+    const Pair keystroke = compare(
+        [&] {
+            list->searchBarTextDidChange(bar, QStringLiteral("items/12"));
+            list->tableView()->layoutIfNeeded();
+        },
+        [&] { found = rawSelect(raw, QStringLiteral("items/12")); });
+    if (size_t(list->searchDataSource().size()) != found)
+        qFatal("search found %lld codes, SELECT %zu", qlonglong(list->searchDataSource().size()),
+               found);
+    list->searchBarCancelButtonClicked(bar);
+
+    // Scrolling: one step of 120 px at a time through the list, every cell filled afresh.
+    TableView* table = list->tableView();
+    std::vector<double> steps;
+    for (int step = 0; step < 400; ++step) {
+        steps.push_back(elapsedMs([&] {
+            table->setContentOffset(table->contentOffset() + 120);
+            table->layoutIfNeeded();
+        }));
+    }
+    std::vector<double> sorted = steps;
+    std::sort(sorted.begin(), sorted.end());
+
+    std::printf("%lld QR codes shown of %d in the store (median of %d alternating runs)\n",
+                qlonglong(shown), codeCount, runs);
+    std::printf("%-46s %9s %9s %7s\n", "", "list ms", "raw ms", "ratio");
+    std::printf("%-46s %9.1f %9.1f %7.2f  (target <= 2)\n", "reloadCodes / SELECT the same rows",
+                reload.list, reload.raw, reload.ratio);
+    std::printf("%-46s %9.1f %9.1f %7.2f  (target <= 2)\n",
+                "one search keystroke / SELECT ... instr(lower)", keystroke.list, keystroke.raw,
+                keystroke.ratio);
+    std::printf("first appearance (reads the whole store):     %9.1f ms\n", firstMs);
+    std::printf("scroll step of 120 px: median %.3f ms, 99th percentile %.3f ms, slowest %.3f ms\n",
+                sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back());
+    std::printf("resident memory of the running list (store records + list + table): %ld KiB\n",
+                listKb);
+    std::printf("  the same rows SELECTed into Qt values: %ld KiB; store file on disk: %lld KiB\n",
+                rawKb, qlonglong(QFileInfo(AMCoreData::storePath()).size() / 1024));
+    sqlite3_close(raw);
+    return 0;
+}

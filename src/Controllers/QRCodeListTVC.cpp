@@ -1,0 +1,415 @@
+#include "Controllers/QRCodeListTVC.h"
+
+#include "Controllers/QRCodeTVC.h"
+#include "Controllers/QRNavigationController.h"
+#include "Controllers/QRRatePrompt.h"
+#include "Kit/Drawing/AppColors.h"
+#include "Kit/Drawing/Layer.h"
+#include "Kit/Navigation/BarButtonItem.h"
+#include "Kit/Navigation/NavigationController.h"
+#include "Kit/Navigation/NavigationItem.h"
+#include "Kit/Navigation/Storyboard.h"
+#include "Kit/Navigation/TopViewController.h"
+#include "Kit/Popups/FQValuePicker.h"
+#include "Managers/BTRateApp.h"
+#include "Model/AMCoreData.h"
+#include "Model/Code.h"
+#include "Model/Location.h"
+#include "Platform/Images.h"
+#include "Platform/Settings.h"
+#include "Platform/Strings.h"
+#include "Views/FKCellMessage.h"
+#include "Views/QRCellCode.h"
+#include "Views/SearchBar.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+QPixmap tintedPicture(const QString& name, const QColor& color)
+{
+    // Drawn at twice the size so it stays sharp on high-density screens.
+    const QSize size(48, 48);
+    QImage image = Images::image(name, size);
+    if (image.isNull())
+        return {};
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(image.rect(), color);
+    painter.end();
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(2);
+    return pixmap;
+}
+
+} // namespace
+
+QRCodeListTVC::QRCodeListTVC(QWidget* parent)
+    : TableViewController(parent)
+    , m_pickerSort(new FQValuePicker(this))
+{}
+
+QRCodeListTVC::~QRCodeListTVC()
+{
+    m_pickerSort->setDelegate(nullptr);
+}
+
+BarButtonItem* QRCodeListTVC::makeBarButtonItem(const QString& imageName, QObject* parent)
+{
+    QIcon icon;
+    const QColor tint = AppColors::accentBlue();
+    icon.addPixmap(tintedPicture(imageName, tint), QIcon::Normal);
+    QColor disabled = tint;
+    disabled.setAlphaF(0.3f);
+    icon.addPixmap(tintedPicture(imageName, disabled), QIcon::Disabled);
+    QColor pressed = tint;
+    pressed.setAlphaF(0.7f);
+    icon.addPixmap(tintedPicture(imageName, pressed), QIcon::Active);
+    auto* item = new BarButtonItem(icon, parent);
+    item->setObjectName(imageName);
+    return item;
+}
+
+void QRCodeListTVC::viewDidLoad()
+{
+    TableViewController::viewDidLoad();
+    if (!m_codeType) {
+        const NavigationController* navigation = navigationController();
+        m_codeType =
+            navigation && navigation->restorationIdentifier() == QLatin1String("QRBarCodeNC")
+                ? QRCodeType::bar
+                : QRCodeType::qr;
+        setTitle(Strings::text(*m_codeType == QRCodeType::qr ? "t_qrcodes" : "t_barcodes"));
+        m_favoriteButton = makeBarButtonItem(QStringLiteral("ic_favorite_on"), this);
+        connect(m_favoriteButton, &BarButtonItem::triggered, this,
+                &QRCodeListTVC::onButtonFavorite);
+        navigationItem()->setLeftBarButtonItem(m_favoriteButton);
+        m_sortButton = makeBarButtonItem(QStringLiteral("ic_sort"), this);
+        connect(m_sortButton, &BarButtonItem::triggered, this, &QRCodeListTVC::onButtonSort);
+        navigationItem()->setRightBarButtonItem(m_sortButton);
+    } else {
+        setTitle(Strings::text("t_favorites"));
+    }
+
+    setupSearchBar();
+
+    TableView* table = tableView();
+    table->registerCell<FKCellMessage>();
+    QRCellCode::registerPrototypes(table);
+    table->setRowHeight(128);
+    // Rows size themselves; they are measured as they come on screen, so long lists stay
+    // cheap to reload.
+    table->setEstimatedRowHeight(128);
+    table->setTableFooterView(new QWidget);
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    table->setBackgroundColor(QColor()); // the page colour of the appearance
+    table->setContentInsets(QMargins(0, 4, 0, 4));
+    table->setFocusPolicy(Qt::StrongFocus);
+    table->installEventFilter(this);
+
+    m_pickerSort->setDelegate(this);
+    m_pickerSort->setTitle(Strings::text("t_sort"));
+
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, &QRCodeListTVC::focusSearch);
+
+    if (BTRateApp::shouldRequestReview())
+        QRRatePrompt::requestReview(this);
+}
+
+void QRCodeListTVC::setupSearchBar()
+{
+    auto* bar = new SearchBar;
+    bar->setObjectName(QStringLiteral("searchBar"));
+    bar->setBarTintColor(QColor()); // the page colour
+    bar->setTintColor(AppColors::accentBlue());
+    bar->setDelegate(this);
+    bar->setPlaceholder(Strings::text("t_search"));
+    bar->resize(bar->sizeHint());
+    m_searchBar = bar;
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bar);
+    tableView()->setTableHeaderView(holder);
+}
+
+void QRCodeListTVC::viewWillAppear(bool animated)
+{
+    TableViewController::viewWillAppear(animated);
+    reloadCodes();
+}
+
+void QRCodeListTVC::viewWillDisappear(bool animated)
+{
+    TableViewController::viewWillDisappear(animated);
+    if (m_isSearching) {
+        m_isSearching = false;
+        updateSearchState();
+    }
+}
+
+void QRCodeListTVC::reloadCodes()
+{
+    m_searchDataSource.clear();
+    if (m_codeType) {
+        CodeQuery query;
+        query.type = m_codeType;
+        query.favoritesOnly = m_favoritesOnly;
+        m_codes = query.run(AMCoreData::context(), CodeQuery::storedOrder());
+    } else {
+        m_codes.clear();
+    }
+    if (m_sortButton)
+        m_sortButton->setEnabled(!m_codes.isEmpty());
+    if (m_keyboardRow && *m_keyboardRow >= m_codes.size())
+        m_keyboardRow.reset();
+    tableView()->reloadData();
+}
+
+const CodeQuery::Codes& QRCodeListTVC::rowSource() const
+{
+    return m_isSearching ? m_searchDataSource : m_codes;
+}
+
+QString QRCodeListTVC::messageText() const
+{
+    if (m_isSearching)
+        return Strings::text("msg_nothing_found");
+    return Strings::text(m_codeType == QRCodeType::qr ? "t_no_qrcodes" : "t_no_barcodes") +
+           QStringLiteral("\n\n") + Strings::text("t_tap_plus_to_add");
+}
+
+int QRCodeListTVC::numberOfRows(TableView*, int)
+{
+    const qsizetype count = rowSource().size();
+    return count == 0 ? 1 : int(count);
+}
+
+TableViewCell* QRCodeListTVC::cellForRow(TableView* table, const IndexPath& indexPath)
+{
+    const CodeQuery::Codes& source = rowSource();
+    if (source.isEmpty()) {
+        auto* cell = static_cast<FKCellMessage*>(
+            table->dequeueReusableCell(FKCellMessage::reuseIdentifier(), indexPath));
+        cell->label()->setText(messageText());
+        return cell;
+    }
+    const std::shared_ptr<Code>& code = source.at(indexPath.row);
+    const std::shared_ptr<Location> location = code->location();
+    const bool hasAddress = location && location->address() && !location->address()->isEmpty();
+    auto* cell = static_cast<QRCellCode*>(table->dequeueReusableCell(
+        hasAddress ? QRCellCode::reuseIdentifier() : QRCellCode::reuseIdentifierWithoutAddress(),
+        indexPath));
+    cell->setCode(code);
+    cell->setDelegate(this);
+    if (QWidget* card = cell->subContentView()) {
+        // The keyboard's row carries a ring in the accent colour.
+        Layer* layer = Layer::of(card);
+        const bool marked = m_keyboardRow == indexPath.row && table->hasFocus();
+        layer->setBorderColor(AppColors::accentBlue());
+        layer->setBorderWidth(marked ? 2 : 0);
+    }
+    return cell;
+}
+
+qreal QRCodeListTVC::heightForRow(TableView*, const IndexPath&)
+{
+    return TableView::automaticDimension;
+}
+
+void QRCodeListTVC::tableViewCellDidTap(FQTableViewCell* cell)
+{
+    // A cell the table no longer shows for a row reports nothing worth opening.
+    const std::optional<IndexPath> path = tableView()->indexPathForCell(cell);
+    const CodeQuery::Codes& source = rowSource();
+    if (!path || path->row >= source.size())
+        return;
+    openCode(source.at(path->row));
+}
+
+void QRCodeListTVC::codeCellDidToggleFavorite(QRCellCode* cell, bool favorite)
+{
+    const std::shared_ptr<Code> code = cell->code();
+    if (!code)
+        return;
+    code->setFavorite(favorite);
+    code->save();
+}
+
+void QRCodeListTVC::openCode(const std::shared_ptr<Code>& code)
+{
+    if (!code)
+        return;
+    auto* page = qobject_cast<QRCodeTVC*>(
+        Storyboard::main().instantiateViewController(QStringLiteral("QRCodeTVC")));
+    if (!page)
+        return;
+    page->setCode(code);
+    page->setMode(QRCodeTVCMode::view);
+    auto* navigation = new QRNavigationController(page);
+    navigation->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+    present(navigation, true);
+    if (presentedViewController() != navigation)
+        delete navigation; // refused: not in a window, or already presenting
+}
+
+void QRCodeListTVC::onButtonFavorite()
+{
+    auto* favorites = qobject_cast<QRCodeListTVC*>(
+        Storyboard::main().instantiateViewController(QStringLiteral("QRCodeListTVC")));
+    if (!favorites || !navigationController()) {
+        delete favorites;
+        return;
+    }
+    favorites->setCodeType(m_codeType);
+    favorites->setFavoritesOnly(true);
+    navigationController()->pushViewController(favorites, true);
+}
+
+void QRCodeListTVC::onButtonSort()
+{
+    QStringList titles;
+    for (QRSort sort : allQRSorts)
+        titles << Strings::text(qrSortTitleKey(sort));
+    m_pickerSort->setItems({titles});
+    const int saved = Settings::shared().order();
+    m_pickerSort->setSelectedIndexes({qrSortFromRaw(saved) ? saved : 0});
+    // Near the top right corner, where the order button sits.
+    const ViewController* top = topViewController();
+    const int width = top ? top->width() : window()->width();
+    m_pickerSort->show(QRect(width - 20, 24, 0, 0));
+}
+
+void QRCodeListTVC::valuePickerDidFinish(FQValuePicker*, const QList<int>& indexes,
+                                         const QStringList&)
+{
+    if (indexes.isEmpty())
+        return;
+    const int saved = Settings::shared().order();
+    const int chosen = indexes.first();
+    if (chosen == saved || !qrSortFromRaw(chosen))
+        return;
+    Settings::shared().setOrder(chosen); // written through to the file at once
+    reloadCodes();
+}
+
+bool QRCodeListTVC::searchBarShouldBeginEditing(SearchBar*)
+{
+    m_isSearching = true;
+    updateSearchState();
+    return true;
+}
+
+void QRCodeListTVC::searchBarTextDidChange(SearchBar*, const QString& text)
+{
+    if (!m_isSearching) {
+        m_isSearching = true;
+        updateSearchState();
+    }
+    m_searchDataSource = CodeQuery::search(m_codes, text);
+    m_keyboardRow.reset();
+    tableView()->reloadData();
+}
+
+bool QRCodeListTVC::searchBarShouldChangeText(SearchBar* bar, int, int, const QString& replacement)
+{
+    if (replacement == QLatin1String("\n")) {
+        bar->resignFirstResponder();
+        return false;
+    }
+    return true;
+}
+
+void QRCodeListTVC::searchBarCancelButtonClicked(SearchBar* bar)
+{
+    m_isSearching = false;
+    updateSearchState();
+    bar->setText(QString());
+}
+
+void QRCodeListTVC::updateSearchState()
+{
+    if (!m_isSearching && m_searchBar && m_searchBar->isFirstResponder()) {
+        m_searchBar->resignFirstResponder();
+        tableView()->setFocus(Qt::OtherFocusReason);
+    }
+    if (m_searchBar) {
+        m_searchBar->setShowsCancelButton(m_isSearching, true);
+        m_searchBar->setText(QString());
+    }
+    m_searchDataSource.clear();
+    m_keyboardRow.reset();
+    tableView()->reloadData();
+}
+
+void QRCodeListTVC::focusSearch()
+{
+    if (isVisible() && m_searchBar)
+        m_searchBar->becomeFirstResponder();
+}
+
+bool QRCodeListTVC::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tableView()) {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            switch (key->key()) {
+            case Qt::Key_Down:
+                moveKeyboardRow(1);
+                return true;
+            case Qt::Key_Up:
+                moveKeyboardRow(-1);
+                return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (m_keyboardRow && *m_keyboardRow < rowSource().size())
+                    openCode(rowSource().at(*m_keyboardRow));
+                return true;
+            case Qt::Key_Escape:
+                if (m_isSearching && m_searchBar) {
+                    searchBarCancelButtonClicked(m_searchBar);
+                    return true;
+                }
+                break;
+            default:
+                break;
+            }
+        } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            showKeyboardRow();
+        }
+    }
+    return TableViewController::eventFilter(watched, event);
+}
+
+void QRCodeListTVC::moveKeyboardRow(int delta)
+{
+    const int count = int(rowSource().size());
+    if (count == 0)
+        return;
+    const int row = m_keyboardRow ? std::clamp(*m_keyboardRow + delta, 0, count - 1) : 0;
+    m_keyboardRow = row;
+    tableView()->scrollToRow(IndexPath{0, row}, TableView::ScrollPosition::None, false);
+    showKeyboardRow();
+}
+
+void QRCodeListTVC::showKeyboardRow()
+{
+    const bool focused = tableView()->hasFocus();
+    for (TableViewCell* cell : tableView()->visibleCells()) {
+        auto* codeCell = qobject_cast<QRCellCode*>(cell);
+        if (!codeCell || !codeCell->subContentView())
+            continue;
+        const std::optional<IndexPath> path = tableView()->indexPathForCell(cell);
+        const bool marked = focused && path && m_keyboardRow == path->row;
+        Layer* layer = Layer::of(codeCell->subContentView());
+        layer->setBorderColor(AppColors::accentBlue());
+        layer->setBorderWidth(marked ? 2 : 0);
+    }
+}

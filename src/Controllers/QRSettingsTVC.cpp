@@ -1,0 +1,338 @@
+#include "Controllers/QRSettingsTVC.h"
+
+#include "BuildNumber.h"
+#include "Controllers/LinkOpener.h"
+#include "Kit/Drawing/AppColors.h"
+#include "Kit/Navigation/NavigationController.h"
+#include "Kit/Navigation/Storyboard.h"
+#include "Kit/Navigation/TopViewController.h"
+#include "Kit/Popups/AlertController.h"
+#include "Kit/Popups/FQValuePicker.h"
+#include "Kit/Popups/SharePresenter.h"
+#include "Managers/MBHapticManager.h"
+#include "Platform/Settings.h"
+#include "Platform/Strings.h"
+#include "Views/QRSettingsCell.h"
+
+#include <QDir>
+#include <QInputDialog>
+#include <QUrl>
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+struct Row
+{
+    const char* title;
+    const char* icon;
+    bool disclosure;
+};
+
+const Row shareRows[] = {{"t_share", "ic_settings_share", true}};
+const Row infoRows[] = {
+    {"t_rate", "ic_settings_appstore", true},
+    {"t_visit_veltrop", "ic_settings_visit", true},
+    {"t_version", "ic_settings_version", false},
+};
+const Row privacyRows[] = {
+    {"t_permissions", "ic_settings_permissions", true},
+    {"t_contacts_backend", "ic_settings_contacts", true},
+    {"t_contacts_folder", "ic_settings_folder", true},
+    {"t_geocoder", "ic_settings_geocoder", false},
+    {"t_geocoder_endpoint", "ic_settings_geocoder", true},
+    {"t_map_tiles", "ic_settings_tiles", false},
+    {"t_map_tile_server", "ic_settings_tiles", true},
+    {"t_haptics", "ic_settings_haptics", false},
+};
+
+const Row& rowAt(const IndexPath& path)
+{
+    switch (path.section) {
+    case QRSettingsTVC::share:
+        return shareRows[path.row];
+    case QRSettingsTVC::info:
+        return infoRows[path.row];
+    default:
+        return privacyRows[path.row];
+    }
+}
+
+QString onOff(bool on)
+{
+    return Strings::text(on ? "t_on" : "t_off");
+}
+
+bool isWebAddress(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() &&
+           (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")) &&
+           !url.host().isEmpty();
+}
+
+Settings::Key textKey(int row)
+{
+    switch (row) {
+    case QRSettingsTVC::contactsFolder:
+        return Settings::Key::ContactsFolder;
+    case QRSettingsTVC::geocoderEndpoint:
+        return Settings::Key::GeocoderEndpoint;
+    default:
+        return Settings::Key::MapTileServer;
+    }
+}
+
+} // namespace
+
+QRSettingsTVC::QRSettingsTVC(QWidget* parent)
+    : TableViewController(parent)
+    , m_backendPicker(new FQValuePicker(this))
+{}
+
+QString QRSettingsTVC::versionText()
+{
+    return QStringLiteral(GLIMMET_VERSION) + QStringLiteral(" (") +
+           QStringLiteral(GLIMMET_BUILD_NUMBER) + QStringLiteral(")");
+}
+
+QStringList QRSettingsTVC::contactsBackends()
+{
+    return {QStringLiteral("auto"), QStringLiteral("eds"), QStringLiteral("vdir")};
+}
+
+void QRSettingsTVC::viewDidLoad()
+{
+    TableViewController::viewDidLoad();
+    setTitle(Strings::text("t_settings"));
+    TableView* table = tableView();
+    table->setBackgroundColor(QColor()); // the page colour of the appearance
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    table->registerCell(QStringLiteral("FKCellBasic"), [] { return new QRSettingsCell; });
+    m_backendPicker->setDelegate(this);
+    m_backendPicker->setTitle(Strings::text("t_contacts_backend"));
+}
+
+void QRSettingsTVC::viewWillAppear(bool animated)
+{
+    TableViewController::viewWillAppear(animated);
+    // Settings change elsewhere too (the haptics switch, the command line).
+    tableView()->reloadData();
+}
+
+int QRSettingsTVC::numberOfSections(TableView*)
+{
+    return 3;
+}
+
+int QRSettingsTVC::numberOfRows(TableView*, int section)
+{
+    switch (section) {
+    case share:
+        return int(std::size(shareRows));
+    case info:
+        return int(std::size(infoRows));
+    case privacy:
+        return int(std::size(privacyRows));
+    default:
+        return 0;
+    }
+}
+
+QString QRSettingsTVC::titleForHeader(TableView*, int section)
+{
+    switch (section) {
+    case share:
+        return Strings::text("t_share");
+    case info:
+        return Strings::text("t_info");
+    default:
+        return Strings::text("t_privacy");
+    }
+}
+
+TableViewCell* QRSettingsTVC::cellForRow(TableView* table, const IndexPath& indexPath)
+{
+    auto* cell = static_cast<QRSettingsCell*>(
+        table->dequeueReusableCell(QStringLiteral("FKCellBasic"), indexPath));
+    cell->setAccessory(QRSettingsCell::Accessory::None);
+    const Row& row = rowAt(indexPath);
+    QString subtitle;
+    if (indexPath.section == info && indexPath.row == version) {
+        subtitle = versionText();
+    } else if (indexPath.section == privacy) {
+        const Settings& settings = Settings::shared();
+        switch (indexPath.row) {
+        case contactsBackend:
+            subtitle = settings.text(Settings::Key::ContactsBackend);
+            break;
+        case contactsFolder: {
+            const QString folder = settings.text(Settings::Key::ContactsFolder);
+            subtitle = folder.isEmpty() ? Strings::text("t_default") : folder;
+            break;
+        }
+        case geocoder:
+            subtitle = onOff(settings.flag(Settings::Key::GeocoderEnabled));
+            break;
+        case geocoderEndpoint:
+            subtitle = settings.text(Settings::Key::GeocoderEndpoint);
+            break;
+        case mapTiles:
+            subtitle = onOff(settings.flag(Settings::Key::MapTilesEnabled));
+            break;
+        case mapTileServer:
+            subtitle = settings.text(Settings::Key::MapTileServer);
+            break;
+        case haptics:
+            subtitle = onOff(!MBHapticManager::shared().hapticOff());
+            break;
+        default:
+            break;
+        }
+    }
+    cell->labelTitle()->setText(Strings::text(row.title));
+    cell->labelSubtitle()->setText(subtitle);
+    cell->labelSubtitle()->setTextColor(AppColors::accentBlue());
+    cell->imageViewIcon()->setImageName(QString::fromLatin1(row.icon));
+    cell->setAccessory(row.disclosure ? QRSettingsCell::Accessory::DisclosureIndicator
+                                      : QRSettingsCell::Accessory::None);
+    const bool inert = indexPath.section == info && indexPath.row == version;
+    cell->setSelectionStyle(inert ? TableViewCell::SelectionStyle::None
+                                  : TableViewCell::SelectionStyle::Default);
+    return cell;
+}
+
+bool QRSettingsTVC::shouldHighlightRow(TableView*, const IndexPath& indexPath)
+{
+    return !(indexPath.section == info && indexPath.row == version);
+}
+
+void QRSettingsTVC::didSelectRow(TableView* table, const IndexPath& indexPath)
+{
+    table->deselectRow(indexPath, true);
+    const Settings& settings = Settings::shared();
+    if (indexPath.section == share) {
+        SharePresenter::share(ShareItem::fromUrl(QUrl(settings.text(Settings::Key::WebAddress))),
+                              topViewController());
+        return;
+    }
+    if (indexPath.section == info) {
+        if (indexPath.row == rate)
+            openURL(QUrl(settings.text(Settings::Key::StorePage)), nullptr);
+        else if (indexPath.row == visit)
+            openURL(QUrl(settings.text(Settings::Key::MakerPage)), nullptr);
+        return;
+    }
+    switch (indexPath.row) {
+    case permissions:
+        if (ViewController* page =
+                Storyboard::main().instantiateViewController(QStringLiteral("QRPermissionsTVC"))) {
+            if (navigationController())
+                navigationController()->pushViewController(page, true);
+            else
+                delete page;
+        }
+        break;
+    case contactsBackend: {
+        const QStringList backends = contactsBackends();
+        m_backendPicker->setItems({backends});
+        m_backendPicker->setSelectedIndexes(
+            {std::max(0, int(backends.indexOf(settings.text(Settings::Key::ContactsBackend))))});
+        m_backendPicker->show();
+        break;
+    }
+    case contactsFolder:
+    case geocoderEndpoint:
+    case mapTileServer:
+        editText(indexPath.row);
+        break;
+    default:
+        toggle(indexPath.row);
+        break;
+    }
+}
+
+void QRSettingsTVC::valuePickerDidFinish(FQValuePicker*, const QList<int>& indexes,
+                                         const QStringList&)
+{
+    const QStringList backends = contactsBackends();
+    if (indexes.isEmpty() || indexes.first() < 0 || indexes.first() >= backends.size())
+        return;
+    Settings::shared().setValue(Settings::Key::ContactsBackend, backends.at(indexes.first()));
+    tableView()->reloadData();
+}
+
+void QRSettingsTVC::toggle(int row)
+{
+    Settings& settings = Settings::shared();
+    switch (row) {
+    case geocoder:
+        settings.setValue(Settings::Key::GeocoderEnabled,
+                          !settings.flag(Settings::Key::GeocoderEnabled));
+        break;
+    case mapTiles:
+        settings.setValue(Settings::Key::MapTilesEnabled,
+                          !settings.flag(Settings::Key::MapTilesEnabled));
+        break;
+    case haptics:
+        MBHapticManager::shared().setHapticOff(!MBHapticManager::shared().hapticOff());
+        break;
+    default:
+        return;
+    }
+    tableView()->reloadData();
+}
+
+void QRSettingsTVC::editText(int row)
+{
+    if (m_editor)
+        m_editor->close();
+    const char* title = privacyRows[row].title;
+    auto* editor = new QInputDialog(this);
+    editor->setObjectName(QStringLiteral("settingEditor"));
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->setWindowTitle(Strings::text(title));
+    editor->setLabelText(Strings::text(row == contactsFolder     ? "msg_contacts_folder"
+                                       : row == geocoderEndpoint ? "msg_geocoder_endpoint"
+                                                                 : "msg_map_tile_server"));
+    editor->setTextValue(Settings::shared().text(textKey(row)));
+    connect(editor, &QInputDialog::textValueSelected, this,
+            [this, row](const QString& text) { applyText(row, text.trimmed()); });
+    m_editor = editor;
+    editor->open();
+}
+
+bool QRSettingsTVC::applyText(int row, const QString& text)
+{
+    bool valid = true;
+    const char* message = nullptr;
+    switch (row) {
+    case contactsFolder:
+        // Empty means the standard folder.
+        valid = text.isEmpty() || QDir::isAbsolutePath(text);
+        message = "msg_invalid_folder";
+        break;
+    case geocoderEndpoint:
+        valid = isWebAddress(text);
+        message = "msg_invalid_address";
+        break;
+    case mapTileServer:
+        valid = isWebAddress(QString(text)
+                                 .replace(QLatin1String("{z}"), QLatin1String("0"))
+                                 .replace(QLatin1String("{x}"), QLatin1String("0"))
+                                 .replace(QLatin1String("{y}"), QLatin1String("0"))) &&
+                text.contains(QLatin1String("{z}")) && text.contains(QLatin1String("{x}")) &&
+                text.contains(QLatin1String("{y}"));
+        message = "msg_invalid_tile_server";
+        break;
+    default:
+        return false;
+    }
+    if (!valid) {
+        AlertController::showError(this, Strings::text(message));
+        return false;
+    }
+    Settings::shared().setValue(textKey(row), text);
+    tableView()->reloadData();
+    return true;
+}
