@@ -4,6 +4,7 @@
 #include "Controllers/QRMapVC.h"
 #include "Controllers/QRNavigationController.h"
 #include "Controllers/QRPlaceholderVC.h"
+#include "Controllers/QRScannerVC.h"
 #include "Controllers/QRTabBarController.h"
 #include "Kit/Navigation/Storyboard.h"
 #include "Kit/Navigation/TabBarItem.h"
@@ -62,7 +63,6 @@ void MainStoryboard::registerScreens()
     // Glimmet's own Permissions page (camera, location, contacts).
     storyboard.registerScreen(QStringLiteral("QRPermissionsTVC"),
                               [] { return placeholder("t_settings", nullptr); });
-    storyboard.registerScreen(QStringLiteral("QRScannerNC"), [] {
-        return new QRNavigationController(placeholder("t_camera", nullptr));
-    });
+    storyboard.registerScreen(QStringLiteral("QRScannerNC"),
+                              [] { return new QRNavigationController(new QRScannerVC); });
 }
