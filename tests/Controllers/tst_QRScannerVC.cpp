@@ -18,6 +18,10 @@
 #include "support/GlimmetTest.h"
 
 #include <QClipboard>
+#include <QDropEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
 #include <QMediaPlayer>
 #include <QMimeData>
 #include <QPainter>
@@ -125,6 +129,8 @@ private slots:
         Animator::setInstant(true);
         Strings::install();
         MainStoryboard::registerScreens();
+        // No desktop portal here: "Scan from screen" grabs the screen.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
     }
 
     void init()
@@ -432,6 +438,154 @@ private slots:
         QTest::mouseClick(m_scanner->buttonCancel(), Qt::LeftButton);
         QTRY_VERIFY(!m_root->presentedViewController());
         QCOMPARE(allCodes().size(), 0);
+    }
+
+    void severalCodesInAnImageAreMarkedForPicking()
+    {
+        presentScanner();
+        const QString file = QDir(GlimmetTest::runDirectory().path()).filePath("two.png");
+        QVERIFY(scene({{QStringLiteral("qr_code"), QPoint(330, 360)},
+                       {QStringLiteral("code_128"), QPoint(930, 360)}})
+                    .save(file));
+        QSignalSpy scanned(m_scanner.data(), &QRScannerVC::imageScanned);
+        m_scanner->scanImageFile(file);
+        QTRY_COMPARE(scanned.size(), 1);
+        QCOMPARE(scanned.first().first().toInt(), 2);
+        QRCodePickerView* picker = m_scanner->pickerView();
+        QVERIFY(picker);
+        QCOMPARE(picker->marks().size(), 2);
+        QVERIFY(!codePage());
+        QVERIFY(!m_camera->running);
+        // A click on the second mark takes that code.
+        const QPointF second = picker->marks().at(1).boundingRect().center();
+        const QString secondText = picker->marks().at(1).boundingRect().center().x() > 400
+                                       ? QStringLiteral("Glimmet-128")
+                                       : QStringLiteral("Glimmet QR");
+        QTest::mouseClick(picker, Qt::LeftButton, {}, second.toPoint());
+        QTRY_VERIFY(codePage());
+        QCOMPARE(*codePage()->code()->rawValue(), secondText);
+        QCOMPARE(allCodes().size(), 1);
+
+        // Return takes the first.
+        m_navigation->popViewController(false);
+        QTRY_VERIFY(!codePage());
+        m_scanner->scanImageFile(file);
+        QTRY_VERIFY(m_scanner->pickerView());
+        const QPointF first = m_scanner->pickerView()->marks().at(0).boundingRect().center();
+        QTest::keyClick(m_scanner->pickerView(), Qt::Key_Return);
+        QTRY_VERIFY(codePage());
+        QCOMPARE(*codePage()->code()->rawValue(),
+                 first.x() > 400 ? QStringLiteral("Glimmet-128") : QStringLiteral("Glimmet QR"));
+    }
+
+    void imageWithoutCodeKeepsScanning()
+    {
+        presentScanner();
+        QImage blank(640, 480, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QSignalSpy scanned(m_scanner.data(), &QRScannerVC::imageScanned);
+        m_scanner->scanImage(blank);
+        QTRY_COMPARE(scanned.size(), 1);
+        QCOMPARE(m_scanner->message(), Strings::text("t_scan_no_code"));
+        QVERIFY(m_camera->running);
+        QVERIFY(!m_scanner->videoPreviewLayer()->isShowingStillImage());
+        QCOMPARE(frameCentre(), screenCentre());
+        QCOMPARE(allCodes().size(), 0);
+        // A file that is no image says so and loses nothing.
+        const QString bogus = QDir(GlimmetTest::runDirectory().path()).filePath("bogus.png");
+        QFile out(bogus);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("not a picture");
+        out.close();
+        m_scanner->scanImageFile(bogus);
+        QCOMPARE(m_scanner->message(), Strings::text("t_scan_unreadable_image"));
+        QVERIFY(m_camera->running);
+    }
+
+    void pasteAndDrop_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("paste image") << "paste image";
+        QTest::newRow("paste file") << "paste file";
+        QTest::newRow("drop file") << "drop file";
+        QTest::newRow("drop image") << "drop image";
+    }
+
+    void pasteAndDrop()
+    {
+        QFETCH(QString, how);
+        presentScanner();
+        const QString file = QDir(GlimmetTest::runDirectory().path()).filePath("dm.png");
+        QVERIFY(scene(QStringLiteral("data_matrix")).save(file));
+        auto* data = new QMimeData;
+        if (how.endsWith(QStringLiteral("image")))
+            data->setImageData(scene(QStringLiteral("data_matrix")));
+        else
+            data->setUrls({QUrl::fromLocalFile(file)});
+        if (how.startsWith(QStringLiteral("paste"))) {
+            QGuiApplication::clipboard()->setMimeData(data);
+            QTest::keyClick(m_scanner, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(m_scanner, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(m_scanner, &drop);
+            delete data;
+        }
+        QTRY_VERIFY(codePage());
+        QCOMPARE(*codePage()->code()->rawValue(), QStringLiteral("Glimmet DM"));
+        QCOMPARE(codePage()->code()->type(), QRCodeType::bar);
+    }
+
+    void scanFromScreen()
+    {
+        // A code shown by another window; the grab of the screen finds it.
+        QLabel other;
+        other.setPixmap(QPixmap::fromImage(scene(QStringLiteral("qr_code")).scaled(640, 360)));
+        other.setGeometry(0, 0, 640, 360);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        presentScanner();
+        QSignalSpy scanned(m_scanner.data(), &QRScannerVC::imageScanned);
+        m_scanner->findChild<Button*>(QStringLiteral("buttonScanScreen"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(codePage() || !scanned.isEmpty(), 10000);
+        QTRY_VERIFY(codePage());
+        QCOMPARE(*codePage()->code()->rawValue(), QStringLiteral("Glimmet QR"));
+    }
+
+    void realPhotos_data()
+    {
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QStringList>("accepted");
+        QFile manifest(QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes/MANIFEST.tsv"));
+        if (!manifest.open(QIODevice::ReadOnly))
+            return;
+        const QList<QByteArray> lines = manifest.readAll().split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QList<QByteArray> fields = lines[i].split('\t');
+            if (fields.size() < 4)
+                continue;
+            QStringList accepted;
+            accepted << QJsonDocument::fromJson("[" + fields[2] + "]").array().at(0).toString();
+            for (const auto& value : QJsonDocument::fromJson(fields[3]).array())
+                accepted << value.toString();
+            QTest::newRow(fields[0].constData()) << QString::fromUtf8(fields[0]) << accepted;
+        }
+    }
+
+    void realPhotos()
+    {
+        QFETCH(QString, image);
+        QFETCH(QStringList, accepted);
+        const QString samples = QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes/");
+        if (!QFile::exists(samples + QStringLiteral("MANIFEST.tsv")))
+            QSKIP("../shared/samples/barcodes is not beside this checkout");
+        presentScanner();
+        m_scanner->scanImageFile(samples + image);
+        QTRY_VERIFY(codePage());
+        QVERIFY2(accepted.contains(*codePage()->code()->rawValue()),
+                 qPrintable(*codePage()->code()->rawValue()));
     }
 
     void fileCameraReadsTheVideo()
