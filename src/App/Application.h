@@ -1,7 +1,7 @@
 #pragma once
 
-// Process entry: a command runs headless (no display needed); no command starts the
-// interface.
+// The interface's start: the main window, or the gallery with --gallery. (main.cpp runs a
+// command headless instead when the arguments name one.)
 class Application
 {
 public:
