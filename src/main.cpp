@@ -9,7 +9,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("Glimmet"));
     QCoreApplication::setApplicationVersion(QStringLiteral(GLIMMET_VERSION));
-    if (CommandLine::wantsCommand(argc, argv))
+    if (!Application::opensImage(argc, argv) && CommandLine::wantsCommand(argc, argv))
         return CommandLine::main(argc, argv);
     return Application::main(argc, argv);
 }

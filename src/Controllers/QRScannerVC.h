@@ -53,6 +53,10 @@ public:
     QWidget* qrCodeFrameView() const { return m_qrCodeFrameView; }
     bool isPulsing() const;
     QRCodePickerView* pickerView() const { return m_picker; }
+    bool isShowingImage() const
+    {
+        return m_videoPreviewLayer && m_videoPreviewLayer->isShowingStillImage();
+    }
     // The words on the screen (no camera, no code in an image…); empty when none.
     QString message() const;
 
