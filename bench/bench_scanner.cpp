@@ -65,11 +65,16 @@ void decode(Clip& clip)
     player.setVideoSink(&sink);
     QMutex mutex;
     QList<QPair<qint64, QVideoFrame>> frames;
-    QObject::connect(
+    frames.reserve(400);
+    const auto connection = QObject::connect(
         &sink, &QVideoSink::videoFrameChanged, &sink,
         [&](const QVideoFrame& frame) {
+            if (!frame.isValid())
+                return;
+            const QVideoFrame copy = copyOf(frame);
             QMutexLocker lock(&mutex);
-            frames.append({frame.startTime() / 1000, copyOf(frame)});
+            if (frames.size() < 400)
+                frames.append({frame.startTime() / 1000, copy});
         },
         Qt::DirectConnection);
     QEventLoop loop;
@@ -83,6 +88,7 @@ void decode(Clip& clip)
                                          QLatin1String(clip.file)));
     player.play();
     loop.exec();
+    QObject::disconnect(connection);
     player.stop();
     QMutexLocker lock(&mutex);
     for (const auto& [ms, frame] : frames) {
