@@ -2,16 +2,14 @@
 // application): a frame's way to its result on the interface thread, the interface thread's
 // busy time per frame while scanning next to the preview alone, frames dropped, and the
 // decode next to a bare ZXing::ReadBarcodes call on the same luminance plane.
-#include "RatioReporter.h"
-
 #include "../tests/fakes/FakeCameraSource.h"
 #include "Controllers/QRScannerVC.h"
 #include "Kit/Navigation/AppWindow.h"
 #include "Managers/FrameScanner.h"
 #include "Platform/Permissions.h"
 #include "Platform/Strings.h"
+#include "RatioReporter.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -24,6 +22,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <time.h>
 
 namespace {
 
@@ -37,6 +36,13 @@ struct Clip
 
 Clip clips[] = {{"720p", "scan-720p.webm", {}, {}}, {"1080p", "scan-1080p.webm", {}, {}}};
 
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 // A frame of our own with the same layout: the decoder's buffers go back to it at once.
 QVideoFrame copyOf(const QVideoFrame& source)
 {
@@ -48,7 +54,8 @@ QVideoFrame copyOf(const QVideoFrame& source)
     for (int plane = 0; plane < in.planeCount(); ++plane) {
         const int rows = in.mappedBytes(plane) / std::max(1, in.bytesPerLine(plane));
         const int bytes = std::min(in.bytesPerLine(plane), out.bytesPerLine(plane));
-        for (int row = 0; row < rows && row * out.bytesPerLine(plane) < out.mappedBytes(plane); ++row)
+        for (int row = 0; row < rows && row * out.bytesPerLine(plane) < out.mappedBytes(plane);
+             ++row)
             std::memcpy(out.bits(plane) + row * out.bytesPerLine(plane),
                         in.bits(plane) + row * in.bytesPerLine(plane), size_t(bytes));
     }
@@ -78,11 +85,11 @@ void decode(Clip& clip)
         },
         Qt::DirectConnection);
     QEventLoop loop;
-    QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop,
-                     [&](QMediaPlayer::MediaStatus status) {
-                         if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia)
-                             loop.quit();
-                     });
+    QObject::connect(
+        &player, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia)
+                loop.quit();
+        });
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     player.setSource(QUrl::fromLocalFile(QStringLiteral(GLIMMET_TEST_DATA_DIR "/camera/") +
                                          QLatin1String(clip.file)));
@@ -155,9 +162,10 @@ void bareReadBarcodes(benchmark::State& state, Clip* clip)
         QVideoFrame frame = clip->code[next++ % clip->code.size()];
         frame.map(QVideoFrame::ReadOnly);
         const LuminanceView y = FrameScanner::luminance(frame, nullptr);
-        const ZXing::ImageView view(y.data, y.width, y.height, ZXing::ImageFormat::Lum,
-                                    y.rowStride, y.pixelStride);
-        benchmark::DoNotOptimize(ZXing::ReadBarcodes(view, ZXing::DecodeHints().setFormats(formats)));
+        const ZXing::ImageView view(y.data, y.width, y.height, ZXing::ImageFormat::Lum, y.rowStride,
+                                    y.pixelStride);
+        benchmark::DoNotOptimize(
+            ZXing::ReadBarcodes(view, ZXing::DecodeHints().setFormats(formats)));
         frame.unmap();
     }
 }
@@ -183,22 +191,21 @@ void interfaceBusy(benchmark::State& state, Clip* clip, bool scanning)
             QCoreApplication::processEvents();
         scanner->frameScanner()->setActive(scanning);
 
-        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-        QElapsedTimer awake;
-        qint64 busyNs = 0, longestNs = 0;
-        bool counting = false;
-        auto onAwake = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] {
-            awake.start();
-            counting = true;
+        // The interface thread's own processor time over the run, and the longest stretch a
+        // 2 ms heartbeat on it had to wait (how long the thread was unavailable at a time).
+        const qint64 cpuStart = threadCpuNs();
+        QElapsedTimer beat;
+        beat.start();
+        qint64 lastBeat = 0, longestGapNs = 0;
+        QTimer heartbeat;
+        heartbeat.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+            const qint64 now = beat.nsecsElapsed();
+            longestGapNs = std::max(longestGapNs, now - lastBeat);
+            lastBeat = now;
         });
-        auto onBlock = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
-            if (!counting)
-                return;
-            const qint64 ns = awake.nsecsElapsed();
-            busyNs += ns;
-            longestNs = std::max(longestNs, ns);
-            counting = false;
-        });
+        lastBeat = beat.nsecsElapsed();
+        heartbeat.start(2);
 
         constexpr int frameCount = 90;
         std::atomic<bool> fed{false};
@@ -217,11 +224,11 @@ void interfaceBusy(benchmark::State& state, Clip* clip, bool scanning)
         feeder.join();
         scanner->frameScanner()->waitForIdle();
         QCoreApplication::processEvents();
-        QObject::disconnect(onAwake);
-        QObject::disconnect(onBlock);
+        heartbeat.stop();
+        const qint64 busyNs = threadCpuNs() - cpuStart;
 
         state.SetIterationTime(double(busyNs) / frameCount / 1e9);
-        state.counters["longest_wake_ms"] = double(longestNs) / 1e6;
+        state.counters["longest_wait_ms"] = double(longestGapNs) / 1e6;
         state.counters["frames_read"] = double(scanner->frameScanner()->framesRead());
         state.counters["frames_dropped"] = double(scanner->frameScanner()->framesDropped());
         state.counters["frames_shown"] = double(scanner->videoPreviewLayer()->framesShown());
