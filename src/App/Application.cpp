@@ -6,10 +6,8 @@
 #include "Kit/Navigation/NavigationController.h"
 #include "Kit/Navigation/Storyboard.h"
 #include "Platform/Strings.h"
-#include "Views/Gallery.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPointer>
@@ -51,8 +49,6 @@ int Application::main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     Strings::install();
-    if (QCoreApplication::arguments().contains(QStringLiteral("--gallery")))
-        return Gallery::run();
     AppDelegate delegate;
     if (!delegate.didFinishLaunching())
         return 1;
