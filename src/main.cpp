@@ -10,7 +10,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("Glimmet"));
     QCoreApplication::setApplicationVersion(QStringLiteral(GLIMMET_VERSION));
-    if (CommandLine::wantsCommand(argc, argv))
+    if (!Application::opensImage(argc, argv) && CommandLine::wantsCommand(argc, argv))
         return CommandLine::main(argc, argv);
     if (Gallery::wanted(argc, argv))
         return Gallery::main(argc, argv);

@@ -91,6 +91,18 @@
         <source>Scan</source>
         <translation>Scan</translation>
     </message>
+    <message id="b_scan_open_image">
+        <source>Open image…</source>
+        <translation>Open image…</translation>
+    </message>
+    <message id="b_scan_paste">
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message id="b_scan_screen">
+        <source>Scan from screen</source>
+        <translation>Scan from screen</translation>
+    </message>
     <message id="msg_allow_camera">
         <source>Glimmet uses the camera to scan codes. The pictures stay on this device.</source>
         <translation>Glimmet uses the camera to scan codes. The pictures stay on this device.</translation>
@@ -430,6 +442,30 @@
     <message id="t_saved">
         <source>Saved</source>
         <translation>Saved</translation>
+    </message>
+    <message id="t_scan_clipboard_empty">
+        <source>The clipboard holds no image.</source>
+        <translation>The clipboard holds no image.</translation>
+    </message>
+    <message id="t_scan_images">
+        <source>Images</source>
+        <translation>Images</translation>
+    </message>
+    <message id="t_scan_no_camera">
+        <source>No camera found. Open an image, paste one or drop it here to read its code.</source>
+        <translation>No camera found. Open an image, paste one or drop it here to read its code.</translation>
+    </message>
+    <message id="t_scan_no_code">
+        <source>No code found in this image.</source>
+        <translation>No code found in this image.</translation>
+    </message>
+    <message id="t_scan_pick_code">
+        <source>Several codes found. Tap the one to use; Return takes the first.</source>
+        <translation>Several codes found. Tap the one to use; Return takes the first.</translation>
+    </message>
+    <message id="t_scan_unreadable_image">
+        <source>This file is not an image Glimmet can read.</source>
+        <translation>This file is not an image Glimmet can read.</translation>
     </message>
     <message id="t_search">
         <source>Search</source>

@@ -1,9 +1,49 @@
 #include "App/Application.h"
 
 #include "App/AppDelegate.h"
+#include "Controllers/QRScannerVC.h"
+#include "Controllers/QRTabBarController.h"
+#include "Kit/Navigation/NavigationController.h"
+#include "Kit/Navigation/Storyboard.h"
 #include "Platform/Strings.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+namespace {
+
+// Once the main interface is up, the scanner is presented over it, reading the image.
+void openScannerOnImage(const QString& path)
+{
+    AppWindow* window = AppDelegate::shared() ? AppDelegate::shared()->window() : nullptr;
+    auto* main = window ? qobject_cast<QRTabBarController*>(window->rootViewController()) : nullptr;
+    if (!main) {
+        QTimer::singleShot(50, [path] { openScannerOnImage(path); });
+        return;
+    }
+    auto* scanner = qobject_cast<NavigationController*>(
+        Storyboard::main().instantiateViewController(QStringLiteral("QRScannerNC")));
+    if (!scanner)
+        return;
+    scanner->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
+    main->present(scanner, true);
+    if (auto* root = qobject_cast<QRScannerVC*>(scanner->topViewController()))
+        root->scanImageFile(path);
+}
+
+} // namespace
+
+bool Application::opensImage(int argc, char* argv[])
+{
+    if (argc != 2 || !argv[1] || argv[1][0] == '-')
+        return false;
+    const QString path = QFile::decodeName(argv[1]);
+    return QFileInfo(path).isFile() && !QImageReader::imageFormat(path).isEmpty();
+}
 
 int Application::main(int argc, char* argv[])
 {
@@ -13,6 +53,8 @@ int Application::main(int argc, char* argv[])
     if (!delegate.didFinishLaunching())
         return 1;
     delegate.showInitialScreen();
+    if (opensImage(argc, argv))
+        openScannerOnImage(QFile::decodeName(argv[1]));
     const int result = app.exec();
     delegate.willTerminate();
     return result;

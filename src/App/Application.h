@@ -6,4 +6,6 @@ class Application
 {
 public:
     static int main(int argc, char* argv[]);
+    // `glimmet IMAGE`: the one argument is an image file, which the scanner opens on.
+    static bool opensImage(int argc, char* argv[]);
 };

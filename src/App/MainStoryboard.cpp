@@ -7,6 +7,7 @@
 #include "Controllers/QRNavigationController.h"
 #include "Controllers/QRPermissionsTVC.h"
 #include "Controllers/QRPlaceholderVC.h"
+#include "Controllers/QRScannerVC.h"
 #include "Controllers/QRSettingsTVC.h"
 #include "Controllers/QRTabBarController.h"
 #include "Kit/Navigation/Storyboard.h"
@@ -73,7 +74,6 @@ void MainStoryboard::registerScreens()
     // Glimmet's own Permissions page (camera, location, contacts).
     storyboard.registerScreen(QStringLiteral("QRPermissionsTVC"),
                               [] { return new QRPermissionsTVC; });
-    storyboard.registerScreen(QStringLiteral("QRScannerNC"), [] {
-        return new QRNavigationController(placeholder("t_camera", nullptr));
-    });
+    storyboard.registerScreen(QStringLiteral("QRScannerNC"),
+                              [] { return new QRNavigationController(new QRScannerVC); });
 }

@@ -1,0 +1,729 @@
+#include "Controllers/QRScannerVC.h"
+
+#include "Controllers/PermissionPrompt.h"
+#include "Controllers/QRCodeTVC.h"
+#include "Extensions/CodeReader.h"
+#include "Extensions/CodeText.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Drawing/AppColors.h"
+#include "Kit/Drawing/BlurView.h"
+#include "Kit/Drawing/ImageView.h"
+#include "Kit/Drawing/Layer.h"
+#include "Kit/Navigation/NavigationController.h"
+#include "Kit/Navigation/Storyboard.h"
+#include "Managers/FrameScanner.h"
+#include "Managers/MBHapticManager.h"
+#include "Model/AMCoreData.h"
+#include "Model/Code.h"
+#include "Platform/CameraSource.h"
+#include "Platform/Permissions.h"
+#include "Platform/ScreenCapture.h"
+#include "Platform/Strings.h"
+#include "Views/QRCameraPreviewView.h"
+#include "Views/QRCodePickerView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDebug>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMimeData>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QVariantAnimation>
+#include <QtConcurrent>
+
+namespace {
+
+constexpr int frameSide = 200;
+constexpr int buttonSide = 44;
+constexpr int margin = 16;
+constexpr int imageBarHeight = 48;
+
+QRScannerVC::CameraFactory& cameraFactory()
+{
+    static QRScannerVC::CameraFactory factory;
+    return factory;
+}
+
+// The one file a drop or the clipboard names, when it is a local file.
+QString localFile(const QMimeData* data)
+{
+    if (!data)
+        return {};
+    if (data->hasUrls()) {
+        for (const QUrl& url : data->urls()) {
+            if (url.isLocalFile())
+                return url.toLocalFile();
+        }
+    }
+    if (data->hasText()) {
+        const QString text = data->text().trimmed();
+        const QUrl url(text);
+        if (url.isLocalFile())
+            return url.toLocalFile();
+        if (QFileInfo(text).isAbsolute() && QFileInfo(text).isFile())
+            return text;
+    }
+    return {};
+}
+
+QList<MachineReadableCodeObject> decodedCodes(const QImage& image)
+{
+    QList<MachineReadableCodeObject> result;
+    for (const CodeReader::FoundCode& found :
+         CodeReader::read(image, CodeReader::Scope::AllCodes)) {
+        if (!found.text)
+            continue;
+        MachineReadableCodeObject object;
+        object.type = found.symbology;
+        object.stringValue = found.text;
+        for (size_t i = 0; i < 4; ++i)
+            object.corners[i] = QPointF(found.corners[i]);
+        result.append(object);
+    }
+    return result;
+}
+
+} // namespace
+
+QRScannerVC::QRScannerVC(QWidget* parent)
+    : ViewController(parent)
+    , m_captureSession(cameraFactory() ? cameraFactory()() : CameraSource::createDefault())
+    , m_frameScanner(std::make_unique<FrameScanner>())
+{
+    setAcceptDrops(true);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+    m_messageTimer.setSingleShot(true);
+    connect(&m_messageTimer, &QTimer::timeout, this, [this] { showMessage(m_persistentMessage); });
+    connect(m_frameScanner.get(), &FrameScanner::metadataOutput, this, &QRScannerVC::captureOutput);
+    connect(
+        &m_imageRead, &QFutureWatcher<QList<MachineReadableCodeObject>>::finished, this, [this] {
+            finishImageRead(m_videoPreviewLayer ? m_videoPreviewLayer->currentImage() : QImage(),
+                            m_imageRead.result());
+        });
+    if (m_captureSession) {
+        connect(m_captureSession.get(), &CameraSource::errorOccurred, this,
+                [this](const QString& message) {
+                    qWarning().noquote() << message;
+                    stopScanning();
+                    showCameraUnavailable();
+                });
+    }
+}
+
+QRScannerVC::~QRScannerVC()
+{
+    m_imageRead.waitForFinished();
+    if (m_frameScanner)
+        m_frameScanner->setVideoSink(nullptr);
+    if (m_videoPreviewLayer)
+        m_videoPreviewLayer->setVideoSink(nullptr);
+    if (m_captureSession)
+        m_captureSession->stop();
+    // A layer's drawing effect can outlive the layer while child widgets are torn down, and
+    // asks it for its bounds on the way: the effects go first.
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (child->graphicsEffect())
+            child->setGraphicsEffect(nullptr);
+    }
+}
+
+void QRScannerVC::setCameraFactory(CameraFactory factory)
+{
+    cameraFactory() = std::move(factory);
+}
+
+const QStringList& QRScannerVC::supportedCodeTypes()
+{
+    static const QStringList types = CodeReader::symbologies();
+    return types;
+}
+
+void QRScannerVC::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+
+    m_cancelBackground = new BlurView(BlurView::Style::Dark, this);
+    m_buttonCancel = new Button(m_cancelBackground);
+    m_buttonCancel->setObjectName(QStringLiteral("buttonCancel"));
+    m_buttonCancel->setImageName(QStringLiteral("ic_close"));
+    m_buttonCancel->setTintColor(Qt::white);
+    m_buttonCancel->setImageInsets(QMarginsF(11, 11, 11, 11));
+    m_buttonCancel->setToolTip(Strings::text("b_cancel"));
+    connect(m_buttonCancel, &Button::clicked, this, &QRScannerVC::onButtonCancel);
+
+    m_viewTorchBackground = new BlurView(BlurView::Style::Dark, this);
+    m_buttonTorch = new Button(this);
+    m_buttonTorch->setObjectName(QStringLiteral("buttonTorch"));
+    m_buttonTorch->setImageName(QStringLiteral("ic_flash_off"));
+    m_buttonTorch->setTintColor(Qt::white);
+    m_buttonTorch->setImageInsets(QMarginsF(10, 10, 10, 10));
+    connect(m_buttonTorch, &Button::clicked, this, &QRScannerVC::onButtonTorch);
+    for (BlurView* backing : {m_cancelBackground, m_viewTorchBackground}) {
+        Layer::of(backing)->setCornerRadius(buttonSide / 2.0);
+        Layer::of(backing)->setMasksToBounds(true);
+    }
+
+    // Reading codes from pictures, for desktops and for codes that are already on screen.
+    m_imageBarBackground = new BlurView(BlurView::Style::Dark, this);
+    Layer::of(m_imageBarBackground)->setCornerRadius(imageBarHeight / 2.0);
+    Layer::of(m_imageBarBackground)->setMasksToBounds(true);
+    m_imageBar = new QWidget(this);
+    auto* bar = new QHBoxLayout(m_imageBar);
+    bar->setContentsMargins(12, 0, 12, 0);
+    bar->setSpacing(4);
+    const auto addAction = [&](const char* key, const char* name, void (QRScannerVC::*action)()) {
+        auto* button = new Button(m_imageBar);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(Strings::text(key));
+        button->setTitleColor(Qt::white);
+        button->setAdjustsFontSizeToFitWidth(true);
+        connect(button, &Button::clicked, this, action);
+        bar->addWidget(button, 1);
+    };
+    addAction("b_scan_open_image", "buttonOpenImage", &QRScannerVC::openImage);
+    addAction("b_scan_paste", "buttonPaste", &QRScannerVC::pasteImage);
+    addAction("b_scan_screen", "buttonScanScreen", &QRScannerVC::scanScreen);
+
+    m_messageLabel = new QLabel(this);
+    m_messageLabel->setObjectName(QStringLiteral("scannerMessage"));
+    m_messageLabel->setWordWrap(true);
+    m_messageLabel->setAlignment(Qt::AlignCenter);
+    m_messageLabel->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgba(0, 0, 0, "
+                                                 "150); border-radius: 12px; padding: 12px; }"));
+    m_messageLabel->hide();
+
+    auto* paste = new QShortcut(QKeySequence::Paste, this);
+    connect(paste, &QShortcut::activated, this, &QRScannerVC::pasteImage);
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    connect(open, &QShortcut::activated, this, &QRScannerVC::openImage);
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    // Escape leaves the choice between several codes first, then the screen.
+    connect(close, &QShortcut::activated, this, [this] {
+        if (m_picker)
+            emit m_picker->cancelled();
+        else
+            onButtonCancel();
+    });
+
+    layoutOverlays();
+
+    // The answer may come from another thread; it is acted on here, on the interface thread.
+    QPointer<QRScannerVC> self(this);
+    requestAccess(Permissions::Capability::Camera, this, [self](bool granted) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, granted] {
+                if (!self)
+                    return;
+                if (granted)
+                    self->configureSession();
+                else if (self->m_imageRead.isRunning() || self->isShowingImage())
+                    self->showCameraUnavailable(); // opened on an image: that one still counts
+                else
+                    self->dismiss(true);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void QRScannerVC::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(true);
+    m_codeRead = false;
+    leaveStillImage();
+    resetFrameView();
+    startScanning();
+}
+
+void QRScannerVC::viewDidDisappear(bool animated)
+{
+    ViewController::viewDidDisappear(animated);
+    // Off screen the camera (and its light) has no business running.
+    stopScanning();
+}
+
+void QRScannerVC::configureSession()
+{
+    if (m_configured)
+        return;
+    if (!m_captureSession || !m_captureSession->hasDevice()) {
+        qWarning().noquote() << "Failed to get the camera device";
+        showCameraUnavailable();
+        return;
+    }
+    QString error;
+    const bool opened = m_captureSession->open(&error);
+    const bool torch = opened && m_captureSession->hasTorch();
+    m_viewTorchBackground->setHidden(!torch);
+    m_buttonTorch->setHidden(!torch);
+    if (!opened) {
+        qWarning().noquote() << error;
+        showCameraUnavailable();
+        return;
+    }
+    m_configured = true;
+    m_cameraUnavailable = false;
+    m_persistentMessage.clear();
+    showMessage({});
+
+    ensurePictureViews();
+    m_videoPreviewLayer->setVideoSink(m_captureSession->videoSink());
+    m_frameScanner->setVideoSink(m_captureSession->videoSink());
+    resetFrameView();
+    startPulse();
+    bringOverlaysToFront();
+}
+
+void QRScannerVC::ensurePictureViews()
+{
+    if (!m_videoPreviewLayer) {
+        m_videoPreviewLayer = new QRCameraPreviewView(this);
+        m_videoPreviewLayer->setObjectName(QStringLiteral("videoPreviewLayer"));
+        m_videoPreviewLayer->setGeometry(rect());
+        m_videoPreviewLayer->show();
+        m_videoPreviewLayer->lower();
+    }
+    if (!m_qrCodeFrameView) {
+        m_qrCodeFrameView = new QWidget(this);
+        m_qrCodeFrameView->setObjectName(QStringLiteral("qrCodeFrameView"));
+        m_qrCodeFrameView->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_qrCodeFrameView->setGeometry(0, 0, frameSide, frameSide);
+        Layer* layer = Layer::of(m_qrCodeFrameView);
+        layer->setBorderColor(AppColors::accentBlue());
+        layer->setBorderWidth(3);
+        layer->setCornerRadius(8);
+        auto* logo = new ImageView(m_qrCodeFrameView);
+        logo->setObjectName(QStringLiteral("logo"));
+        logo->setImageName(QStringLiteral("ic_glimmet_logo"));
+        logo->setTemplate(true);
+        logo->setTintColor(AppColors::accentBlue());
+        logo->setContentMode(ImageView::ContentMode::ScaleAspectFit);
+        logo->setGeometry(m_qrCodeFrameView->rect());
+        Layer::of(logo)->setOpacity(0.3);
+        m_qrCodeFrameView->show();
+        m_qrCodeFrameView->raise();
+    }
+    bringOverlaysToFront();
+}
+
+void QRScannerVC::resetFrameView()
+{
+    if (m_qrCodeFrameView) {
+        QRect rest(0, 0, frameSide, frameSide);
+        rest.moveCenter(QPoint(width() / 2, height() / 2));
+        const bool moved = m_qrCodeFrameView->geometry() != rest;
+        m_qrCodeFrameView->setGeometry(rest);
+        if (auto* logo = m_qrCodeFrameView->findChild<ImageView*>())
+            logo->setGeometry(m_qrCodeFrameView->rect());
+        // Frames without a code come many times a second; restarting the pulse on each of
+        // them would hold it at its first step.
+        if (!moved && isPulsing())
+            return;
+    }
+    startPulse();
+}
+
+void QRScannerVC::startPulse()
+{
+    if (!m_qrCodeFrameView)
+        return;
+    if (m_pulse)
+        m_pulse->deleteLater();
+    auto* pulse = new QVariantAnimation(m_qrCodeFrameView);
+    pulse->setObjectName(QStringLiteral("pulse"));
+    // One loop is forward and back (auto-reverse), each half 0.5 s with the ease-in curve.
+    pulse->setDuration(1000);
+    pulse->setStartValue(0.0);
+    pulse->setEndValue(1.0);
+    pulse->setLoopCount(1000);
+    const QEasingCurve easeIn(QEasingCurve::InQuad);
+    QPointer<QWidget> frame = m_qrCodeFrameView;
+    connect(pulse, &QVariantAnimation::valueChanged, pulse, [frame, easeIn](const QVariant& value) {
+        if (!frame)
+            return;
+        const qreal t = value.toReal();
+        const qreal progress =
+            t < 0.5 ? easeIn.valueForProgress(t * 2) : easeIn.valueForProgress((1.0 - t) * 2);
+        Layer::of(frame)->setScale(1.0 + (0.92 - 1.0) * progress);
+    });
+    m_pulse = pulse;
+    pulse->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void QRScannerVC::removePulse()
+{
+    if (m_pulse) {
+        m_pulse->stop();
+        m_pulse = nullptr;
+    }
+    if (m_qrCodeFrameView)
+        Layer::of(m_qrCodeFrameView)->setScale(1.0);
+}
+
+bool QRScannerVC::isPulsing() const
+{
+    return m_pulse && m_pulse->state() == QAbstractAnimation::Running;
+}
+
+void QRScannerVC::startScanning()
+{
+    if (m_videoPreviewLayer && m_videoPreviewLayer->isShowingStillImage())
+        return;
+    m_frameScanner->setActive(true);
+    if (m_captureSession)
+        m_captureSession->start();
+}
+
+void QRScannerVC::stopScanning()
+{
+    m_frameScanner->setActive(false);
+    if (m_captureSession)
+        m_captureSession->stop();
+}
+
+void QRScannerVC::captureOutput(const MetadataDelivery& delivery)
+{
+    // Deliveries already on their way when a code was read, or while an image is shown, are
+    // not for this screen any more.
+    if (m_codeRead || !m_frameScanner->isActive())
+        return;
+    if (delivery.objects.isEmpty()) {
+        resetFrameView();
+        return;
+    }
+    const MachineReadableCodeObject& object = delivery.objects.first();
+    if (!supportedCodeTypes().contains(object.type))
+        return;
+
+    if (m_qrCodeFrameView && m_videoPreviewLayer) {
+        const QTransform toView = m_videoPreviewLayer->sourceToView(delivery.frameSize);
+        const QRect bounds = toView.map(object.polygon()).boundingRect().toAlignedRect();
+        m_qrCodeFrameView->setGeometry(bounds.translated(m_videoPreviewLayer->pos()));
+        if (auto* logo = m_qrCodeFrameView->findChild<ImageView*>())
+            logo->setGeometry(m_qrCodeFrameView->rect());
+    }
+    if (!object.stringValue)
+        return;
+
+    stopScanning();
+    m_codeRead = true;
+    removePulse();
+    MBHapticManager::shared().warning(0);
+    const std::shared_ptr<Code> code = AMCoreData::context()->insert<Code>();
+    CodeText::fillFromText(*code, *object.stringValue, CodeReader::storedType(object.type));
+
+    auto* page = qobject_cast<QRCodeTVC*>(
+        Storyboard::main().instantiateViewController(QStringLiteral("QRCodeTVC")));
+    if (!page)
+        return;
+    page->setCode(code);
+    page->setMode(QRCodeTVCMode::add);
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(page, true);
+    else
+        present(page, true);
+}
+
+void QRScannerVC::onButtonCancel()
+{
+    stopScanning();
+    dismiss(true);
+}
+
+void QRScannerVC::onButtonTorch()
+{
+    toggleTorch();
+}
+
+void QRScannerVC::toggleTorch()
+{
+    if (!m_captureSession || !m_captureSession->hasDevice())
+        return;
+    if (!m_captureSession->hasTorch()) {
+        qWarning().noquote() << "Torch is not available";
+        return;
+    }
+    QString error;
+    if (!m_captureSession->setTorch(!m_torchIsOn, &error)) {
+        qWarning().noquote() << QStringLiteral("Torch could not be used: ") + error;
+        return;
+    }
+    m_torchIsOn = !m_torchIsOn;
+    m_buttonTorch->setImageName(m_torchIsOn ? QStringLiteral("ic_flash")
+                                            : QStringLiteral("ic_flash_off"));
+}
+
+// Images
+
+void QRScannerVC::scanImageFile(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        showMessage(Strings::text("t_scan_unreadable_image"), 4000);
+        emit imageScanned(0);
+        return;
+    }
+    scanImage(image);
+}
+
+void QRScannerVC::scanImage(const QImage& image)
+{
+    if (image.isNull() || m_imageRead.isRunning())
+        return;
+    loadViewIfNeeded();
+    if (m_picker)
+        m_picker->deleteLater();
+    stopScanning();
+    m_codeRead = false;
+    ensurePictureViews();
+    m_videoPreviewLayer->setStillImage(image);
+    removePulse();
+    resetFrameView();
+    showMessage(m_persistentMessage);
+    m_imageRead.setFuture(QtConcurrent::run(decodedCodes, image));
+}
+
+void QRScannerVC::finishImageRead(const QImage& image,
+                                  const QList<MachineReadableCodeObject>& codes)
+{
+    m_stillSize = image.size();
+    emit imageScanned(int(codes.size()));
+    if (codes.isEmpty()) {
+        leaveStillImage();
+        showMessage(Strings::text("t_scan_no_code"), 4000);
+        resetFrameView();
+        startScanning();
+        return;
+    }
+    if (codes.size() == 1) {
+        m_frameScanner->setActive(true);
+        captureOutput(MetadataDelivery{codes, image.size(), 0});
+        return;
+    }
+    m_pickable = codes;
+    auto* picker = new QRCodePickerView(this);
+    picker->setObjectName(QStringLiteral("codePicker"));
+    picker->setGeometry(m_videoPreviewLayer->geometry());
+    const QTransform toView = m_videoPreviewLayer->sourceToView(image.size());
+    QList<QPolygonF> marks;
+    for (const MachineReadableCodeObject& code : codes)
+        marks.append(toView.map(code.polygon()));
+    picker->setMarks(marks);
+    connect(picker, &QRCodePickerView::picked, this, &QRScannerVC::pick);
+    connect(picker, &QRCodePickerView::cancelled, this, [this] {
+        if (m_picker)
+            m_picker->deleteLater();
+        leaveStillImage();
+        showMessage(m_persistentMessage);
+        resetFrameView();
+        startScanning();
+    });
+    m_picker = picker;
+    if (m_qrCodeFrameView)
+        m_qrCodeFrameView->hide();
+    picker->show();
+    bringOverlaysToFront();
+    picker->setFocus();
+    showMessage(Strings::text("t_scan_pick_code"));
+}
+
+void QRScannerVC::pick(int index)
+{
+    if (index < 0 || index >= m_pickable.size())
+        return;
+    const MachineReadableCodeObject chosen = m_pickable.at(index);
+    m_pickable.clear();
+    if (m_picker)
+        m_picker->deleteLater();
+    if (m_qrCodeFrameView)
+        m_qrCodeFrameView->show();
+    showMessage(m_persistentMessage);
+    m_frameScanner->setActive(true);
+    captureOutput(MetadataDelivery{{chosen}, m_stillSize, 0});
+}
+
+void QRScannerVC::leaveStillImage()
+{
+    if (m_picker) {
+        m_picker->deleteLater();
+        m_picker = nullptr;
+    }
+    m_pickable.clear();
+    if (m_qrCodeFrameView)
+        m_qrCodeFrameView->show();
+    if (m_videoPreviewLayer)
+        m_videoPreviewLayer->clearStillImage();
+}
+
+void QRScannerVC::pasteImage()
+{
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (data && data->hasImage()) {
+        scanImage(qvariant_cast<QImage>(data->imageData()));
+        return;
+    }
+    const QString file = localFile(data);
+    if (!file.isEmpty()) {
+        scanImageFile(file);
+        return;
+    }
+    showMessage(Strings::text("t_scan_clipboard_empty"), 4000);
+}
+
+void QRScannerVC::openImage()
+{
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
+    auto* dialog =
+        new QFileDialog(this, Strings::text("b_scan_open_image"),
+                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                        Strings::text("t_scan_images") + QStringLiteral(" (") +
+                            patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    dialog->setObjectName(QStringLiteral("openImageDialog"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this, &QRScannerVC::scanImageFile);
+    dialog->open();
+}
+
+void QRScannerVC::scanScreen()
+{
+    if (!m_screenCapture)
+        m_screenCapture = new ScreenCapture(this);
+    QPointer<QRScannerVC> self(this);
+    // Our own window would cover what the user wants to read: it steps aside for the grab.
+    QWidget* top = window();
+    const bool hide = top && top->isVisible() && qEnvironmentVariableIsEmpty("GLIMMET_KEEP_WINDOW");
+    if (hide)
+        top->hide();
+    QTimer::singleShot(hide ? 300 : 0, this, [this, top, hide] {
+        m_screenCapture->capture([this, top, hide](const QImage& image, const QString& error) {
+            if (hide && top)
+                top->show();
+            if (image.isNull()) {
+                showMessage(error, 4000);
+                return;
+            }
+            scanImage(image);
+        });
+    });
+}
+
+void QRScannerVC::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (data && (data->hasImage() || !localFile(data).isEmpty()))
+        event->acceptProposedAction();
+}
+
+void QRScannerVC::dropEvent(QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (data && data->hasImage()) {
+        event->acceptProposedAction();
+        scanImage(qvariant_cast<QImage>(data->imageData()));
+        return;
+    }
+    const QString file = localFile(data);
+    if (!file.isEmpty()) {
+        event->acceptProposedAction();
+        scanImageFile(file);
+    }
+}
+
+// Screen
+
+void QRScannerVC::showCameraUnavailable()
+{
+    m_cameraUnavailable = true;
+    m_configured = false;
+    if (m_viewTorchBackground) {
+        m_viewTorchBackground->hide();
+        m_buttonTorch->hide();
+    }
+    m_persistentMessage = Strings::text("t_scan_no_camera");
+    if (!m_messageTimer.isActive())
+        showMessage(m_persistentMessage);
+}
+
+QString QRScannerVC::message() const
+{
+    return m_messageLabel && !m_messageLabel->isHidden() ? m_messageLabel->text() : QString();
+}
+
+void QRScannerVC::showMessage(const QString& text, int forMs)
+{
+    if (!m_messageLabel)
+        return;
+    m_messageLabel->setText(text);
+    m_messageLabel->setVisible(!text.isEmpty());
+    if (forMs > 0)
+        m_messageTimer.start(forMs);
+    else
+        m_messageTimer.stop();
+    layoutOverlays();
+    m_messageLabel->raise();
+}
+
+void QRScannerVC::resizeEvent(QResizeEvent* event)
+{
+    ViewController::resizeEvent(event);
+    layoutOverlays();
+    if (!m_codeRead && !m_picker)
+        resetFrameView();
+}
+
+void QRScannerVC::layoutOverlays()
+{
+    if (m_videoPreviewLayer)
+        m_videoPreviewLayer->setGeometry(rect());
+    if (m_picker)
+        m_picker->setGeometry(rect());
+    if (!m_buttonCancel)
+        return;
+    m_cancelBackground->setGeometry(margin, margin, buttonSide, buttonSide);
+    m_buttonCancel->setGeometry(0, 0, buttonSide, buttonSide);
+    m_viewTorchBackground->setGeometry(width() - margin - buttonSide, margin, buttonSide,
+                                       buttonSide);
+    m_buttonTorch->setGeometry(m_viewTorchBackground->geometry());
+    const QRect barRect(margin, height() - margin - imageBarHeight, width() - 2 * margin,
+                        imageBarHeight);
+    m_imageBarBackground->setGeometry(barRect);
+    m_imageBar->setGeometry(barRect);
+    const int labelWidth = std::min(width() - 2 * margin, 420);
+    const int labelHeight = m_messageLabel->heightForWidth(labelWidth);
+    m_messageLabel->setGeometry((width() - labelWidth) / 2,
+                                barRect.top() - margin - std::max(labelHeight, 24), labelWidth,
+                                std::max(labelHeight, 24));
+}
+
+void QRScannerVC::bringOverlaysToFront()
+{
+    if (m_qrCodeFrameView)
+        m_qrCodeFrameView->raise();
+    if (m_picker)
+        m_picker->raise();
+    if (!m_buttonCancel)
+        return;
+    m_viewTorchBackground->raise();
+    m_buttonTorch->raise();
+    m_cancelBackground->raise();
+    m_imageBarBackground->raise();
+    m_imageBar->raise();
+    m_messageLabel->raise();
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "Kit/Navigation/ViewController.h"
+#include "Managers/MachineReadableCodeObject.h"
+#include "Views/QRCameraPreviewView.h"
+#include "Views/QRCodePickerView.h"
+
+#include <QFutureWatcher>
+#include <QImage>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class BlurView;
+class Button;
+class CameraSource;
+class FrameScanner;
+class ImageView;
+class QLabel;
+class QRCodeTVC;
+class QVariantAnimation;
+class ScreenCapture;
+
+// The camera screen: shows the camera picture full screen, reads the codes in it, draws a
+// pulsing frame that jumps onto a code, and turns the first code read into a new record shown
+// on the code page in add mode. Images (opened, pasted, dropped or a screenshot) go the same
+// way. Root of "QRScannerNC".
+class QRScannerVC : public ViewController
+{
+    Q_OBJECT
+public:
+    using CameraFactory = std::function<std::unique_ptr<CameraSource>()>;
+
+    explicit QRScannerVC(QWidget* parent = nullptr);
+    ~QRScannerVC() override;
+
+    // Where new scanners get their camera (tests put a fake or a video file here); none
+    // restores the machine's camera.
+    static void setCameraFactory(CameraFactory factory);
+
+    // What the camera is asked to recognise, in order (CodeReader's symbology names).
+    static const QStringList& supportedCodeTypes();
+
+    Button* buttonCancel() const { return m_buttonCancel; }
+    Button* buttonTorch() const { return m_buttonTorch; }
+    BlurView* viewTorchBackground() const { return m_viewTorchBackground; }
+    bool torchIsOn() const { return m_torchIsOn; }
+    CameraSource* captureSession() const { return m_captureSession.get(); }
+    FrameScanner* frameScanner() const { return m_frameScanner.get(); }
+    QRCameraPreviewView* videoPreviewLayer() const { return m_videoPreviewLayer; }
+    QWidget* qrCodeFrameView() const { return m_qrCodeFrameView; }
+    bool isPulsing() const;
+    QRCodePickerView* pickerView() const { return m_picker; }
+    bool isShowingImage() const
+    {
+        return m_videoPreviewLayer && m_videoPreviewLayer->isShowingStillImage();
+    }
+    // The words on the screen (no camera, no code in an image…); empty when none.
+    QString message() const;
+
+    // The metadata output: one frame's codes, on the interface thread.
+    void captureOutput(const MetadataDelivery& delivery);
+
+    void configureSession();
+    void resetFrameView();
+    void startPulse();
+    void toggleTorch();
+
+    // Reads an image for codes and goes on as for a camera read; several codes are marked
+    // for the user to pick, no code shows a message and scanning goes on.
+    void scanImage(const QImage& image);
+    void scanImageFile(const QString& path);
+    // The image or image file on the clipboard.
+    void pasteImage();
+    void openImage();
+    void scanScreen();
+
+public slots:
+    void onButtonCancel();
+    void onButtonTorch();
+
+signals:
+    // An image was read (tests and the screenshots wait for it).
+    void imageScanned(int codesFound);
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void ensurePictureViews();
+    void startScanning();
+    void stopScanning();
+    void removePulse();
+    void layoutOverlays();
+    void bringOverlaysToFront();
+    void showMessage(const QString& text, int forMs = 0);
+    void showCameraUnavailable();
+    void leaveStillImage();
+    void finishImageRead(const QImage& image, const QList<MachineReadableCodeObject>& codes);
+    void pick(int index);
+
+    std::unique_ptr<CameraSource> m_captureSession;
+    std::unique_ptr<FrameScanner> m_frameScanner;
+    Button* m_buttonCancel = nullptr;
+    Button* m_buttonTorch = nullptr;
+    BlurView* m_viewTorchBackground = nullptr;
+    BlurView* m_cancelBackground = nullptr;
+    BlurView* m_imageBarBackground = nullptr;
+    QWidget* m_imageBar = nullptr;
+    QLabel* m_messageLabel = nullptr;
+    QPointer<QRCameraPreviewView> m_videoPreviewLayer;
+    QPointer<QWidget> m_qrCodeFrameView;
+    QPointer<QVariantAnimation> m_pulse;
+    QPointer<QRCodePickerView> m_picker;
+    ScreenCapture* m_screenCapture = nullptr;
+    QTimer m_messageTimer;
+    bool m_torchIsOn = false;
+    bool m_configured = false;
+    bool m_cameraUnavailable = false;
+    bool m_codeRead = false;
+    QString m_persistentMessage;
+    QList<MachineReadableCodeObject> m_pickable;
+    QSize m_stillSize;
+    QFutureWatcher<QList<MachineReadableCodeObject>> m_imageRead;
+};

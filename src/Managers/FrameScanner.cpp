@@ -1,0 +1,150 @@
+#include "Managers/FrameScanner.h"
+
+#include <QVideoSink>
+#include <chrono>
+
+namespace {
+
+qint64 steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+FrameScanner::FrameScanner(QObject* parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<MetadataDelivery>();
+    // One worker: frames are read in order, one at a time, by the one FrameReader.
+    m_pool.setMaxThreadCount(1);
+    m_pool.setExpiryTimeout(-1);
+}
+
+FrameScanner::~FrameScanner()
+{
+    setVideoSink(nullptr);
+    m_active = false;
+    m_pool.waitForDone();
+}
+
+void FrameScanner::setVideoSink(QVideoSink* sink)
+{
+    if (m_sinkConnection)
+        disconnect(m_sinkConnection);
+    m_sink = sink;
+    if (sink) {
+        // Direct: the frame is handed to the worker on the thread that delivers it, without a
+        // stop on the interface thread.
+        m_sinkConnection = connect(
+            sink, &QVideoSink::videoFrameChanged, this,
+            [this](const QVideoFrame& frame) { submit(frame); }, Qt::DirectConnection);
+    }
+}
+
+void FrameScanner::setActive(bool active)
+{
+    m_active = active;
+}
+
+bool FrameScanner::submit(const QVideoFrame& frame)
+{
+    if (!m_active.load() || !frame.isValid())
+        return false;
+    const qint64 arrival = steadyNs();
+    m_submitted.fetch_add(1);
+    bool expected = false;
+    if (!m_busy.compare_exchange_strong(expected, true)) {
+        m_dropped.fetch_add(1);
+        return false;
+    }
+    m_pool.start([this, frame, arrival] { readNext(frame, arrival); });
+    return true;
+}
+
+void FrameScanner::waitForIdle()
+{
+    m_pool.waitForDone();
+}
+
+void FrameScanner::readNext(QVideoFrame frame, qint64 arrivalNs)
+{
+    MetadataDelivery delivery;
+    bool readable = false;
+    if (m_active.load()) {
+        delivery = readFrame(frame, m_reader);
+        readable = delivery.frameSize.isValid();
+    }
+    delivery.arrivalNs = arrivalNs;
+    m_busy = false;
+    if (readable && m_active.load()) {
+        m_read.fetch_add(1);
+        emit metadataOutput(delivery);
+    }
+}
+
+LuminanceView FrameScanner::luminance(const QVideoFrame& mapped, QImage* storage)
+{
+    const int w = mapped.width();
+    const int h = mapped.height();
+    const auto plane = [&](int offset, int pixelStride) {
+        return LuminanceView(mapped.bits(0) + offset, w, h, mapped.bytesPerLine(0), pixelStride);
+    };
+    switch (mapped.pixelFormat()) {
+    case QVideoFrameFormat::Format_YUV420P:
+    case QVideoFrameFormat::Format_YUV422P:
+    case QVideoFrameFormat::Format_YV12:
+    case QVideoFrameFormat::Format_NV12:
+    case QVideoFrameFormat::Format_NV21:
+    case QVideoFrameFormat::Format_IMC1:
+    case QVideoFrameFormat::Format_IMC2:
+    case QVideoFrameFormat::Format_IMC3:
+    case QVideoFrameFormat::Format_IMC4:
+    case QVideoFrameFormat::Format_Y8:
+        return plane(0, 1);
+    case QVideoFrameFormat::Format_YUYV:
+        return plane(0, 2);
+    case QVideoFrameFormat::Format_UYVY:
+        return plane(1, 2);
+    // 16-bit little-endian samples whose high byte is the 8-bit luminance.
+    case QVideoFrameFormat::Format_Y16:
+    case QVideoFrameFormat::Format_P010:
+    case QVideoFrameFormat::Format_P016:
+        return plane(1, 2);
+    default:
+        break;
+    }
+    // RGB and the rarer layouts: one grayscale copy.
+    if (!storage)
+        return {};
+    *storage = mapped.toImage().convertToFormat(QImage::Format_Grayscale8);
+    if (storage->isNull())
+        return {};
+    return LuminanceView(storage->constBits(), storage->width(), storage->height(),
+                         int(storage->bytesPerLine()));
+}
+
+MetadataDelivery FrameScanner::readFrame(QVideoFrame frame, CodeReader::FrameReader& reader)
+{
+    MetadataDelivery delivery;
+    if (!frame.isValid() || !frame.map(QVideoFrame::ReadOnly))
+        return delivery;
+    QImage storage;
+    const LuminanceView view = luminance(frame, &storage);
+    if (!view.isNull()) {
+        delivery.frameSize = QSize(view.width, view.height);
+        const QList<CodeReader::FoundCode> found = reader.read(view);
+        for (const CodeReader::FoundCode& code : found) {
+            MachineReadableCodeObject object;
+            object.type = code.symbology;
+            object.stringValue = code.text;
+            for (int i = 0; i < 4; ++i)
+                object.corners[size_t(i)] = QPointF(code.corners[size_t(i)]);
+            delivery.objects.append(object);
+        }
+    }
+    frame.unmap();
+    return delivery;
+}

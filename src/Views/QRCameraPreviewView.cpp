@@ -1,0 +1,119 @@
+#include "Views/QRCameraPreviewView.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QVideoSink>
+
+QRCameraPreviewView::QRCameraPreviewView(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(false);
+}
+
+QRCameraPreviewView::~QRCameraPreviewView()
+{
+    setVideoSink(nullptr);
+}
+
+void QRCameraPreviewView::setVideoSink(QVideoSink* sink)
+{
+    if (m_sinkConnection)
+        disconnect(m_sinkConnection);
+    m_sink = sink;
+    if (sink) {
+        m_sinkConnection = connect(
+            sink, &QVideoSink::videoFrameChanged, this,
+            [this](const QVideoFrame& frame) { presentFrame(frame); }, Qt::DirectConnection);
+    }
+}
+
+void QRCameraPreviewView::presentFrame(const QVideoFrame& frame)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_pending = frame;
+    }
+    if (!m_updateQueued.exchange(true))
+        QMetaObject::invokeMethod(this, &QRCameraPreviewView::takePendingFrame,
+                                  Qt::QueuedConnection);
+}
+
+void QRCameraPreviewView::takePendingFrame()
+{
+    m_updateQueued = false;
+    QVideoFrame frame;
+    {
+        QMutexLocker lock(&m_mutex);
+        frame = m_pending;
+        m_pending = QVideoFrame();
+    }
+    if (!frame.isValid())
+        return;
+    QImage image = frame.toImage();
+    if (image.isNull())
+        return;
+    m_frameImage = std::move(image);
+    ++m_framesShown;
+    if (m_still.isNull())
+        update();
+    emit frameShown();
+}
+
+void QRCameraPreviewView::setStillImage(const QImage& image)
+{
+    m_still = image;
+    update();
+}
+
+void QRCameraPreviewView::clearStillImage()
+{
+    m_still = QImage();
+    update();
+}
+
+QImage QRCameraPreviewView::currentImage() const
+{
+    return m_still.isNull() ? m_frameImage : m_still;
+}
+
+QTransform QRCameraPreviewView::aspectFill(const QSize& sourceSize, const QSizeF& target)
+{
+    if (sourceSize.isEmpty() || target.isEmpty())
+        return {};
+    const qreal scale =
+        std::max(target.width() / sourceSize.width(), target.height() / sourceSize.height());
+    const qreal dx = (target.width() - sourceSize.width() * scale) / 2;
+    const qreal dy = (target.height() - sourceSize.height() * scale) / 2;
+    return QTransform(scale, 0, 0, scale, dx, dy);
+}
+
+QTransform QRCameraPreviewView::aspectFit(const QSize& sourceSize, const QSizeF& target)
+{
+    if (sourceSize.isEmpty() || target.isEmpty())
+        return {};
+    const qreal scale =
+        std::min(target.width() / sourceSize.width(), target.height() / sourceSize.height());
+    const qreal dx = (target.width() - sourceSize.width() * scale) / 2;
+    const qreal dy = (target.height() - sourceSize.height() * scale) / 2;
+    return QTransform(scale, 0, 0, scale, dx, dy);
+}
+
+QTransform QRCameraPreviewView::sourceToView(const QSize& sourceSize) const
+{
+    return m_still.isNull() ? aspectFill(sourceSize, size()) : aspectFit(sourceSize, size());
+}
+
+void QRCameraPreviewView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::black);
+    const QImage& image = m_still.isNull() ? m_frameImage : m_still;
+    if (image.isNull())
+        return;
+    const QTransform transform = sourceToView(image.size());
+    painter.setClipRect(rect());
+    // Smooth scaling only for still images: a camera frame is replaced within milliseconds.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !m_still.isNull());
+    painter.drawImage(transform.mapRect(QRectF(image.rect())), image);
+}

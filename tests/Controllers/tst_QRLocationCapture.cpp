@@ -1,0 +1,332 @@
+#include "Controllers/QRLocationCapture.h"
+#include "Model/AMCoreData.h"
+#include "Model/Code.h"
+#include "Model/Location.h"
+#include "Platform/NominatimGeocoder.h"
+#include "Platform/Permissions.h"
+#include "Platform/PositionSource.h"
+#include "Platform/Settings.h"
+#include "Platform/Strings.h"
+#include "fakes/FakeNominatimServer.h"
+#include "fakes/FakePositionSource.h"
+#include "support/GlimmetTest.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+const QByteArray berlin = R"({"house_number":"1","road":"Unter den Linden","suburb":"Mitte",
+    "city":"Berlin","state":"Berlin","postcode":"10117","country":"Deutschland"})";
+const QString berlinLine =
+    QStringLiteral("Mitte, Unter den Linden, 1, Berlin, Berlin, Deutschland, 10117");
+
+} // namespace
+
+class TestQRLocationCapture : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FakeNominatimServer> m_server;
+
+    void setLocationAccess(Permissions::State state)
+    {
+        Permissions::shared().setState(Permissions::Capability::Location, state);
+    }
+
+    struct Page
+    {
+        FakePositionSource* positions;
+        std::unique_ptr<QRLocationCapture> capture;
+    };
+    Page openPage()
+    {
+        auto positions = std::make_unique<FakePositionSource>();
+        Page page{positions.get(), nullptr};
+        page.capture = std::make_unique<QRLocationCapture>(nullptr, std::move(positions),
+                                                           std::make_unique<NominatimGeocoder>());
+        page.capture->start();
+        return page;
+    }
+
+private slots:
+    void initTestCase() { Strings::install(); }
+
+    void init()
+    {
+        m_server = std::make_unique<FakeNominatimServer>();
+        m_server->answer = [](const QUrlQuery&) { return FakeNominatimServer::answerWith(berlin); };
+        Settings::shared().setValue(Settings::Key::GeocoderEndpoint, m_server->endpoint());
+        Settings::shared().setValue(Settings::Key::GeocoderEnabled, true);
+        setLocationAccess(Permissions::State::Authorized);
+    }
+
+    void cleanup() { m_server.reset(); }
+
+    void oneLineAddress_data()
+    {
+        QTest::addColumn<QStringList>("parts"); // sub-locality … postal code; "-" = absent
+        QTest::addColumn<QString>("line");
+        QTest::newRow("all") << QStringList{"Mitte",  "Unter den Linden", "1",    "Berlin",
+                                            "Berlin", "Deutschland",      "10117"}
+                             << berlinLine;
+        QTest::newRow("absent parts")
+            << QStringList{"-", "Main St", "-", "Springfield", "-", "-", "-"}
+            << "Main St, Springfield";
+        QTest::newRow("blank parts skipped, others unchanged")
+            << QStringList{" \n", " Main St ", "", "Springfield\n", "-", "-", "\t"}
+            << " Main St , Springfield\n";
+        QTest::newRow("none") << QStringList{"-", "-", "-", "-", "-", "-", "-"} << "";
+    }
+
+    void oneLineAddress()
+    {
+        QFETCH(QStringList, parts);
+        QFETCH(QString, line);
+        const auto part = [&](int i) {
+            return parts[i] == QStringLiteral("-") ? std::nullopt
+                                                   : std::optional<QString>(parts[i]);
+        };
+        Placemark placemark{part(0), part(1), part(2), part(3), part(4), part(5), part(6)};
+        QCOMPARE(QRLocationCapture::oneLineAddress(placemark), line);
+    }
+
+    void placemarkFromAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("address");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("suburb, road, city") << berlin << berlinLine;
+        QTest::newRow("neighbourhood, pedestrian, town")
+            << QByteArray(R"({"neighbourhood":"Old Town","quarter":"Q","pedestrian":"Market Walk",
+                             "town":"Dorf","country":"X"})")
+            << "Old Town, Market Walk, Dorf, X";
+        QTest::newRow("quarter, footway, village")
+            << QByteArray(R"({"quarter":"Q","footway":"Path","village":"V","hamlet":"H"})")
+            << "Q, Path, V";
+        QTest::newRow("hamlet") << QByteArray(R"({"hamlet":"H","postcode":"123"})") << "H, 123";
+    }
+
+    void placemarkFromAnswer()
+    {
+        QFETCH(QByteArray, address);
+        QFETCH(QString, line);
+        QList<Placemark> placemarks;
+        QVERIFY(NominatimGeocoder::parseAnswer(FakeNominatimServer::answerWith(address),
+                                               &placemarks, nullptr));
+        QCOMPARE(placemarks.size(), 1);
+        QCOMPARE(QRLocationCapture::oneLineAddress(placemarks[0]), line);
+        // Positions without an address have no placemark; garbage is not an answer.
+        placemarks.clear();
+        QString error;
+        QVERIFY(NominatimGeocoder::parseAnswer(R"({"error":"Unable to geocode"})", &placemarks,
+                                               &error));
+        QVERIFY(placemarks.isEmpty() && !error.isEmpty());
+        QVERIFY(!NominatimGeocoder::parseAnswer("<html>", &placemarks, &error));
+    }
+
+    void requestCarriesItsParameters()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        NominatimGeocoder geocoder;
+        QList<Placemark> answer;
+        bool done = false;
+        geocoder.reverseGeocode(QGeoCoordinate(52.520008, 13.404954),
+                                [&](const QList<Placemark>& placemarks, const QString&) {
+                                    answer = placemarks;
+                                    done = true;
+                                });
+        QTRY_VERIFY(done);
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(answer.size(), 1);
+        QCOMPARE(m_server->requests.size(), 1);
+        const auto& request = m_server->requests.first();
+        QCOMPARE(request.url.path(), QStringLiteral("/reverse"));
+        const QUrlQuery query(request.url);
+        QCOMPARE(query.queryItemValue("format"), QStringLiteral("jsonv2"));
+        QCOMPARE(query.queryItemValue("addressdetails"), QStringLiteral("1"));
+        QCOMPARE(query.queryItemValue("lat").toDouble(), 52.520008);
+        QCOMPARE(query.queryItemValue("lon").toDouble(), 13.404954);
+        QVERIFY2(request.headers.value("accept-language").startsWith("de"),
+                 request.headers.value("accept-language"));
+        QCOMPARE(request.headers.value("user-agent"),
+                 QByteArray("Glimmet/" GLIMMET_VERSION " (QR code and barcode scanner for Linux)"));
+    }
+
+    void atMostOneRequestASecond()
+    {
+        NominatimGeocoder geocoder;
+        QStringList results;
+        const auto ask = [&](double lat, const QString& name) {
+            geocoder.reverseGeocode(QGeoCoordinate(lat, 13.4),
+                                    [&results, name](const QList<Placemark>& p, const QString& e) {
+                                        results
+                                            << name + (p.isEmpty() ? QStringLiteral(" failed: ") + e
+                                                                   : QStringLiteral(" ok"));
+                                    });
+        };
+        ask(52.1, "first");
+        ask(52.2, "second");
+        ask(52.3, "third");
+        ask(52.4, "fourth");
+        QTRY_COMPARE_WITH_TIMEOUT(results.size(), 4, 5000);
+        // The first goes at once; of those waiting only the newest is kept.
+        QCOMPARE(results.filter(" ok").size(), 2);
+        QVERIFY(results.contains("first ok"));
+        QVERIFY(results.contains("fourth ok"));
+        QCOMPARE(m_server->requests.size(), 2);
+        QVERIFY(m_server->requests[1].atMs - m_server->requests[0].atMs >= 950);
+        QCOMPARE(QUrlQuery(m_server->requests[1].url).queryItemValue("lat").toDouble(), 52.4);
+    }
+
+    void authorisedAtLoadShowsTheAddressButSavesNothingWhileOff()
+    {
+        Page page = openPage();
+        QVERIFY(page.capture->isTracking());
+        QCOMPARE(page.capture->locationText(), Strings::text("t_na"));
+        QSignalSpy rows(page.capture.get(), &QRLocationCapture::locationRowChanged);
+        page.positions->deliver(52.520008, 13.404954);
+        QTRY_COMPARE(rows.size(), 1);
+        QCOMPARE(page.capture->locationText(), berlinLine);
+        auto code = AMCoreData::context()->insert<Code>();
+        page.capture->attachPlace(*code);
+        QVERIFY(!code->location());
+        AMCoreData::context()->deleteObject(code);
+    }
+
+    void switchTable_data()
+    {
+        QTest::addColumn<int>("access");
+        QTest::addColumn<bool>("switchStaysOn");
+        QTest::addColumn<bool>("tracking");
+        QTest::newRow("authorised") << int(Permissions::State::Authorized) << true << true;
+        QTest::newRow("undecided, not granted")
+            << int(Permissions::State::NotDetermined) << false << false;
+        QTest::newRow("denied") << int(Permissions::State::Denied) << false << false;
+    }
+
+    void switchTable()
+    {
+        QFETCH(int, access);
+        QFETCH(bool, switchStaysOn);
+        QFETCH(bool, tracking);
+        setLocationAccess(Permissions::State(access));
+        Page page = openPage();
+        QCOMPARE(page.capture->isTracking(), access == int(Permissions::State::Authorized));
+        QSignalSpy switchRow(page.capture.get(), &QRLocationCapture::saveLocationRowChanged);
+        page.capture->switchChanged(true);
+        QTRY_COMPARE(page.capture->saveLocation(), switchStaysOn);
+        QCOMPARE(switchRow.isEmpty(), switchStaysOn);
+        QCOMPARE(page.capture->isTracking(), tracking);
+        // Permission given later (on the Permissions page) starts tracking.
+        if (!switchStaysOn) {
+            setLocationAccess(Permissions::State::Authorized);
+            QVERIFY(page.capture->isTracking());
+        }
+    }
+
+    void switchOnSavesPositionAndAddress()
+    {
+        Page page = openPage();
+        page.capture->switchChanged(true);
+        auto code = AMCoreData::context()->insert<Code>();
+        // No position yet: nothing to attach.
+        page.capture->attachPlace(*code);
+        QVERIFY(!code->location());
+
+        // A position without an address yet is saved without one.
+        m_server->answer = [](const QUrlQuery&) { return QByteArray("{\"error\":\"none\"}"); };
+        page.positions->deliver(52.520008, 13.404954);
+        QTRY_COMPARE(m_server->requests.size(), 1);
+        QTest::qWait(50);
+        page.capture->attachPlace(*code);
+        QVERIFY(code->location());
+        QCOMPARE(code->location()->lat(), 52.520008);
+        QCOMPARE(code->location()->lon(), 13.404954);
+        QCOMPARE(code->location()->address(), std::nullopt);
+
+        // Own codes never get a place.
+        auto own = AMCoreData::context()->insert<Code>();
+        own->setIsOwn(true);
+        page.capture->attachPlace(*own);
+        QVERIFY(!own->location());
+        AMCoreData::context()->deleteObject(code);
+        AMCoreData::context()->deleteObject(own);
+    }
+
+    void twentyMetreRule()
+    {
+        Page page = openPage();
+        page.capture->switchChanged(true);
+        page.positions->deliver(52.520008, 13.404954);
+        QTRY_COMPARE(page.capture->locationText(), berlinLine);
+        // About 5 m away, an address known: no new look-up.
+        page.positions->deliver(52.520008, 13.405028);
+        QTest::qWait(1200);
+        QCOMPARE(m_server->requests.size(), 1);
+        QCOMPARE(page.capture->userLocation()->longitude(), 13.405028);
+        // About 100 m away: looked up again; an answer without placemarks keeps the address.
+        m_server->answer = [](const QUrlQuery&) { return QByteArray("{\"error\":\"none\"}"); };
+        page.positions->deliver(52.520908, 13.404954);
+        QTRY_COMPARE(m_server->requests.size(), 2);
+        QTest::qWait(50);
+        QCOMPARE(page.capture->locationText(), berlinLine);
+        // Off forgets position and address; on again resumes tracking.
+        page.capture->switchChanged(false);
+        QVERIFY(!page.capture->isTracking());
+        QVERIFY(!page.capture->userLocation() && !page.capture->userAddress());
+        QCOMPARE(page.capture->locationText(), Strings::text("t_na"));
+        page.capture->switchChanged(true);
+        QVERIFY(page.capture->isTracking());
+    }
+
+    void lookUpsOffOrFailingStillSaveThePlace()
+    {
+        Settings::shared().setValue(Settings::Key::GeocoderEnabled, false);
+        Page page = openPage();
+        page.capture->switchChanged(true);
+        page.positions->deliver(48.8566, 2.3522);
+        QTest::qWait(100);
+        QCOMPARE(m_server->requests.size(), 0);
+        QCOMPARE(page.capture->locationText(), Strings::text("t_na"));
+        auto code = AMCoreData::context()->insert<Code>();
+        page.capture->attachPlace(*code);
+        QVERIFY(code->location());
+        QCOMPARE(code->location()->lat(), 48.8566);
+        AMCoreData::context()->deleteObject(code);
+
+        // A service that is not there: the same.
+        Settings::shared().setValue(Settings::Key::GeocoderEnabled, true);
+        Settings::shared().setValue(Settings::Key::GeocoderEndpoint,
+                                    QStringLiteral("http://127.0.0.1:1/reverse"));
+        Page other = openPage();
+        other.capture->switchChanged(true);
+        other.positions->deliver(48.8566, 2.3522);
+        QTest::qWait(200);
+        QCOMPARE(other.capture->locationText(), Strings::text("t_na"));
+    }
+
+    void lateAnswerForAClosedPageIsDropped()
+    {
+        Page page = openPage();
+        page.positions->deliver(52.520008, 13.404954);
+        page.capture.reset();
+        QTest::qWait(200);
+        QCOMPARE(m_server->requests.size() <= 1, true);
+    }
+
+    void nmeaLogReplaysPositions()
+    {
+        qputenv("GLIMMET_NMEA_LOG", GLIMMET_TEST_DATA_DIR "/location/walk.nmea");
+        QRLocationCapture capture(nullptr, PositionSource::createDefault(),
+                                  std::make_unique<NominatimGeocoder>());
+        qunsetenv("GLIMMET_NMEA_LOG");
+        capture.start();
+        QTRY_COMPARE_WITH_TIMEOUT(capture.locationText(), berlinLine, 5000);
+        QVERIFY(qAbs(capture.userLocation()->latitude() - 52.520008) < 1e-4);
+        // The last fix lies 100 m north of the first: looked up again.
+        QTRY_VERIFY_WITH_TIMEOUT(capture.userLocation()->latitude() > 52.5205, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requests.size(), 2, 3000);
+    }
+};
+
+GLIMMET_TEST_GUILESS_MAIN(TestQRLocationCapture)
+#include "tst_QRLocationCapture.moc"

@@ -1,0 +1,623 @@
+#include "App/MainStoryboard.h"
+#include "Controllers/QRCodeTVC.h"
+#include "Controllers/QRNavigationController.h"
+#include "Controllers/QRScannerVC.h"
+#include "Kit/Animation/Animator.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Drawing/BlurView.h"
+#include "Kit/Navigation/AppWindow.h"
+#include "Kit/Navigation/Storyboard.h"
+#include "Managers/FrameScanner.h"
+#include "Model/AMCoreData.h"
+#include "Model/Code.h"
+#include "Platform/FileCameraSource.h"
+#include "Platform/Permissions.h"
+#include "Platform/ScreenCapture.h"
+#include "Platform/Strings.h"
+#include "fakes/FakeCameraSource.h"
+#include "support/GlimmetTest.h"
+
+#include <QClipboard>
+#include <QDropEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QMediaPlayer>
+#include <QMimeData>
+#include <QPainter>
+#include <QPointer>
+
+namespace {
+
+QString symbolPath(const QString& name)
+{
+    return QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/") + name + QStringLiteral(".png");
+}
+
+QString videoPath(const char* name)
+{
+    return QStringLiteral(GLIMMET_TEST_DATA_DIR "/camera/") + QLatin1String(name);
+}
+
+// A 1280 × 720 camera picture with the symbols drawn (enlarged, on white paper) at the points.
+QImage scene(const QList<QPair<QString, QPoint>>& symbols)
+{
+    QImage image(1280, 720, QImage::Format_RGB32);
+    image.fill(QColor(190, 186, 178));
+    QPainter painter(&image);
+    for (const auto& [name, centre] : symbols) {
+        const QImage symbol(symbolPath(name));
+        const int scale = std::max(1, 300 / std::max(symbol.width(), symbol.height()));
+        QRect target(QPoint(), symbol.size() * scale);
+        target.moveCenter(centre);
+        painter.fillRect(target.adjusted(-30, -30, 30, 30), Qt::white);
+        painter.drawImage(target, symbol);
+    }
+    return image;
+}
+
+QImage scene(const QString& name)
+{
+    return scene({{name, QPoint(640, 360)}});
+}
+
+QList<std::shared_ptr<Code>> allCodes()
+{
+    return AMCoreData::fetch<Code>(AMCoreData::context());
+}
+
+} // namespace
+
+class TestQRScannerVC : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<AppWindow> m_window;
+    QPointer<ViewController> m_root;
+    QPointer<NavigationController> m_navigation;
+    QPointer<QRScannerVC> m_scanner;
+    QPointer<FakeCameraSource> m_camera;
+    // What the next scanner gets; null = a fake camera.
+    std::function<std::unique_ptr<CameraSource>()> m_nextCamera;
+
+    // Presents "QRScannerNC" as the add menu does and waits for the access answer.
+    void presentScanner()
+    {
+        m_window = std::make_unique<AppWindow>();
+        m_window->resize(800, 600);
+        m_root = new ViewController;
+        m_window->setRootViewController(m_root);
+        m_window->show();
+        QRScannerVC::setCameraFactory([this]() -> std::unique_ptr<CameraSource> {
+            if (m_nextCamera)
+                return m_nextCamera();
+            auto camera = std::make_unique<FakeCameraSource>();
+            m_camera = camera.get();
+            return camera;
+        });
+        m_navigation = qobject_cast<NavigationController*>(
+            Storyboard::main().instantiateViewController(QStringLiteral("QRScannerNC")));
+        QVERIFY(m_navigation);
+        m_scanner = qobject_cast<QRScannerVC*>(m_navigation->topViewController());
+        QVERIFY(m_scanner);
+        m_navigation->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
+        m_root->present(m_navigation, false);
+        QCoreApplication::processEvents();
+    }
+
+    QRCodeTVC* codePage() const
+    {
+        return m_navigation ? qobject_cast<QRCodeTVC*>(m_navigation->topViewController()) : nullptr;
+    }
+
+    // Pushes the picture as camera frames until a code page shows or `frames` went by.
+    void showToCamera(const QImage& image, int frames = 8)
+    {
+        for (int i = 0; i < frames && !codePage(); ++i) {
+            m_camera->push(image);
+            m_scanner->frameScanner()->waitForIdle();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    QPoint frameCentre() const { return m_scanner->qrCodeFrameView()->geometry().center(); }
+    QPoint screenCentre() const { return QPoint(m_scanner->width() / 2, m_scanner->height() / 2); }
+
+private slots:
+    void initTestCase()
+    {
+        Animator::setInstant(true);
+        Strings::install();
+        MainStoryboard::registerScreens();
+        // No desktop portal here: "Scan from screen" grabs the screen.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+    }
+
+    void init()
+    {
+        Permissions::shared().setState(Permissions::Capability::Camera,
+                                       Permissions::State::Authorized);
+        m_nextCamera = nullptr;
+        for (const auto& code : allCodes())
+            AMCoreData::context()->deleteObject(code);
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        QRScannerVC::setCameraFactory({});
+    }
+
+    void layoutAtStart()
+    {
+        presentScanner();
+        QVERIFY(m_camera->opened && m_camera->running);
+        QVERIFY(m_navigation->isNavigationBarHidden());
+        QWidget* frame = m_scanner->qrCodeFrameView();
+        QVERIFY(frame);
+        QCOMPARE(frame->size(), QSize(200, 200));
+        QCOMPARE(frameCentre(), screenCentre());
+        QVERIFY(m_scanner->isPulsing());
+        QCOMPARE(m_scanner->videoPreviewLayer()->geometry(), m_scanner->rect());
+        QVERIFY(m_scanner->buttonTorch()->isVisible());
+        QCOMPARE(m_scanner->buttonTorch()->imageName(), QStringLiteral("ic_flash_off"));
+        QVERIFY(m_scanner->buttonCancel()->isVisible());
+        QCOMPARE(QRScannerVC::supportedCodeTypes().size(), 13);
+        QCOMPARE(QRScannerVC::supportedCodeTypes().last(), QStringLiteral("QR Code"));
+        // Preview, frame and buttons: the buttons lie above the frame, the frame above the
+        // picture.
+        const QList<QObject*> order = m_scanner->children();
+        QVERIFY(order.indexOf(m_scanner->videoPreviewLayer()) < order.indexOf(frame));
+        QVERIFY(order.indexOf(frame) < order.indexOf(m_scanner->buttonTorch()));
+    }
+
+    void eachSymbologyIsStoredWithItsKind_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("type");
+        const int bar = int(QRCodeType::bar);
+        QTest::newRow("UPC-E") << "upc_e"
+                               << "01234565" << bar;
+        QTest::newRow("Code 39") << "code_39"
+                                 << "GLIMMET 39" << bar;
+        QTest::newRow("Code 39 Mod 43") << "code_39_mod43"
+                                        << "GLIMMETD" << bar;
+        QTest::newRow("Code 93") << "code_93"
+                                 << "Glimmet 93" << bar;
+        QTest::newRow("Code 128") << "code_128"
+                                  << "Glimmet-128" << bar;
+        QTest::newRow("EAN-8") << "ean_8"
+                               << "12345670" << bar;
+        QTest::newRow("EAN-13") << "ean_13"
+                                << "4006381333931" << bar;
+        QTest::newRow("Aztec") << "aztec"
+                               << "Glimmet Aztec" << bar;
+        QTest::newRow("PDF417") << "pdf417"
+                                << "Glimmet PDF417" << bar;
+        QTest::newRow("ITF-14") << "itf_14"
+                                << "12345678901231" << bar;
+        QTest::newRow("Data Matrix") << "data_matrix"
+                                     << "Glimmet DM" << bar;
+        QTest::newRow("Interleaved 2 of 5") << "interleaved_2of5"
+                                            << "12345670" << bar;
+        QTest::newRow("QR Code") << "qr_code"
+                                 << "Glimmet QR" << int(QRCodeType::qr);
+    }
+
+    void eachSymbologyIsStoredWithItsKind()
+    {
+        QFETCH(QString, symbol);
+        QFETCH(QString, text);
+        QFETCH(int, type);
+        presentScanner();
+        showToCamera(scene(symbol));
+        QRCodeTVC* page = codePage();
+        QVERIFY2(page, "no code page after the frames");
+        QCOMPARE(page->mode(), QRCodeTVCMode::add);
+        QVERIFY(page->code());
+        QCOMPARE(page->code()->rawValue(), std::optional<QString>(text));
+        QCOMPARE(int(page->code()->type()), type);
+        QVERIFY(!page->code()->isOwn());
+        QVERIFY(page->code()->timestamp() > 0);
+        // Not saved: the page decides.
+        QVERIFY(AMCoreData::context()->hasChanges());
+        QCOMPARE(allCodes().size(), 1);
+        // The read stopped the camera and froze the frame on the code.
+        QVERIFY(!m_camera->running);
+        QVERIFY(!m_scanner->isPulsing());
+        // (A linear code's corners span the rows it was read on, somewhere along its bars.)
+        QVERIFY(qAbs(frameCentre().x() - screenCentre().x()) < 30);
+        QVERIFY(qAbs(frameCentre().y() - screenCentre().y()) < 150);
+    }
+
+    void twoCodesInOneFrameUseTheFirst()
+    {
+        presentScanner();
+        showToCamera(scene({{QStringLiteral("qr_code"), QPoint(330, 360)},
+                            {QStringLiteral("code_128"), QPoint(930, 360)}}));
+        QVERIFY(codePage());
+        QCOMPARE(allCodes().size(), 1);
+        const QString text = *allCodes().first()->rawValue();
+        QVERIFY2(text == QStringLiteral("Glimmet QR") || text == QStringLiteral("Glimmet-128"),
+                 qPrintable(text));
+    }
+
+    void unreadableCodeMovesTheFrameOnly()
+    {
+        presentScanner();
+        // The undecodable Code 128 of the test video, off the centre of the picture.
+        QImage picture(1280, 720, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        {
+            QPainter painter(&picture);
+            int x = 100;
+            bool bar = true;
+            for (char width : QByteArrayLiteral("2112141113231313212331112")) {
+                if (!width)
+                    break;
+                const int w = (width - '0') * 6;
+                if (bar)
+                    painter.fillRect(x, 150, w, 200, Qt::black);
+                x += w;
+                bar = !bar;
+            }
+        }
+        showToCamera(picture, 3);
+        QVERIFY(!codePage());
+        QCOMPARE(allCodes().size(), 0);
+        QVERIFY(m_camera->running);
+        // The frame jumped onto the code, which lies left of and above the middle.
+        QVERIFY(frameCentre().x() < screenCentre().x() - 50);
+        QVERIFY(frameCentre().y() < screenCentre().y());
+        QVERIFY(m_scanner->isPulsing());
+
+        // The code leaves the picture: the frame returns to the middle, at rest size.
+        QImage empty(1280, 720, QImage::Format_RGB32);
+        empty.fill(Qt::white);
+        showToCamera(empty, 1);
+        QCOMPARE(m_scanner->qrCodeFrameView()->size(), QSize(200, 200));
+        QCOMPARE(frameCentre(), screenCentre());
+    }
+
+    void frameCornersMapThroughAspectFill()
+    {
+        // A 1280 × 720 frame on an 800 × 600 screen: scaled by 600 / 720 and cropped at the
+        // sides, as the picture is drawn.
+        const QTransform fill = QRCameraPreviewView::aspectFill(QSize(1280, 720), QSizeF(800, 600));
+        QCOMPARE(fill.map(QPointF(640, 360)), QPointF(400, 300));
+        QCOMPARE(fill.map(QPointF(0, 0)), QPointF(400 - 640 * 600.0 / 720, 0));
+        presentScanner();
+        MetadataDelivery delivery;
+        delivery.frameSize = QSize(1280, 720);
+        MachineReadableCodeObject object;
+        object.type = QStringLiteral("QR Code");
+        object.corners = {QPointF(640, 360), QPointF(760, 360), QPointF(760, 480),
+                          QPointF(640, 480)};
+        delivery.objects = {object};
+        m_scanner->captureOutput(delivery);
+        QCOMPARE(m_scanner->qrCodeFrameView()->geometry(),
+                 fill.map(object.polygon()).boundingRect().toAlignedRect());
+        // A type the scanner was not asked for changes nothing.
+        object.type = QStringLiteral("MaxiCode");
+        object.corners = {QPointF(0, 0), QPointF(10, 0), QPointF(10, 10), QPointF(0, 10)};
+        object.stringValue = QStringLiteral("x");
+        const QRect before = m_scanner->qrCodeFrameView()->geometry();
+        m_scanner->captureOutput({{object}, QSize(1280, 720), 0});
+        QCOMPARE(m_scanner->qrCodeFrameView()->geometry(), before);
+        QCOMPARE(allCodes().size(), 0);
+    }
+
+    void sameCodeTwiceMakesTwoRecordsAndScanningResumes()
+    {
+        presentScanner();
+        showToCamera(scene(QStringLiteral("qr_code")));
+        QVERIFY(codePage());
+        // Back from the code page: scanning starts again with a centred, pulsing frame.
+        m_navigation->popViewController(false);
+        QTRY_VERIFY(!codePage());
+        QVERIFY(m_camera->running);
+        QVERIFY(m_scanner->isPulsing());
+        QCOMPARE(frameCentre(), screenCentre());
+        showToCamera(scene(QStringLiteral("qr_code")));
+        QVERIFY(codePage());
+        QCOMPARE(allCodes().size(), 2);
+    }
+
+    void torch_data()
+    {
+        QTest::addColumn<bool>("deviceFound");
+        QTest::addColumn<bool>("torch");
+        QTest::addColumn<QString>("torchError");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("torchIsOn");
+        QTest::addColumn<QString>("image");
+        QTest::newRow("one press")
+            << true << true << QString() << 1 << QString() << true << "ic_flash";
+        QTest::newRow("two presses")
+            << true << true << QString() << 2 << QString() << false << "ic_flash_off";
+        QTest::newRow("no torch") << true << false << QString() << 1 << "Torch is not available"
+                                  << false << "ic_flash_off";
+        QTest::newRow("lock fails") << true << true << "busy" << 1
+                                    << "Torch could not be used: busy" << false << "ic_flash_off";
+        QTest::newRow("no device")
+            << false << true << QString() << 1 << QString() << false << "ic_flash_off";
+    }
+
+    void torch()
+    {
+        QFETCH(bool, deviceFound);
+        QFETCH(bool, torch);
+        QFETCH(QString, torchError);
+        QFETCH(int, presses);
+        QFETCH(QString, message);
+        QFETCH(bool, torchIsOn);
+        QFETCH(QString, image);
+        m_nextCamera = [&]() -> std::unique_ptr<CameraSource> {
+            auto camera = std::make_unique<FakeCameraSource>();
+            camera->deviceFound = deviceFound;
+            camera->torch = torch;
+            camera->torchError = torchError;
+            m_camera = camera.get();
+            return camera;
+        };
+        if (!deviceFound)
+            QTest::ignoreMessage(QtWarningMsg, "Failed to get the camera device");
+        presentScanner();
+        QCOMPARE(m_scanner->buttonTorch()->isHidden(), !(deviceFound && torch));
+        QCOMPARE(m_scanner->viewTorchBackground()->isHidden(), !(deviceFound && torch));
+        if (!message.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(message));
+        for (int i = 0; i < presses; ++i)
+            m_scanner->onButtonTorch();
+        QCOMPARE(m_scanner->torchIsOn(), torchIsOn);
+        QCOMPARE(m_scanner->buttonTorch()->imageName(), image);
+        if (deviceFound && torch && torchError.isEmpty())
+            QCOMPARE(m_camera->torchCalls.size(), presses);
+    }
+
+    void noCamera_data()
+    {
+        QTest::addColumn<bool>("deviceFound");
+        QTest::addColumn<QString>("openError");
+        QTest::addColumn<QString>("console");
+        QTest::newRow("none found") << false << QString() << "Failed to get the camera device";
+        QTest::newRow("cannot open") << true << "Device busy"
+                                     << "Device busy";
+    }
+
+    void noCamera()
+    {
+        QFETCH(bool, deviceFound);
+        QFETCH(QString, openError);
+        QFETCH(QString, console);
+        m_nextCamera = [&]() -> std::unique_ptr<CameraSource> {
+            auto camera = std::make_unique<FakeCameraSource>();
+            camera->deviceFound = deviceFound;
+            camera->openError = openError;
+            m_camera = camera.get();
+            return camera;
+        };
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(console));
+        presentScanner();
+        // No picture and no frame; words instead of a black screen, images still in reach.
+        QVERIFY(!m_scanner->videoPreviewLayer());
+        QVERIFY(!m_scanner->qrCodeFrameView());
+        QVERIFY(m_scanner->message().contains(QStringLiteral("No camera")));
+        QVERIFY(m_scanner->findChild<Button*>(QStringLiteral("buttonOpenImage"))->isVisible());
+        QVERIFY(m_scanner->buttonCancel()->isVisible());
+        // An image still goes the way of a camera read.
+        m_scanner->scanImageFile(symbolPath(QStringLiteral("qr_code")));
+        QTRY_VERIFY(codePage());
+        QCOMPARE(*codePage()->code()->rawValue(), QStringLiteral("Glimmet QR"));
+    }
+
+    void access_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::newRow("granted") << int(Permissions::State::Authorized) << true;
+        QTest::newRow("denied") << int(Permissions::State::Denied) << false;
+    }
+
+    void access()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, staysOpen);
+        Permissions::shared().setState(Permissions::Capability::Camera, Permissions::State(state));
+        presentScanner();
+        QTRY_COMPARE(bool(m_root->presentedViewController()), staysOpen);
+        if (m_camera)
+            QCOMPARE(m_camera->opened, staysOpen);
+    }
+
+    void closeButtonDismisses()
+    {
+        presentScanner();
+        QTest::mouseClick(m_scanner->buttonCancel(), Qt::LeftButton);
+        QTRY_VERIFY(!m_root->presentedViewController());
+        QCOMPARE(allCodes().size(), 0);
+    }
+
+    void severalCodesInAnImageAreMarkedForPicking()
+    {
+        presentScanner();
+        const QString file = QDir(GlimmetTest::runDirectory().path()).filePath("two.png");
+        QVERIFY(scene({{QStringLiteral("qr_code"), QPoint(330, 360)},
+                       {QStringLiteral("code_128"), QPoint(930, 360)}})
+                    .save(file));
+        QSignalSpy scanned(m_scanner.data(), &QRScannerVC::imageScanned);
+        m_scanner->scanImageFile(file);
+        QTRY_COMPARE(scanned.size(), 1);
+        QCOMPARE(scanned.first().first().toInt(), 2);
+        QRCodePickerView* picker = m_scanner->pickerView();
+        QVERIFY(picker);
+        QCOMPARE(picker->marks().size(), 2);
+        QVERIFY(!codePage());
+        QVERIFY(!m_camera->running);
+        // A click on the second mark takes that code.
+        const QPointF second = picker->marks().at(1).boundingRect().center();
+        const QString secondText = picker->marks().at(1).boundingRect().center().x() > 400
+                                       ? QStringLiteral("Glimmet-128")
+                                       : QStringLiteral("Glimmet QR");
+        QTest::mouseClick(picker, Qt::LeftButton, {}, second.toPoint());
+        QTRY_VERIFY(codePage());
+        QCOMPARE(*codePage()->code()->rawValue(), secondText);
+        QCOMPARE(allCodes().size(), 1);
+
+        // Return takes the first.
+        m_navigation->popViewController(false);
+        QTRY_VERIFY(!codePage());
+        m_scanner->scanImageFile(file);
+        QTRY_VERIFY(m_scanner->pickerView());
+        const QPointF first = m_scanner->pickerView()->marks().at(0).boundingRect().center();
+        QTest::keyClick(m_scanner->pickerView(), Qt::Key_Return);
+        QTRY_VERIFY(codePage());
+        QCOMPARE(*codePage()->code()->rawValue(),
+                 first.x() > 400 ? QStringLiteral("Glimmet-128") : QStringLiteral("Glimmet QR"));
+    }
+
+    void imageWithoutCodeKeepsScanning()
+    {
+        presentScanner();
+        QImage blank(640, 480, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QSignalSpy scanned(m_scanner.data(), &QRScannerVC::imageScanned);
+        m_scanner->scanImage(blank);
+        QTRY_COMPARE(scanned.size(), 1);
+        QCOMPARE(m_scanner->message(), Strings::text("t_scan_no_code"));
+        QVERIFY(m_camera->running);
+        QVERIFY(!m_scanner->videoPreviewLayer()->isShowingStillImage());
+        QCOMPARE(frameCentre(), screenCentre());
+        QCOMPARE(allCodes().size(), 0);
+        // A file that is no image says so and loses nothing.
+        const QString bogus = QDir(GlimmetTest::runDirectory().path()).filePath("bogus.png");
+        QFile out(bogus);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("not a picture");
+        out.close();
+        m_scanner->scanImageFile(bogus);
+        QCOMPARE(m_scanner->message(), Strings::text("t_scan_unreadable_image"));
+        QVERIFY(m_camera->running);
+    }
+
+    void pasteAndDrop_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("paste image") << "paste image";
+        QTest::newRow("paste file") << "paste file";
+        QTest::newRow("drop file") << "drop file";
+        QTest::newRow("drop image") << "drop image";
+    }
+
+    void pasteAndDrop()
+    {
+        QFETCH(QString, how);
+        presentScanner();
+        const QString file = QDir(GlimmetTest::runDirectory().path()).filePath("dm.png");
+        QVERIFY(scene(QStringLiteral("data_matrix")).save(file));
+        auto* data = new QMimeData;
+        if (how.endsWith(QStringLiteral("image")))
+            data->setImageData(scene(QStringLiteral("data_matrix")));
+        else
+            data->setUrls({QUrl::fromLocalFile(file)});
+        if (how.startsWith(QStringLiteral("paste"))) {
+            QGuiApplication::clipboard()->setMimeData(data);
+            QTest::keyClick(m_scanner, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(m_scanner, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(m_scanner, &drop);
+            delete data;
+        }
+        QTRY_VERIFY(codePage());
+        QCOMPARE(*codePage()->code()->rawValue(), QStringLiteral("Glimmet DM"));
+        QCOMPARE(codePage()->code()->type(), QRCodeType::bar);
+    }
+
+    void scanFromScreen()
+    {
+        // A code shown by another window; the grab of the screen finds it.
+        QLabel other;
+        other.setPixmap(QPixmap::fromImage(scene(QStringLiteral("qr_code")).scaled(640, 360)));
+        other.setGeometry(0, 0, 640, 360);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        presentScanner();
+        QSignalSpy scanned(m_scanner.data(), &QRScannerVC::imageScanned);
+        m_scanner->findChild<Button*>(QStringLiteral("buttonScanScreen"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(codePage() || !scanned.isEmpty(), 10000);
+        QTRY_VERIFY(codePage());
+        QCOMPARE(*codePage()->code()->rawValue(), QStringLiteral("Glimmet QR"));
+    }
+
+    void realPhotos_data()
+    {
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QStringList>("accepted");
+        QFile manifest(QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes/MANIFEST.tsv"));
+        if (!manifest.open(QIODevice::ReadOnly))
+            return;
+        const QList<QByteArray> lines = manifest.readAll().split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QList<QByteArray> fields = lines[i].split('\t');
+            if (fields.size() < 4)
+                continue;
+            QStringList accepted;
+            accepted << QJsonDocument::fromJson("[" + fields[2] + "]").array().at(0).toString();
+            for (const auto& value : QJsonDocument::fromJson(fields[3]).array())
+                accepted << value.toString();
+            QTest::newRow(fields[0].constData()) << QString::fromUtf8(fields[0]) << accepted;
+        }
+    }
+
+    void realPhotos()
+    {
+        QFETCH(QString, image);
+        QFETCH(QStringList, accepted);
+        const QString samples = QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes/");
+        if (!QFile::exists(samples + QStringLiteral("MANIFEST.tsv")))
+            QSKIP("../shared/samples/barcodes is not beside this checkout");
+        presentScanner();
+        m_scanner->scanImageFile(samples + image);
+        QTRY_VERIFY(codePage());
+        QVERIFY2(accepted.contains(*codePage()->code()->rawValue()),
+                 qPrintable(*codePage()->code()->rawValue()));
+    }
+
+    void fileCameraReadsTheVideo()
+    {
+        const QString video = videoPath("scan-720p.webm");
+        QVERIFY(QFile::exists(video));
+        QPointer<FileCameraSource> file;
+        m_nextCamera = [&]() -> std::unique_ptr<CameraSource> {
+            auto camera = std::make_unique<FileCameraSource>(video);
+            file = camera.get();
+            return camera;
+        };
+        presentScanner();
+        QVERIFY(file);
+        // The unreadable code comes first: the frame goes to it, no record is made.
+        QTRY_VERIFY_WITH_TIMEOUT(frameCentre() != screenCentre() || codePage(), 15000);
+        QCOMPARE(allCodes().size(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(codePage(), 20000);
+        QCOMPARE(*codePage()->code()->rawValue(), QStringLiteral("Glimmet camera one"));
+        QCOMPARE(codePage()->code()->type(), QRCodeType::qr);
+        QCOMPARE(codePage()->mode(), QRCodeTVCMode::add);
+        QVERIFY(m_scanner->frameScanner()->framesRead() > 0);
+        // Back to the camera once the first code is out of the picture: the second follows.
+        file->player()->setPosition(6500);
+        QTRY_VERIFY(file->player()->position() >= 6400);
+        m_navigation->popViewController(false);
+        QTRY_VERIFY_WITH_TIMEOUT(codePage(), 20000);
+        QCOMPARE(*codePage()->code()->rawValue(), QStringLiteral("https://glimmet.example/two"));
+        QCOMPARE(codePage()->code()->contentKind(), QRCodeContentType::url);
+        QCOMPARE(allCodes().size(), 2);
+    }
+};
+
+GLIMMET_TEST_MAIN(TestQRScannerVC)
+#include "tst_QRScannerVC.moc"
