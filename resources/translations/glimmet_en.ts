@@ -35,6 +35,10 @@
         <source>Open</source>
         <translation>Open</translation>
     </message>
+    <message id="b_open_in_maps">
+        <source>Open in maps</source>
+        <translation>Open in maps</translation>
+    </message>
     <message id="b_pick_contact">
         <source>Pick contact</source>
         <translation>Pick contact</translation>
@@ -58,6 +62,14 @@
     <message id="b_save_png">
         <source>Save as PNG…</source>
         <translation>Save as PNG…</translation>
+    </message>
+    <message id="b_zoom_in">
+        <source>Zoom in</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message id="b_zoom_out">
+        <source>Zoom out</source>
+        <translation>Zoom out</translation>
     </message>
     <message id="msg_contact_message">
         <source>Saved from a code with Glimmet</source>
