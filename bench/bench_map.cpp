@@ -120,6 +120,11 @@ Map& mapOf(bool pins, bool tiles)
         m.screen->beginAppearanceTransition(true, false);
         m.screen->endAppearanceTransition();
         m.map = m.screen->mapView();
+        // Let the layout show and size the map: a hidden map paints nothing.
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        if (!m.map->isVisible() || m.map->width() != 800)
+            qFatal("the map is not on screen");
         m.map->setTileServer(tiles ? server->urlTemplate() : QString());
         m.map->setTilesEnabled(tiles);
         // Both zoom levels' tiles and pin pictures are ready before timing.
@@ -140,7 +145,8 @@ void PanStep(benchmark::State& state)
     int i = 0;
     for (auto _ : state) {
         // Back and forth, so the same tiles stay in view.
-        m.map->panBy(QPointF((i++ % 2) ? -12 : 12, 5 * ((i % 4) < 2 ? 1 : -1)));
+        const int step = i++;
+        m.map->panBy(QPointF((step % 2) ? -12 : 12, (step % 4) < 2 ? 5 : -5));
         m.map->repaint();
     }
     state.counters["pins_drawn"] = double(m.map->visiblePins().size());

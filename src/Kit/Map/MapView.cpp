@@ -786,6 +786,9 @@ QImage MapView::pinImage(int index)
     QImage image;
     if (m_delegate)
         image = m_delegate->mapViewPinImage(this, *annotation, scale);
+    // Premultiplied pixels are drawn without a conversion each time.
+    if (!image.isNull() && image.format() != QImage::Format_ARGB32_Premultiplied)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
     const int cost = std::max<int>(1, int(image.sizeInBytes()));
     m_pinImages.insert(annotation, new QImage(image), cost);
     return image;
@@ -841,10 +844,15 @@ void MapView::paintPins(QPainter& painter)
     const auto& clusters = m_clusterer.clusters(clusterLevel());
     const auto drawPin = [&](int index, const QRectF& rect) {
         const QImage image = pinImage(index);
-        if (image.isNull())
+        if (image.isNull()) {
             paintDefaultPin(painter, rect);
-        else
+        } else if (image.deviceIndependentSize() == rect.size()) {
+            // Whole pixels: a plain copy, much faster than a transformed draw.
+            painter.drawImage(QPoint(int(std::lround(rect.x())), int(std::lround(rect.y()))),
+                              image);
+        } else {
             painter.drawImage(rect, image);
+        }
     };
     for (const Item& item : list) {
         const auto& cluster = clusters[size_t(item.cluster)];
@@ -852,8 +860,8 @@ void MapView::paintPins(QPainter& painter)
         if (cluster.members.size() > 1) {
             const QImage badge = badgeImage(int(cluster.members.size()));
             const QSizeF size = badge.deviceIndependentSize();
-            painter.drawImage(QPointF(std::round(item.rect.right() - size.width() * 0.6),
-                                      std::round(item.rect.top() - 4)),
+            painter.drawImage(QPoint(int(std::lround(item.rect.right() - size.width() * 0.6)),
+                                     int(std::lround(item.rect.top() - 4))),
                               badge);
         }
     }
