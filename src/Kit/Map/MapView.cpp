@@ -603,6 +603,9 @@ void MapView::selectAnnotation(const std::shared_ptr<MapAnnotation>& annotation)
             if (auto* configurable = dynamic_cast<MapCalloutView*>(callout))
                 configurable->configure(annotation->viewModel());
             callout->adjustSize();
+            // Wrapped labels: the height the callout needs at the width it took.
+            if (callout->hasHeightForWidth())
+                callout->resize(callout->width(), callout->heightForWidth(callout->width()));
             m_callout = callout;
             callout->show();
             m_attribution->raise();
