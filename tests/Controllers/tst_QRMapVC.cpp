@@ -210,6 +210,8 @@ private slots:
         QCOMPARE(callout->imageViewLocation()->tintColor(), QColor(41, 148, 255));
         QVERIFY(callout->isVisible());
         QVERIFY(map->rect().contains(callout->geometry()));
+        // Tall enough for the wrapped text.
+        QVERIFY(callout->height() >= callout->heightForWidth(callout->width()));
         QLocale::setDefault(QLocale::c());
 
         // "Open in maps" hands the place to another map application.

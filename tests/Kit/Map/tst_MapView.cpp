@@ -320,6 +320,43 @@ private slots:
         QCOMPARE(view.zoom(), 0.0);
     }
 
+    // Touch: one finger pans, two fingers pinch (zoom around their midpoint), a double tap
+    // zooms in.
+    void touch()
+    {
+        static QPointingDevice* screen = QTest::createTouchDevice();
+        MapView view;
+        view.setTileServer({});
+        view.resize(400, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setCenter({0, 0}, 6);
+
+        const MapCoordinate grabbed = view.coordinateForPoint({100, 100});
+        QTest::touchEvent(&view, screen).press(0, {100, 100});
+        QTest::touchEvent(&view, screen).move(0, {130, 100});
+        QTest::touchEvent(&view, screen).move(0, {160, 140});
+        QTest::touchEvent(&view, screen).release(0, {160, 140});
+        QPointF at = view.pointForCoordinate(grabbed);
+        QVERIFY(std::abs(at.x() - 160) < 0.01 && std::abs(at.y() - 140) < 0.01);
+
+        // Fingers 100 pixels apart spread to 200: one level in, the midpoint stays put.
+        const MapCoordinate middle = view.coordinateForPoint({200, 250});
+        QTest::touchEvent(&view, screen).press(0, {150, 250}).press(1, {250, 250});
+        QTest::touchEvent(&view, screen).move(0, {125, 250}).move(1, {275, 250});
+        QTest::touchEvent(&view, screen).move(0, {100, 250}).move(1, {300, 250});
+        QTest::touchEvent(&view, screen).release(0, {100, 250}).release(1, {300, 250});
+        QVERIFY(std::abs(view.zoom() - 7) < 1e-9);
+        at = view.pointForCoordinate(middle);
+        QVERIFY(std::abs(at.x() - 200) < 0.01 && std::abs(at.y() - 250) < 0.01);
+
+        QTest::touchEvent(&view, screen).press(0, {200, 200});
+        QTest::touchEvent(&view, screen).release(0, {200, 200});
+        QTest::touchEvent(&view, screen).press(0, {202, 201});
+        QTest::touchEvent(&view, screen).release(0, {202, 201});
+        QVERIFY(std::abs(view.zoom() - 8) < 1e-9);
+    }
+
     // Tiles come from the server with our User-Agent, two at a time at most, and are then
     // read by another map from the disk cache without asking the server again.
     void tilesFromServerThenDiskCache()
