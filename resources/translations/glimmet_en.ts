@@ -55,6 +55,10 @@
         <source>Open</source>
         <translation>Open</translation>
     </message>
+    <message id="b_open_in_maps">
+        <source>Open in maps</source>
+        <translation>Open in maps</translation>
+    </message>
     <message id="b_pick_contact">
         <source>Pick contact</source>
         <translation>Pick contact</translation>
@@ -102,6 +106,14 @@
     <message id="b_scan_screen">
         <source>Scan from screen</source>
         <translation>Scan from screen</translation>
+    </message>
+    <message id="b_zoom_in">
+        <source>Zoom in</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message id="b_zoom_out">
+        <source>Zoom out</source>
+        <translation>Zoom out</translation>
     </message>
     <message id="msg_allow_camera">
         <source>Glimmet uses the camera to scan codes. The pictures stay on this device.</source>
