@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Model/QRCodeType.h"
 #include "Extensions/LuminanceView.h"
+#include "Model/QRCodeType.h"
 
 #include <QList>
 #include <QPoint>
@@ -45,6 +45,9 @@ public:
     // Any QImage: grayscale images are read in place, others are flattened onto white
     // (transparent areas are the light ground) first.
     static QList<FoundCode> read(const QImage& image, Scope scope = Scope::AllCodes);
+    // The picture in an image file (a photo, a screenshot, a scan). None when the file is
+    // missing or not an image.
+    static QList<FoundCode> readImageFile(const QString& path, Scope scope = Scope::AllCodes);
 
     // Reads a camera's consecutive frames for their first code within a bounded time per
     // frame. Each frame gets the common pass; when that decodes nothing, the frame gets one
