@@ -21,7 +21,10 @@
 //               [FOLDER...]
 //   --only     only images whose path holds TEXT
 //   --list     one line per image some reader reads and ours does not, or ours misreads
-// zbar first: its C++ wrappers clash with macros of the other headers.
+// clang-format off
+// zbar first: zxing-cpp defines macros named like zbar C++ wrapper classes.
+#include <zbar.h>
+// clang-format on
 #include "Extensions/CodeReader.h"
 
 #include <QCoreApplication>
@@ -44,7 +47,6 @@
 #include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zbar.h>
 
 using namespace zbar;
 

@@ -3,7 +3,11 @@
 #include "Extensions/CodeSearch.h"
 
 #include <QImage>
+#include <QImageReader>
+#include <QTransform>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -56,7 +60,66 @@ QList<FoundCode> CodeReader::read(const QImage& image, Scope scope)
 
 QList<FoundCode> CodeReader::readImageFile(const QString& path, Scope scope)
 {
-    return read(QImage(path), scope);
+    QImageReader reader(path);
+    reader.setAutoTransform(true); // phone photos stand the way they were taken
+    QSize size = reader.size();
+    if (size.isValid() && reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
+        size.transpose();
+    const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
+    if (pixels <= previewPixels)
+        return read(reader.read(), scope);
+
+    // A large photo: first the whole picture at a lower scale, where every pass is affordable.
+    const qreal factor = std::sqrt(qreal(previewPixels) / qreal(pixels));
+    const QSize preview = (QSizeF(size) * factor).toSize();
+    reader.setScaledSize(preview);
+    QList<FoundCode> found = read(reader.read(), scope);
+    const qreal up = qreal(size.width()) / preview.width();
+    for (FoundCode& code : found) {
+        for (QPoint& corner : code.corners)
+            corner = (QPointF(corner) * up).toPoint();
+    }
+    if (std::any_of(found.begin(), found.end(), [](const FoundCode& c) { return c.text; }) ||
+        pixels > maxPixels)
+        return found;
+
+    // Nothing decoded: small symbols need every pixel. The picture is decoded in bands (the
+    // whole of it in colour would pass Qt's allocation limit) into one 8-bit copy, which the
+    // common pass reads.
+    // Bands are cut from the picture as stored; its EXIF turn is applied to the 8-bit copy.
+    const QSize stored = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)
+                             ? size.transposed()
+                             : size;
+    QImage gray(stored, QImage::Format_Grayscale8);
+    if (gray.isNull())
+        return found;
+    const int bandRows = std::max(1, int(bandBytes / (qint64(stored.width()) * 4)));
+    for (int top = 0; top < stored.height(); top += bandRows) {
+        QImageReader band(path);
+        band.setAutoTransform(false);
+        const QRect rows(0, top, stored.width(), std::min(bandRows, stored.height() - top));
+        band.setClipRect(rows);
+        const QImage part = flattenedGrayscale(band.read());
+        if (part.size() != rows.size())
+            return found;
+        for (int y = 0; y < part.height(); ++y)
+            std::memcpy(gray.scanLine(top + y), part.constScanLine(y), size_t(stored.width()));
+    }
+    const auto turn = reader.transformation();
+    if (turn != QImageIOHandler::TransformationNone) {
+        QTransform transform;
+        if (turn.testFlag(QImageIOHandler::TransformationMirror))
+            transform.scale(-1, 1);
+        if (turn.testFlag(QImageIOHandler::TransformationFlip))
+            transform.scale(1, -1);
+        if (turn.testFlag(QImageIOHandler::TransformationRotate90))
+            transform.rotate(90);
+        gray = gray.transformed(transform);
+    }
+    const LuminanceView view(gray.constBits(), gray.width(), gray.height(),
+                             int(gray.bytesPerLine()));
+    const QList<FoundCode> full = CodeSearch(view, scope).runCommonPass();
+    return full.isEmpty() ? found : full;
 }
 
 QStringList CodeReader::symbologies()

@@ -2,6 +2,7 @@
 
 #include "Extensions/BullseyeFinder.h"
 #include "Extensions/CheckDigits.h"
+#include "Extensions/ZbarReader.h"
 
 #include <QImage>
 #include <QTransform>
@@ -20,6 +21,12 @@ using FoundCode = CodeReader::FoundCode;
 using Scope = CodeReader::Scope;
 
 const QString qrCodeName = QStringLiteral("QR Code");
+
+bool isRetail(BarcodeFormat format)
+{
+    return format == BarcodeFormat::EAN13 || format == BarcodeFormat::EAN8 ||
+           format == BarcodeFormat::UPCA || format == BarcodeFormat::UPCE;
+}
 
 BarcodeFormats linearFormats()
 {
@@ -195,6 +202,8 @@ QList<FoundCode> CodeSearch::run()
         dataMatrixPass(0, m_image.height);
     if (!m_decoded && m_scope == Scope::AllCodes)
         turnedLinearPass();
+    if (!m_decoded && m_scope == Scope::AllCodes)
+        zbarPass(1);
     return finish();
 }
 
@@ -225,6 +234,14 @@ QList<FoundCode> CodeSearch::runCommonAndStep(int step)
             break;
         }
     }
+    return finish();
+}
+
+QList<FoundCode> CodeSearch::runCommonPass()
+{
+    if (m_image.isNull())
+        return {};
+    commonPass(m_image, true);
     return finish();
 }
 
@@ -291,6 +308,8 @@ ZXing::DecodeHints CodeSearch::hints(bool reportUndecoded)
 {
     ZXing::DecodeHints hints;
     hints.setReturnErrors(reportUndecoded);
+    // Full ASCII Code 39 ("+A" for "a"…) is read as the text it stands for.
+    hints.setTryCode39ExtendedMode(true);
     return hints;
 }
 
@@ -313,28 +332,57 @@ void CodeSearch::commonPass(const LuminanceView& view, bool reportUndecoded)
 void CodeSearch::linearPass(const LuminanceView& view, bool reportUndecoded,
                             const QTransform& toImage)
 {
+    // The first read reports undecoded sightings too: none means no barcode at all.
+    const auto first = readSymbols(view, linearFormats(), hints(true));
+    if (first.empty())
+        return;
+    // Rows of a blurred retail barcode that decode to different numbers: one of them may pass
+    // its check digit by chance, so here a decoded retail number needs zbar's agreement.
+    const bool doubtful = !first.front().isValid() && isRetail(first.front().format());
     constexpr int maxReads = 12;
     LuminanceBuffer masked;
     LuminanceView current = view;
     int grow = 1;
+    bool decoded = false;
     for (int read = 0; read < maxReads; ++read) {
-        const auto results = readSymbols(current, linearFormats(), hints(reportUndecoded));
+        // Decoded symbols only: a sighting that does not decode would end the read before a
+        // decodable one, and painting it out would lose that barcode for good.
+        const auto results = readSymbols(current, linearFormats(), hints(false));
         if (results.empty())
-            return;
+            break;
         const FoundCode here = convert(results.front(), {});
         if (here.symbology.isEmpty())
-            return;
-        if (add(toImage.isIdentity() ? here : convert(results.front(), toImage))) {
+            break;
+        if (doubtful && isRetail(results.front().format()) && !zbarAgrees(here)) {
+            ++grow;
+        } else if (add(toImage.isIdentity() ? here : convert(results.front(), toImage))) {
+            decoded = true;
             grow = 1;
-        } else if (++grow > 3) {
-            return; // the same symbol keeps coming back: stop rather than loop
+        } else {
+            ++grow;
         }
+        if (grow > 3)
+            break; // the same symbol keeps coming back: stop rather than loop
         if (masked.pixels.empty()) {
             masked = LuminanceBuffer::copyOf(view, false);
             current = masked.view();
         }
         masked.maskLinear(here.corners, grow);
     }
+    // A barcode seen but not decoded is worth reporting when nothing was decoded.
+    if (reportUndecoded && !decoded)
+        addAll(first, toImage);
+}
+
+// zbar reads the same number somewhere in the image.
+bool CodeSearch::zbarAgrees(const FoundCode& code)
+{
+    if (!m_zbarFound)
+        m_zbarFound = ZbarReader::read(m_image);
+    const auto text = CheckDigits::reported(code.symbology, code.text.value_or(QString()));
+    return std::any_of(m_zbarFound->begin(), m_zbarFound->end(), [&](const FoundCode& other) {
+        return other.symbology == code.symbology && other.text == text;
+    });
 }
 
 // The linear readers scan rows and columns and miss bars turned much more than 15
@@ -445,4 +493,44 @@ void CodeSearch::addAll(const ZXing::Results& results)
 FoundCode CodeSearch::convert(const ZXing::Result& result, const QTransform& toImage)
 {
     return convertResult(result, toImage);
+}
+
+// The second engine, for barcodes (and QR codes) zxing-cpp could not make out. Its linear
+// decoders now and then take a blurred barcode for another valid number; such a misreading
+// rarely survives a change of scale or a small turn while a real reading does, so a linear
+// reading counts when two of three altered copies of the image give it again. QR codes carry
+// their own error correction.
+void CodeSearch::zbarPass(int density)
+{
+    const QList<FoundCode> found = ZbarReader::read(m_image, density);
+    std::vector<QList<FoundCode>> altered;
+    const auto confirmations = [&](const FoundCode& code) {
+        if (altered.empty()) {
+            const int w = m_image.width, h = m_image.height;
+            const LuminanceBuffer copies[] = {
+                LuminanceBuffer::resampled(m_image, QTransform::fromScale(4.0 / 3, 4.0 / 3),
+                                           w * 3 / 4, h * 3 / 4),
+                LuminanceBuffer::resampled(m_image, QTransform::fromScale(0.8, 1), w * 5 / 4, h),
+                LuminanceBuffer::resampled(m_image,
+                                           QTransform()
+                                               .translate(w / 2.0, h / 2.0)
+                                               .rotate(4)
+                                               .translate(-w / 2.0, -h / 2.0),
+                                           w, h),
+            };
+            for (const LuminanceBuffer& copy : copies)
+                altered.push_back(ZbarReader::read(copy.view(), density));
+        }
+        int count = 0;
+        for (const QList<FoundCode>& codes : altered) {
+            count += std::any_of(codes.begin(), codes.end(), [&](const FoundCode& other) {
+                return other.symbology == code.symbology && other.text == code.text;
+            });
+        }
+        return count;
+    };
+    for (const FoundCode& code : found) {
+        if (code.symbology == qrCodeName || confirmations(code) >= 2)
+            add(code);
+    }
 }

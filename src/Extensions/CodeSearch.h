@@ -6,6 +6,7 @@
 #include <QList>
 #include <ZXing/DecodeHints.h>
 #include <ZXing/Result.h>
+#include <optional>
 
 class QTransform;
 
@@ -27,6 +28,8 @@ public:
     // (of CodeReader::FrameReader::extraPasses), each costing at most about half of the common
     // pass. Together they look where run() does.
     QList<FoundCode> runCommonAndStep(int step);
+    // The common pass alone (a very large picture, its extra passes run on a smaller copy).
+    QList<FoundCode> runCommonPass();
 
     // The codes a library result stands for in the image (`toImage` maps the result's
     // coordinates onto it); no symbology when the library's format is not one of ours.
@@ -45,10 +48,13 @@ private:
     void turnedLinearPass();
     void aztecPass();
     void dataMatrixPass(int fromRow, int toRow);
+    void zbarPass(int density);
+    bool zbarAgrees(const FoundCode& code);
 
     const LuminanceView& m_image;
     const Scope m_scope;
     LuminanceBuffer m_inverted;
     QList<FoundCode> m_found;
     bool m_decoded = false;
+    std::optional<QList<FoundCode>> m_zbarFound;
 };

@@ -1,4 +1,3 @@
-// zbar first: its C++ wrappers clash with macros of other headers.
 #include "Extensions/ZbarReader.h"
 
 #include "Extensions/CheckDigits.h"
@@ -39,6 +38,52 @@ QString symbologyOf(zbar::zbar_symbol_type_t type, const QString& text)
     default:
         return {};
     }
+}
+
+// The text a full ASCII Code 39 symbol stands for ("+A" is "a", "/A" is "!"…); the text as
+// it is when it holds no shift pair or an invalid one.
+QString fullAscii(const QString& raw)
+{
+    QString text;
+    bool shifted = false;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QChar c = raw[i];
+        if (c != u'+' && c != u'$' && c != u'%' && c != u'/') {
+            text += c;
+            continue;
+        }
+        if (i + 1 >= raw.size())
+            return raw;
+        const char16_t next = raw[++i].unicode();
+        shifted = true;
+        if (c == u'+' && next >= u'A' && next <= u'Z')
+            text += QChar(next + 32);
+        else if (c == u'$' && next >= u'A' && next <= u'Z')
+            text += QChar(next - 64);
+        else if (c == u'/' && next >= u'A' && next <= u'O')
+            text += QChar(next - 32);
+        else if (c == u'/' && next == u'Z')
+            text += u':';
+        else if (c == u'%' && next >= u'A' && next <= u'E')
+            text += QChar(next - 38);
+        else if (c == u'%' && next >= u'F' && next <= u'J')
+            text += QChar(next - 11);
+        else if (c == u'%' && next >= u'K' && next <= u'O')
+            text += QChar(next + 16);
+        else if (c == u'%' && next >= u'P' && next <= u'T')
+            text += QChar(next + 43);
+        else if (c == u'%' && next == u'U')
+            text += QChar(0);
+        else if (c == u'%' && next == u'V')
+            text += u'@';
+        else if (c == u'%' && next == u'W')
+            text += u'`';
+        else if (c == u'%' && next >= u'X' && next <= u'Z')
+            text += QChar(0x7f);
+        else
+            return raw;
+    }
+    return shifted ? text : raw;
 }
 
 // The bounding box of the points zbar reports, as corners.
@@ -106,7 +151,9 @@ QList<FoundCode> ZbarReader::read(const LuminanceView& image, int density)
             code.symbology = symbologyOf(zbar::zbar_symbol_get_type(symbol), raw);
             if (code.symbology.isEmpty())
                 continue;
-            const auto text = CheckDigits::reported(code.symbology, raw);
+            const auto text = code.symbology.startsWith(QStringLiteral("Code 39"))
+                                  ? std::optional<QString>(fullAscii(raw))
+                                  : CheckDigits::reported(code.symbology, raw);
             if (!text)
                 continue;
             code.text = *text;
