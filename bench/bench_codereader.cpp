@@ -157,8 +157,8 @@ void alternatingRuns(int rounds)
 {
     std::printf("\nFrame reader / bare ReadBarcodes, alternating (%d rounds of %d frames):\n",
                 rounds, CodeReader::FrameReader::extraPasses);
-    std::printf("  %-12s %9s %9s %11s %12s\n", "frame", "bare ms", "frame ms", "mean ratio",
-                "worst ratio");
+    std::printf("  %-12s %9s %9s %11s %12s  %s\n", "frame", "bare ms", "frame ms", "mean ratio",
+                "worst ratio", "per extra pass");
     for (const Frame& f : frames) {
         const QImage image = frame(f.width, f.height, f.withCode);
         const LuminanceView view(image.constBits(), image.width(), image.height(),
@@ -181,14 +181,18 @@ void alternatingRuns(int rounds)
             }
         }
         double mean = 0, worst = 0;
+        std::string each;
         for (const auto& pass : ratios) {
             mean += median(pass) / passes;
             worst = std::max(worst, median(pass));
+            char figure[16];
+            std::snprintf(figure, sizeof figure, " %.2f", median(pass));
+            each += figure;
         }
-        std::printf("  %-12s %9.2f %9.2f %11.2f %12.2f\n", f.name, median(bare), median(read), mean,
-                    worst);
+        std::printf("  %-12s %9.2f %9.2f %11.2f %12.2f %s\n", f.name, median(bare), median(read),
+                    mean, worst, each.c_str());
     }
-    std::printf("  target: worst ratio <= 1.5 without a code\n");
+    std::printf("  targets: with a code mean <= 1.0; without one mean <= 1.05, worst <= 1.1\n");
     std::fflush(stdout);
 }
 
@@ -208,7 +212,7 @@ int main(int argc, char** argv)
         }
         ratios.push_back({std::string("FrameReader (mean frame) / bare ReadBarcodes, ") + f.name,
                           std::string("FrameReader/") + f.name,
-                          std::string("Bare_ReadBarcodes/") + f.name, f.withCode ? 1.1 : 1.5});
+                          std::string("Bare_ReadBarcodes/") + f.name, f.withCode ? 1.0 : 1.05});
     }
     RatioReporter reporter(ratios);
     benchmark::RunSpecifiedBenchmarks(&reporter);

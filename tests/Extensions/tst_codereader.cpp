@@ -1,13 +1,16 @@
-#include "support/GlimmetTest.h"
 #include "Extensions/CodeReader.h"
+#include "support/GlimmetTest.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
 #include <vector>
@@ -113,6 +116,10 @@ private slots:
     void transparentImagesReadOnWhite();
     void cornersAndStoredType();
     void nothingToRead();
+    void readsWhatEachFixMadeReadable_data();
+    void readsWhatEachFixMadeReadable();
+    void picturesWithoutCodesGiveNothing();
+    void fiftyMegapixelPhoto();
 };
 
 void TestCodeReader::everySymbology_data()
@@ -424,6 +431,100 @@ void TestCodeReader::nothingToRead()
         QVERIFY(reader.read(frame).isEmpty());
     QVERIFY(reader.read(LuminanceView()).isEmpty());
     QVERIFY(CodeReader::read(QImage(1, 1, QImage::Format_Grayscale8)).isEmpty());
+}
+
+void TestCodeReader::readsWhatEachFixMadeReadable_data()
+{
+    QTest::addColumn<QString>("image"); // in ../shared/samples/barcodes-more
+    QTest::addColumn<QString>("symbology");
+    QTest::addColumn<bool>("read"); // false: a misreading others made is not given
+
+    // A linear read stopped at a sighting that did not decode.
+    QTest::newRow("EAN-13 past an undecoded sighting") << "ean_13/ean13-1_35.png"
+                                                       << "EAN-13" << true;
+    QTest::newRow("UPC-A past an undecoded sighting") << "ean_13/upca-2_15.png"
+                                                      << "EAN-13" << true;
+    // zbar reads what zxing-cpp cannot make out.
+    QTest::newRow("zbar: UPC-A on a curved can") << "ean_13/upca-5_06.png"
+                                                 << "EAN-13" << true;
+    QTest::newRow("zbar: UPC-E") << "upc_e/upce-2_35.png"
+                                 << "UPC-E" << true;
+    QTest::newRow("zbar: Code 128") << "code_128/code128-2_#444.png"
+                                    << "Code 128" << true;
+    QTest::newRow("zbar: QR code of circles") << "qr_code/qrcode-2_qr-circles-1.png"
+                                              << "QR Code" << true;
+    // Full ASCII Code 39, from either engine.
+    QTest::newRow("full ASCII Code 39") << "code_39/code39-2_1.png"
+                                        << "Code 39" << true;
+    QTest::newRow("full ASCII Code 39, zbar") << "code_39/code39-2_wide.png"
+                                              << "Code 39" << true;
+    // Blurred barcodes some engine takes for another valid number.
+    QTest::newRow("zxing-cpp's misreading needs zbar's agreement") << "ean_13/upca-2_48.png"
+                                                                   << "EAN-13" << false;
+    QTest::newRow("zbar's misreading needs altered copies' agreement") << "ean_13/upca-4_1.png"
+                                                                       << "EAN-13" << false;
+}
+
+void TestCodeReader::readsWhatEachFixMadeReadable()
+{
+    QFETCH(QString, image);
+    QFETCH(QString, symbology);
+    QFETCH(bool, read);
+    const QString path = QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes-more/") + image;
+    if (!QFile::exists(path))
+        QSKIP("The real-world samples (../shared/samples) are not beside this checkout");
+    QFile expectedFile(path.left(path.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".txt"));
+    QVERIFY(expectedFile.open(QIODevice::ReadOnly));
+    const QString expected = QString::fromUtf8(expectedFile.readAll());
+
+    const auto codes = CodeReader::readImageFile(path);
+    for (const auto& code : codes) {
+        if (code.text)
+            QVERIFY2(*code.text == expected, qPrintable(QStringLiteral("misread: ") + *code.text));
+    }
+    if (read) {
+        QVERIFY(!codes.isEmpty());
+        QCOMPARE(codes[0].symbology, symbology);
+        QCOMPARE(codes[0].text.value_or(QString()), expected);
+    }
+}
+
+void TestCodeReader::picturesWithoutCodesGiveNothing()
+{
+    const QDir none(QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes-more/none"));
+    if (!none.exists())
+        QSKIP("The real-world samples (../shared/samples) are not beside this checkout");
+    const QStringList images =
+        none.entryList({QStringLiteral("*.png"), QStringLiteral("*.jpg")}, QDir::Files);
+    QVERIFY(images.size() > 40);
+    for (const QString& name : images) {
+        const auto codes = CodeReader::readImageFile(none.filePath(name));
+        const bool decoded = std::any_of(codes.begin(), codes.end(),
+                                         [](const CodeReader::FoundCode& c) { return c.text; });
+        QVERIFY2(!decoded, qPrintable(name + QStringLiteral(": ") + texts(codes)));
+    }
+}
+
+void TestCodeReader::fiftyMegapixelPhoto()
+{
+    // An 8000 x 6000 colour photo with a small QR code (two pixels a module) near a corner:
+    // too large for Qt's default allocation limit in colour, too small a code for the
+    // lower-scale read.
+    QImage photo(8000, 6000, QImage::Format_RGB888);
+    photo.fill(QColor(180, 170, 150));
+    {
+        QPainter painter(&photo);
+        painter.fillRect(QRect(6800, 900, 200, 200), Qt::white);
+        painter.drawImage(QRect(6850, 950, 84, 84), QImage(symbolPath(QStringLiteral("qr_code"))));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    QVERIFY(photo.save(path, "JPEG", 95));
+    photo = QImage();
+    QVERIFY(QImageReader(path).read().isNull()); // what a plain load gives
+    const auto codes = CodeReader::readImageFile(path);
+    QCOMPARE(texts(codes), QStringLiteral("QR Code: Glimmet QR"));
+    QVERIFY((codes[0].corners[0] - QPoint(6850, 950)).manhattanLength() < 12);
 }
 
 GLIMMET_TEST_GUILESS_MAIN(TestCodeReader)

@@ -1,0 +1,536 @@
+#include "Extensions/CodeSearch.h"
+
+#include "Extensions/BullseyeFinder.h"
+#include "Extensions/CheckDigits.h"
+#include "Extensions/ZbarReader.h"
+
+#include <QImage>
+#include <QTransform>
+#include <ZXing/ReadBarcode.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <vector>
+
+namespace {
+
+using ZXing::BarcodeFormat;
+using ZXing::BarcodeFormats;
+using FoundCode = CodeReader::FoundCode;
+using Scope = CodeReader::Scope;
+
+const QString qrCodeName = QStringLiteral("QR Code");
+
+bool isRetail(BarcodeFormat format)
+{
+    return format == BarcodeFormat::EAN13 || format == BarcodeFormat::EAN8 ||
+           format == BarcodeFormat::UPCA || format == BarcodeFormat::UPCE;
+}
+
+BarcodeFormats linearFormats()
+{
+    return BarcodeFormat::UPCE | BarcodeFormat::UPCA | BarcodeFormat::EAN8 | BarcodeFormat::EAN13 |
+           BarcodeFormat::Code39 | BarcodeFormat::Code93 | BarcodeFormat::Code128 |
+           BarcodeFormat::ITF;
+}
+
+BarcodeFormats matrixFormats()
+{
+    return BarcodeFormat::QRCode | BarcodeFormat::Aztec | BarcodeFormat::DataMatrix |
+           BarcodeFormat::PDF417;
+}
+
+// The only way into zxing-cpp. Debian's zxing-cpp 1.4 is built with assertions, and one of
+// them (in Result::operator==) ends the process whenever the library compares a linear
+// symbol it read on several rows with another sighting of a linear symbol with the same
+// text: the same barcode found again in a downscaled layer or after rotation, or two
+// identical barcodes in one picture. Ordinary photos do that. A read that stops at its first
+// symbol compares nothing, so every read that may return a linear symbol asks for one.
+// Matrix symbols are told apart by position only and may be read many at a time.
+ZXing::Results readSymbols(const LuminanceView& view, BarcodeFormats formats,
+                           ZXing::DecodeHints hints = {})
+{
+    if (view.isNull())
+        return {};
+    hints.setFormats(formats);
+    if (formats.testFlags(linearFormats()))
+        hints.setMaxNumberOfSymbols(1);
+    try {
+        return ZXing::ReadBarcodes(ZXing::ImageView(view.data, view.width, view.height,
+                                                    ZXing::ImageFormat::Lum, view.rowStride,
+                                                    view.pixelStride),
+                                   hints);
+    } catch (const std::exception&) {
+        // For example an image wider than the linear readers can take.
+        return {};
+    }
+}
+
+FoundCode convertResult(const ZXing::Result& result, const QTransform& toImage)
+{
+    FoundCode code;
+    QString text = QString::fromStdString(result.text());
+    switch (result.format()) {
+    case BarcodeFormat::UPCE:
+        code.symbology = QStringLiteral("UPC-E");
+        break;
+    case BarcodeFormat::UPCA:
+        // A UPC-A symbol is an EAN-13 symbol whose first digit is 0.
+        code.symbology = QStringLiteral("EAN-13");
+        if (result.isValid())
+            text.prepend(QLatin1Char('0'));
+        break;
+    case BarcodeFormat::EAN8:
+        code.symbology = QStringLiteral("EAN-8");
+        break;
+    case BarcodeFormat::EAN13:
+        code.symbology = QStringLiteral("EAN-13");
+        break;
+    case BarcodeFormat::Code39:
+        code.symbology = result.isValid() && CheckDigits::mod43Valid(text)
+                             ? QStringLiteral("Code 39 Mod 43")
+                             : QStringLiteral("Code 39");
+        break;
+    case BarcodeFormat::Code93:
+        code.symbology = QStringLiteral("Code 93");
+        break;
+    case BarcodeFormat::Code128:
+        code.symbology = QStringLiteral("Code 128");
+        break;
+    case BarcodeFormat::ITF:
+        code.symbology = result.isValid() && text.size() == 14 && CheckDigits::gs1Valid(text)
+                             ? QStringLiteral("ITF-14")
+                             : QStringLiteral("Interleaved 2 of 5");
+        break;
+    case BarcodeFormat::Aztec:
+        code.symbology = QStringLiteral("Aztec");
+        break;
+    case BarcodeFormat::PDF417:
+        code.symbology = QStringLiteral("PDF417");
+        break;
+    case BarcodeFormat::DataMatrix:
+        code.symbology = QStringLiteral("Data Matrix");
+        break;
+    case BarcodeFormat::QRCode:
+        code.symbology = qrCodeName;
+        break;
+    default:
+        return {};
+    }
+    if (result.isValid())
+        code.text = text;
+    const auto& position = result.position();
+    for (int i = 0; i < 4; ++i) {
+        const auto& p = position[size_t(i)];
+        code.corners[size_t(i)] = toImage.map(QPointF(p.x, p.y)).toPoint();
+    }
+    return code;
+}
+
+QRectF boundsOf(const FoundCode& code)
+{
+    int left = code.corners[0].x(), right = left, top = code.corners[0].y(), bottom = top;
+    for (const QPoint& p : code.corners) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    return QRectF(left, top, right - left, bottom - top);
+}
+
+// Two sightings of one symbol: the centre of one lies on (or next to) the other.
+bool sameSymbol(const FoundCode& a, const FoundCode& b)
+{
+    if (a.symbology != b.symbology)
+        return false;
+    const QRectF ra = boundsOf(a), rb = boundsOf(b);
+    const qreal slack = std::max({ra.width(), ra.height(), rb.width(), rb.height()}) * 0.6 + 4;
+    return ra.adjusted(-slack, -slack, slack, slack).contains(rb.center()) ||
+           rb.adjusted(-slack, -slack, slack, slack).contains(ra.center());
+}
+
+// A window of the image centred on the bull's-eye and turned so that the symbol stands
+// upright, `radius` pixels of the image each way, at about six pixels a module; `toImage`
+// maps the window back onto the image.
+LuminanceBuffer uprightWindow(const LuminanceView& image, const Bullseye& eye, qreal angle,
+                              qreal radius, QTransform& toImage)
+{
+    const qreal scale = std::min({1.0, 6 / eye.module, 512 / radius});
+    const int half = int(radius * scale);
+    toImage = QTransform()
+                  .translate(eye.centre.x(), eye.centre.y())
+                  .rotate(angle)
+                  .scale(1 / scale, 1 / scale)
+                  .translate(-half, -half);
+    return LuminanceBuffer::resampled(image, toImage, 2 * half + 1, 2 * half + 1);
+}
+
+// The whole image turned by `angle` degrees about its centre. The corners it leaves are
+// black: a light ground there throws the linear readers' row thresholds off more often.
+LuminanceBuffer turnedImage(const LuminanceView& image, qreal angle, QTransform& toImage)
+{
+    const QRectF turned =
+        QTransform().rotate(angle).mapRect(QRectF(0, 0, image.width, image.height));
+    const int width = int(std::ceil(turned.width())), height = int(std::ceil(turned.height()));
+    toImage = QTransform()
+                  .translate(image.width / 2.0, image.height / 2.0)
+                  .rotate(-angle)
+                  .translate(-width / 2.0, -height / 2.0);
+    return LuminanceBuffer::resampled(image, toImage, width, height, 0);
+}
+
+} // namespace
+
+CodeSearch::CodeSearch(const LuminanceView& image, Scope scope)
+    : m_image(image)
+    , m_scope(scope)
+{}
+
+QList<FoundCode> CodeSearch::run()
+{
+    if (m_image.isNull())
+        return {};
+    commonPass(m_image, true);
+    // Everything below runs only when the common pass decoded nothing.
+    if (!m_decoded)
+        commonPass(inverted(), false);
+    if (!m_decoded)
+        aztecPass();
+    if (!m_decoded)
+        dataMatrixPass(0, m_image.height);
+    if (!m_decoded && m_scope == Scope::AllCodes)
+        turnedLinearPass();
+    if (!m_decoded && m_scope == Scope::AllCodes)
+        zbarPass(1);
+    return finish();
+}
+
+// One camera frame: the common pass, then, when it decodes nothing, the extra pass
+// `step` (of CodeReader::FrameReader::extraPasses), each costing at most about half of
+// the common pass. Together they look where run() does.
+QList<FoundCode> CodeSearch::runCommonAndStep(int step)
+{
+    if (m_image.isNull())
+        return {};
+    commonPass(m_image, true);
+    if (!m_decoded) {
+        switch (step) {
+        case 0:
+            addAll(readSymbols(inverted(), matrixFormats(), hints(false)));
+            break;
+        case 1:
+            addAll(readSymbols(inverted(), linearFormats(), hints(false)));
+            break;
+        case 2:
+            aztecPass();
+            break;
+        case 3:
+            dataMatrixPass(0, m_image.height / 2);
+            break;
+        default:
+            dataMatrixPass(m_image.height / 2, m_image.height);
+            break;
+        }
+    }
+    return finish();
+}
+
+QList<FoundCode> CodeSearch::runCommonPass()
+{
+    if (m_image.isNull())
+        return {};
+    commonPass(m_image, true);
+    return finish();
+}
+
+QList<FoundCode> CodeSearch::finish()
+{
+    // Patterns inside a decoded symbol can look like a damaged symbol of another kind.
+    m_found.removeIf([this](const FoundCode& code) {
+        return !code.text &&
+               std::any_of(m_found.begin(), m_found.end(), [&](const FoundCode& other) {
+                   return other.text && boundsOf(other).contains(boundsOf(code).center());
+               });
+    });
+    std::stable_partition(m_found.begin(), m_found.end(),
+                          [](const FoundCode& code) { return code.text.has_value(); });
+    if (m_scope == Scope::FirstCode && m_found.size() > 1)
+        m_found.resize(1);
+    return m_found;
+}
+
+// The image light-on-dark, made once when first needed.
+LuminanceView CodeSearch::inverted()
+{
+    if (m_inverted.pixels.empty())
+        m_inverted = LuminanceBuffer::copyOf(m_image, true);
+    return m_inverted.view();
+}
+
+// Keeps a new sighting unless it repeats one already kept; a decoded sighting replaces an
+// undecoded one of the same symbol.
+bool CodeSearch::add(const FoundCode& sighting)
+{
+    if (sighting.symbology.isEmpty())
+        return false;
+    // Retail numbers in one form, their check digit verified, whichever engine read them.
+    FoundCode code = sighting;
+    if (code.text) {
+        code.text = CheckDigits::reported(code.symbology, *code.text);
+        if (!code.text)
+            return false;
+    }
+    for (FoundCode& known : m_found) {
+        if (!sameSymbol(known, code))
+            continue;
+        if (!known.text && code.text) {
+            known = code;
+            m_decoded = true;
+            return true;
+        }
+        if (known.text == code.text || !code.text)
+            return false;
+    }
+    m_found.append(code);
+    m_decoded = m_decoded || code.text.has_value();
+    return true;
+}
+
+void CodeSearch::addAll(const ZXing::Results& results, const QTransform& toImage)
+{
+    for (const auto& result : results)
+        add(convert(result, toImage));
+}
+
+ZXing::DecodeHints CodeSearch::hints(bool reportUndecoded)
+{
+    ZXing::DecodeHints hints;
+    hints.setReturnErrors(reportUndecoded);
+    // Full ASCII Code 39 ("+A" for "a"…) is read as the text it stands for.
+    hints.setTryCode39ExtendedMode(true);
+    return hints;
+}
+
+void CodeSearch::commonPass(const LuminanceView& view, bool reportUndecoded)
+{
+    if (m_scope == Scope::FirstCode) {
+        addAll(readSymbols(view, linearFormats() | matrixFormats(), hints(reportUndecoded)));
+        // The one symbol asked for may be a sighting that did not decode while a
+        // decodable one is in view too.
+        if (reportUndecoded && !m_found.isEmpty() && !m_decoded)
+            addAll(readSymbols(view, linearFormats() | matrixFormats(), hints(false)));
+        return;
+    }
+    addAll(readSymbols(view, matrixFormats(), hints(reportUndecoded)));
+    linearPass(view, reportUndecoded, QTransform());
+}
+
+// Linear symbols come one per read (see readSymbols); each one found is painted over in a
+// copy before the next read.
+void CodeSearch::linearPass(const LuminanceView& view, bool reportUndecoded,
+                            const QTransform& toImage)
+{
+    // The first read reports undecoded sightings too: none means no barcode at all.
+    const auto first = readSymbols(view, linearFormats(), hints(true));
+    if (first.empty())
+        return;
+    // Rows of a blurred retail barcode that decode to different numbers: one of them may pass
+    // its check digit by chance, so here a decoded retail number needs zbar's agreement.
+    const bool doubtful = !first.front().isValid() && isRetail(first.front().format());
+    constexpr int maxReads = 12;
+    LuminanceBuffer masked;
+    LuminanceView current = view;
+    int grow = 1;
+    bool decoded = false;
+    for (int read = 0; read < maxReads; ++read) {
+        // Decoded symbols only: a sighting that does not decode would end the read before a
+        // decodable one, and painting it out would lose that barcode for good.
+        const auto results = readSymbols(current, linearFormats(), hints(false));
+        if (results.empty())
+            break;
+        const FoundCode here = convert(results.front(), {});
+        if (here.symbology.isEmpty())
+            break;
+        if (doubtful && isRetail(results.front().format()) && !zbarAgrees(here)) {
+            ++grow;
+        } else if (add(toImage.isIdentity() ? here : convert(results.front(), toImage))) {
+            decoded = true;
+            grow = 1;
+        } else {
+            ++grow;
+        }
+        if (grow > 3)
+            break; // the same symbol keeps coming back: stop rather than loop
+        if (masked.pixels.empty()) {
+            masked = LuminanceBuffer::copyOf(view, false);
+            current = masked.view();
+        }
+        masked.maskLinear(here.corners, grow);
+    }
+    // A barcode seen but not decoded is worth reporting when nothing was decoded.
+    if (reportUndecoded && !decoded)
+        addAll(first, toImage);
+}
+
+// zbar reads the same number somewhere in the image.
+bool CodeSearch::zbarAgrees(const FoundCode& code)
+{
+    if (!m_zbarFound)
+        m_zbarFound = ZbarReader::read(m_image);
+    const auto text = CheckDigits::reported(code.symbology, code.text.value_or(QString()));
+    return std::any_of(m_zbarFound->begin(), m_zbarFound->end(), [&](const FoundCode& other) {
+        return other.symbology == code.symbology && other.text == text;
+    });
+}
+
+// The linear readers scan rows and columns and miss bars turned much more than 15
+// degrees from either: a still image is read again turned by 30 degrees each way.
+void CodeSearch::turnedLinearPass()
+{
+    for (const qreal angle : {30.0, -30.0}) {
+        QTransform toImage;
+        const LuminanceBuffer turned = turnedImage(m_image, angle, toImage);
+        linearPass(turned.view(), false, toImage);
+    }
+}
+
+// Aztec symbols away from the middle, or turned more than a few degrees, which the
+// library misses as well: each bull's-eye is read again from a window centred on it and
+// turned upright.
+void CodeSearch::aztecPass()
+{
+    constexpr size_t maxCandidates = 12;
+    for (const Bullseye& eye : BullseyeFinder(m_image).find(maxCandidates)) {
+        const LuminanceView source = eye.darkCentre ? m_image : inverted();
+        const qreal angle = BullseyeFinder::angle(source, eye);
+        // The largest symbol reaches 76 modules from its centre. How the library
+        // thresholds a blurred symbol depends on where its blocks fall, so a tighter
+        // window gets a second try.
+        const qreal radius =
+            std::min<qreal>(eye.module * 80, std::max(m_image.width, m_image.height));
+        for (const qreal reach : {radius, radius / 4}) {
+            if (reach < eye.module * 8)
+                continue;
+            QTransform toImage;
+            const LuminanceBuffer window = uprightWindow(source, eye, angle, reach, toImage);
+            const qsizetype before = m_found.size();
+            addAll(readSymbols(window.view(), BarcodeFormat::Aztec, hints(false)), toImage);
+            if (m_found.size() > before)
+                break;
+        }
+        if (enough())
+            return;
+    }
+}
+
+// Zxing-cpp looks for a Data Matrix symbol along the middle row only: read horizontal
+// bands whose middle rows step down the picture. A still image gets narrow bands closely
+// spaced for small symbols, then wider ones for larger symbols, in both polarities; a
+// camera frame, whose user aims at the code, one coarser set. Only the bands whose middle
+// row lies in [fromRow, toRow) are read, and only the rows they cover are binarized.
+void CodeSearch::dataMatrixPass(int fromRow, int toRow)
+{
+    struct Band
+    {
+        int top;
+        int height;
+    };
+    const bool still = m_scope == Scope::AllCodes;
+    const int height = m_image.height;
+    std::vector<Band> bands;
+    for (const int parts : still ? std::vector<int>{16, 8, 4} : std::vector<int>{8}) {
+        const int step = std::max(1, height / parts);
+        const int reach = still ? step : step * 3 / 2;
+        for (int y = step; y < height; y += step) {
+            if (y < fromRow || y >= toRow || std::abs(y - height / 2) < step / 2)
+                continue; // the common pass looked along the middle
+            const int r = std::min({y, height - y, reach});
+            if (r >= 8)
+                bands.push_back({y - r, 2 * r});
+        }
+    }
+    if (bands.empty())
+        return;
+    // The rows the bands cover, with the binarization's reach around them so that they
+    // come out as they would from the whole image.
+    const int radius = LuminanceBuffer::binarizationRadius(m_image);
+    int top = height, bottom = 0;
+    for (const Band& band : bands) {
+        top = std::min(top, band.top);
+        bottom = std::max(bottom, band.top + band.height);
+    }
+    top = std::max(0, top - radius);
+    bottom = std::min(height, bottom + radius);
+    std::vector<LuminanceBuffer> binary;
+    binary.push_back(
+        LuminanceBuffer::binarized(m_image.cropped(0, top, m_image.width, bottom - top), radius));
+    if (still) {
+        binary.push_back(binary.front());
+        for (std::uint8_t& pixel : binary.back().pixels)
+            pixel ^= 0xff;
+    }
+    ZXing::DecodeHints bandHints = hints(false);
+    bandHints.setTryDownscale(false).setBinarizer(ZXing::Binarizer::FixedThreshold);
+    for (const Band& band : bands) {
+        for (const LuminanceBuffer& image : binary) {
+            const LuminanceView view =
+                image.view().cropped(0, band.top - top, image.width, band.height);
+            addAll(readSymbols(view, BarcodeFormat::DataMatrix, bandHints),
+                   QTransform::fromTranslate(0, band.top));
+            if (enough())
+                return;
+        }
+    }
+}
+
+void CodeSearch::addAll(const ZXing::Results& results)
+{
+    addAll(results, QTransform());
+}
+
+FoundCode CodeSearch::convert(const ZXing::Result& result, const QTransform& toImage)
+{
+    return convertResult(result, toImage);
+}
+
+// The second engine, for barcodes (and QR codes) zxing-cpp could not make out. Its linear
+// decoders now and then take a blurred barcode for another valid number; such a misreading
+// rarely survives a change of scale or a small turn while a real reading does, so a linear
+// reading counts when two of three altered copies of the image give it again. QR codes carry
+// their own error correction.
+void CodeSearch::zbarPass(int density)
+{
+    const QList<FoundCode> found = ZbarReader::read(m_image, density);
+    std::vector<QList<FoundCode>> altered;
+    const auto confirmations = [&](const FoundCode& code) {
+        if (altered.empty()) {
+            const int w = m_image.width, h = m_image.height;
+            const LuminanceBuffer copies[] = {
+                LuminanceBuffer::resampled(m_image, QTransform::fromScale(4.0 / 3, 4.0 / 3),
+                                           w * 3 / 4, h * 3 / 4),
+                LuminanceBuffer::resampled(m_image, QTransform::fromScale(0.8, 1), w * 5 / 4, h),
+                LuminanceBuffer::resampled(m_image,
+                                           QTransform()
+                                               .translate(w / 2.0, h / 2.0)
+                                               .rotate(4)
+                                               .translate(-w / 2.0, -h / 2.0),
+                                           w, h),
+            };
+            for (const LuminanceBuffer& copy : copies)
+                altered.push_back(ZbarReader::read(copy.view(), density));
+        }
+        int count = 0;
+        for (const QList<FoundCode>& codes : altered) {
+            count += std::any_of(codes.begin(), codes.end(), [&](const FoundCode& other) {
+                return other.symbology == code.symbology && other.text == code.text;
+            });
+        }
+        return count;
+    };
+    for (const FoundCode& code : found) {
+        if (code.symbology == qrCodeName || confirmations(code) >= 2)
+            add(code);
+    }
+}

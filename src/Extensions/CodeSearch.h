@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Extensions/CodeReader.h"
+#include "Extensions/LuminanceBuffer.h"
+
+#include <QList>
+#include <ZXing/DecodeHints.h>
+#include <ZXing/Result.h>
+#include <optional>
+
+class QTransform;
+
+// One look for codes in one image: the common pass of the library over the whole image, then,
+// when it decodes nothing, the extra passes for what the library misses (light-on-dark codes,
+// Aztec and Data Matrix symbols away from the middle, barcodes turned far from level).
+class CodeSearch
+{
+public:
+    using FoundCode = CodeReader::FoundCode;
+    using Scope = CodeReader::Scope;
+
+    // The image must outlive the search.
+    CodeSearch(const LuminanceView& image, Scope scope);
+
+    // Every pass the scope asks for.
+    QList<FoundCode> run();
+    // One camera frame: the common pass, then, when it decodes nothing, the extra pass `step`
+    // (of CodeReader::FrameReader::extraPasses), each costing at most about half of the common
+    // pass. Together they look where run() does.
+    QList<FoundCode> runCommonAndStep(int step);
+    // The common pass alone (a very large picture, its extra passes run on a smaller copy).
+    QList<FoundCode> runCommonPass();
+
+    // The codes a library result stands for in the image (`toImage` maps the result's
+    // coordinates onto it); no symbology when the library's format is not one of ours.
+    static FoundCode convert(const ZXing::Result& result, const QTransform& toImage);
+
+private:
+    QList<FoundCode> finish();
+    LuminanceView inverted();
+    bool enough() const { return m_scope == Scope::FirstCode && m_decoded; }
+    bool add(const FoundCode& sighting);
+    void addAll(const ZXing::Results& results, const QTransform& toImage);
+    void addAll(const ZXing::Results& results);
+    static ZXing::DecodeHints hints(bool reportUndecoded);
+    void commonPass(const LuminanceView& view, bool reportUndecoded);
+    void linearPass(const LuminanceView& view, bool reportUndecoded, const QTransform& toImage);
+    void turnedLinearPass();
+    void aztecPass();
+    void dataMatrixPass(int fromRow, int toRow);
+    void zbarPass(int density);
+    bool zbarAgrees(const FoundCode& code);
+
+    const LuminanceView& m_image;
+    const Scope m_scope;
+    LuminanceBuffer m_inverted;
+    QList<FoundCode> m_found;
+    bool m_decoded = false;
+    std::optional<QList<FoundCode>> m_zbarFound;
+};

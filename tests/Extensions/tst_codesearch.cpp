@@ -1,0 +1,92 @@
+#include "Extensions/CodeSearch.h"
+#include "support/GlimmetTest.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+// The symbol drawn `scale` times larger into a white 1280 x 720 scene, its centre at `centre`
+// (fractions of the scene), light on dark when `inverted`.
+QImage scene(const QString& file, QPointF centre, int scale, bool inverted)
+{
+    const QImage symbol(QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/") + file +
+                        QStringLiteral(".png"));
+    QImage image(1280, 720, QImage::Format_Grayscale8);
+    image.fill(255);
+    QPainter painter(&image);
+    painter.translate(centre.x() * image.width(), centre.y() * image.height());
+    painter.scale(scale, scale);
+    painter.drawImage(QPointF(-symbol.width() / 2.0, -symbol.height() / 2.0), symbol);
+    painter.end();
+    if (inverted)
+        image.invertPixels();
+    return image;
+}
+
+QString firstText(const QList<CodeReader::FoundCode>& codes)
+{
+    return codes.isEmpty() || !codes[0].text
+               ? QString()
+               : codes[0].symbology + QLatin1Char(':') + *codes[0].text;
+}
+
+} // namespace
+
+class TestCodeSearch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void passesLookWhereTheCommonPassDoesNot_data();
+    void passesLookWhereTheCommonPassDoesNot();
+};
+
+void TestCodeSearch::passesLookWhereTheCommonPassDoesNot_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QPointF>("centre");
+    QTest::addColumn<bool>("inverted");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("step"); // the extra pass that reads it; -1: the common pass
+
+    QTest::newRow("common pass") << "qr_code" << QPointF(0.5, 0.5) << false << "QR Code:Glimmet QR"
+                                 << -1;
+    QTest::newRow("light-on-dark matrix")
+        << "qr_code" << QPointF(0.5, 0.5) << true << "QR Code:Glimmet QR" << 0;
+    QTest::newRow("light-on-dark linear")
+        << "code_128" << QPointF(0.5, 0.5) << true << "Code 128:Glimmet-128" << 1;
+    QTest::newRow("Aztec off the middle")
+        << "aztec" << QPointF(0.15, 0.2) << false << "Aztec:Glimmet Aztec" << 2;
+    QTest::newRow("Data Matrix in the top half")
+        << "data_matrix" << QPointF(0.3, 0.2) << false << "Data Matrix:Glimmet DM" << 3;
+    QTest::newRow("Data Matrix in the bottom half")
+        << "data_matrix" << QPointF(0.7, 0.8) << false << "Data Matrix:Glimmet DM" << 4;
+}
+
+void TestCodeSearch::passesLookWhereTheCommonPassDoesNot()
+{
+    QFETCH(QString, file);
+    QFETCH(QPointF, centre);
+    QFETCH(bool, inverted);
+    QFETCH(QString, expected);
+    QFETCH(int, step);
+
+    const QImage image = scene(file, centre, 4, inverted);
+    QVERIFY(!image.isNull());
+    const LuminanceView view(image.constBits(), image.width(), image.height(),
+                             int(image.bytesPerLine()));
+    // A still image gets every pass.
+    QCOMPARE(firstText(CodeSearch(view, CodeReader::Scope::AllCodes).run()), expected);
+    QCOMPARE(firstText(CodeSearch(view, CodeReader::Scope::FirstCode).run()), expected);
+    // A camera frame gets the common pass and one extra pass: only the right one reads it.
+    for (int s = 0; s < CodeReader::FrameReader::extraPasses; ++s) {
+        const QString got =
+            firstText(CodeSearch(view, CodeReader::Scope::FirstCode).runCommonAndStep(s));
+        QCOMPARE(got, step < 0 || step == s ? expected : QString());
+    }
+}
+
+GLIMMET_TEST_GUILESS_MAIN(TestCodeSearch)
+#include "tst_codesearch.moc"
