@@ -3,6 +3,7 @@
 #include "Cli/DecodeCommand.h"
 #include "Cli/EncodeCommand.h"
 #include "Cli/InspectCommand.h"
+#include "Cli/WifiConnectCommand.h"
 #include "Platform/Strings.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@ std::vector<std::unique_ptr<Command>> allCommands()
     commands.push_back(std::make_unique<DecodeCommand>());
     commands.push_back(std::make_unique<EncodeCommand>());
     commands.push_back(std::make_unique<InspectCommand>());
+    commands.push_back(std::make_unique<WifiConnectCommand>());
     return commands;
 }
 
@@ -27,7 +29,7 @@ QString overallHelp(const std::vector<std::unique_ptr<Command>>& commands)
 {
     QString list;
     for (const auto& command : commands)
-        list += QStringLiteral("  ") + command->name().leftJustified(9) + command->summary() +
+        list += QStringLiteral("  ") + command->name().leftJustified(14) + command->summary() +
                 QLatin1Char('\n');
     return QStringLiteral(
                "Usage: glimmet [COMMAND [OPTIONS] ARGUMENTS]\n"
