@@ -15,6 +15,10 @@
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
+    <message id="b_connect">
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
     <message id="b_copy">
         <source>Copy</source>
         <translation>Copy</translation>
@@ -22,6 +26,10 @@
     <message id="b_copy_image">
         <source>Copy Image</source>
         <translation>Copy Image</translation>
+    </message>
+    <message id="b_copy_password">
+        <source>Copy password</source>
+        <translation>Copy password</translation>
     </message>
     <message id="b_customize">
         <source>Customize</source>
@@ -42,6 +50,10 @@
     <message id="b_generate">
         <source>Generate</source>
         <translation>Generate</translation>
+    </message>
+    <message id="b_hide">
+        <source>Hide</source>
+        <translation>Hide</translation>
     </message>
     <message id="b_not_now">
         <source>Not now</source>
@@ -106,6 +118,10 @@
     <message id="b_scan_screen">
         <source>Scan from screen</source>
         <translation>Scan from screen</translation>
+    </message>
+    <message id="b_show">
+        <source>Show</source>
+        <translation>Show</translation>
     </message>
     <message id="b_zoom_in">
         <source>Zoom in</source>
@@ -186,6 +202,10 @@
     <message id="msg_save_code">
         <source>Do you want to save this code?</source>
         <translation>Do you want to save this code?</translation>
+    </message>
+    <message id="msg_wifi_unsupported">
+        <source>The network “%1” uses %2 security, which needs a user name and certificates: set it up in the system's network settings.</source>
+        <translation>The network “%1” uses %2 security, which needs a user name and certificates: set it up in the system's network settings.</translation>
     </message>
     <message id="t_address">
         <source>Address</source>
@@ -550,6 +570,50 @@
     <message id="t_web_site">
         <source>Web site</source>
         <translation>Web site</translation>
+    </message>
+    <message id="t_wifi">
+        <source>Wi-Fi</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message id="t_wifi_connected">
+        <source>Connected</source>
+        <translation>Connected</translation>
+    </message>
+    <message id="t_wifi_failed">
+        <source>Could not connect</source>
+        <translation>Could not connect</translation>
+    </message>
+    <message id="t_wifi_network">
+        <source>Network</source>
+        <translation>Network</translation>
+    </message>
+    <message id="t_wifi_no_device">
+        <source>No Wi-Fi device</source>
+        <translation>No Wi-Fi device</translation>
+    </message>
+    <message id="t_wifi_no_networkmanager">
+        <source>NetworkManager is not running</source>
+        <translation>NetworkManager is not running</translation>
+    </message>
+    <message id="t_wifi_not_in_range">
+        <source>Network not in range</source>
+        <translation>Network not in range</translation>
+    </message>
+    <message id="t_wifi_open">
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message id="t_wifi_password">
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message id="t_wifi_security">
+        <source>Security</source>
+        <translation>Security</translation>
+    </message>
+    <message id="t_wifi_wrong_password">
+        <source>Wrong password</source>
+        <translation>Wrong password</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 #include "Cli/HistoryCommand.h"
 #include "Cli/ImportCommand.h"
 #include "Cli/InspectCommand.h"
+#include "Cli/WifiConnectCommand.h"
 #include "Platform/Strings.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,7 @@ std::vector<std::unique_ptr<Command>> allCommands()
     commands.push_back(std::make_unique<AddCommand>());
     commands.push_back(std::make_unique<ExportCommand>());
     commands.push_back(std::make_unique<ImportCommand>());
+    commands.push_back(std::make_unique<WifiConnectCommand>());
     return commands;
 }
 
@@ -35,7 +37,7 @@ QString overallHelp(const std::vector<std::unique_ptr<Command>>& commands)
 {
     QString list;
     for (const auto& command : commands)
-        list += QStringLiteral("  ") + command->name().leftJustified(9) + command->summary() +
+        list += QStringLiteral("  ") + command->name().leftJustified(14) + command->summary() +
                 QLatin1Char('\n');
     return QStringLiteral(
                "Usage: glimmet [COMMAND [OPTIONS] ARGUMENTS]\n"

@@ -3,12 +3,42 @@
 #include "Cli/ContactJsonSerializer.h"
 #include "Cli/PlainTextWriter.h"
 #include "Extensions/CodeText.h"
+#include "Extensions/WifiCode.h"
 #include "Model/Code.h"
 
 #include <QCommandLineParser>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTextStream>
+
+namespace {
+
+QJsonValue wifiJson(const std::optional<WifiCode>& wifi, bool showPassword)
+{
+    if (!wifi)
+        return QJsonValue();
+    QJsonObject network;
+    network[QStringLiteral("ssid")] = wifi->ssid;
+    network[QStringLiteral("security")] = wifi->securityName();
+    if (!wifi->password.isEmpty())
+        network[QStringLiteral("password")] =
+            showPassword ? wifi->password : QStringLiteral("(hidden: --show-password shows it)");
+    network[QStringLiteral("hidden")] = wifi->hidden;
+    if (!wifi->isSupported())
+        network[QStringLiteral("unsupported")] = wifi->unsupportedReason();
+    return network;
+}
+
+// The text with a Wi-Fi code's password field blanked out.
+QString withoutPassword(QString text)
+{
+    static const QRegularExpression password(QStringLiteral(R"((^WIFI:|;)P:((?:\\.|[^;\\])*))"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return text.replace(password, QStringLiteral("\\1P:********"));
+}
+
+} // namespace
 
 InspectCommand::InspectCommand()
     : Command(QStringLiteral("inspect"), QStringLiteral("Show what a scan of a text would store"),
@@ -17,11 +47,13 @@ InspectCommand::InspectCommand()
     , m_barcode(QStringLiteral("barcode"),
                 QStringLiteral("As scanned from a barcode (any symbology but QR Code)."))
     , m_json(QStringLiteral("json"), QStringLiteral("Print JSON."))
+    , m_showPassword(QStringLiteral("show-password"),
+                     QStringLiteral("Show a Wi-Fi network's password (hidden otherwise)."))
 {}
 
 void InspectCommand::addOptions(QCommandLineParser& parser)
 {
-    parser.addOptions({m_barcode, m_json});
+    parser.addOptions({m_barcode, m_json, m_showPassword});
     parser.addPositionalArgument(QStringLiteral("TEXT"),
                                  QStringLiteral("The scanned text; - for standard input."));
 }
@@ -45,6 +77,10 @@ int InspectCommand::run(const QCommandLineParser& parser)
     result[QStringLiteral("contact")] =
         contact ? ContactJsonSerializer::toJson(*contact) : QJsonValue();
     forget(code);
+    const auto wifi = WifiCode::parse(text);
+    result[QStringLiteral("wifi")] = wifiJson(wifi, parser.isSet(m_showPassword));
+    if (wifi && !wifi->password.isEmpty() && !parser.isSet(m_showPassword))
+        result[QStringLiteral("displayText")] = withoutPassword(text);
 
     if (parser.isSet(m_json))
         out() << QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Indented));

@@ -18,4 +18,5 @@ protected:
 private:
     const QCommandLineOption m_barcode;
     const QCommandLineOption m_json;
+    const QCommandLineOption m_showPassword;
 };

@@ -45,6 +45,12 @@ QStringList orderedKeys(const QJsonObject& object)
         QStringLiteral("state"),
         QStringLiteral("postalCode"),
         QStringLiteral("country"),
+        QStringLiteral("wifi"),
+        QStringLiteral("ssid"),
+        QStringLiteral("security"),
+        QStringLiteral("password"),
+        QStringLiteral("hidden"),
+        QStringLiteral("unsupported"),
     };
     QStringList keys = object.keys();
     std::stable_sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
@@ -99,6 +105,9 @@ bool PlainTextWriter::write(const QJsonValue& value, const QString& lead, const 
             write(item, indent + QStringLiteral("  - "), indent + QStringLiteral("    "), {});
         return true;
     }
+    if (value.isBool())
+        return write(value.toBool() ? QStringLiteral("yes") : QStringLiteral("no"), lead, indent,
+                     key);
     // The display text and an address's seven parts show even when empty.
     static const QStringList always = {QStringLiteral("displayText"),
                                        QStringLiteral("street"),

@@ -1,5 +1,5 @@
-#include "support/GlimmetTest.h"
 #include "Extensions/CodeReader.h"
+#include "support/GlimmetTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,6 +61,7 @@ private slots:
     void encodeFailures();
     void inspect();
     void inspectContact();
+    void inspectWifi();
     void leavesTheUsersStoreAlone();
 
 private:
@@ -176,6 +177,9 @@ void TestCommandLine::badUsage_data()
     QTest::newRow("inspect nothing")
         << QStringList{QStringLiteral("inspect"), QStringLiteral("--json")}
         << QStringLiteral("no TEXT");
+    QTest::newRow("wifi-connect, not a Wi-Fi code")
+        << QStringList{QStringLiteral("wifi-connect"), QStringLiteral("https://example.org")}
+        << QStringLiteral("not a Wi-Fi code");
 }
 
 void TestCommandLine::badUsage()
@@ -431,6 +435,24 @@ void TestCommandLine::inspect()
     result = run({QStringLiteral("inspect"), QString()});
     QCOMPARE(result.exitCode, 0);
     QVERIFY(result.out.contains(QStringLiteral("displayText: No data")));
+}
+
+void TestCommandLine::inspectWifi()
+{
+    const QString text = QStringLiteral("WIFI:S:Attic;T:WPA;P:hunter22;H:true;;");
+    Result result = run({QStringLiteral("inspect"), text});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.contains(QStringLiteral("  ssid: Attic\n  security: WPA/WPA2\n")),
+             qPrintable(result.out));
+    QVERIFY(result.out.contains(QStringLiteral("hidden: yes")));
+    QVERIFY(!result.out.contains(QStringLiteral("hunter22")));
+
+    result = run({QStringLiteral("inspect"), QStringLiteral("--json"),
+                  QStringLiteral("--show-password"), text});
+    const QJsonObject wifi =
+        QJsonDocument::fromJson(result.out.toUtf8()).object()[QStringLiteral("wifi")].toObject();
+    QCOMPARE(wifi[QStringLiteral("password")].toString(), QStringLiteral("hunter22"));
+    QCOMPARE(wifi[QStringLiteral("hidden")].toBool(), true);
 }
 
 void TestCommandLine::inspectContact()
