@@ -2,6 +2,7 @@
 
 #include "Platform/AppPaths.h"
 
+#include <QFile>
 #include <QSettings>
 
 namespace {
@@ -45,9 +46,15 @@ const Entry& entry(Settings::Key key)
 } // namespace
 
 Settings::Settings()
-    : m_settings(std::make_unique<QSettings>(AppPaths::filePath(QStringLiteral("Glimmet.conf")),
-                                             QSettings::IniFormat))
-{}
+{
+    // Readable by the user only; QSettings keeps a file's permissions when it rewrites it.
+    const QString path = AppPaths::filePath(QStringLiteral("Glimmet.conf"));
+    QFile file(path);
+    if (!file.exists() && file.open(QIODevice::WriteOnly))
+        file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
 
 Settings::~Settings() = default;
 
