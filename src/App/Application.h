@@ -1,7 +1,7 @@
 #pragma once
 
-// The interface's start: the main window, or the gallery with --gallery. (main.cpp runs a
-// command headless instead when the arguments name one.)
+// The interface's start: the main window. (main.cpp starts a command headless, or the
+// gallery, when the arguments ask for one.)
 class Application
 {
 public:

@@ -66,24 +66,24 @@ inline void startChild(QProcess& process, const QString& dataDirectory)
 
 // Skips the test function (from its _data function too) when the shared fixtures it reads
 // are not beside the checkout, saying so in one line.
-#define GLIMMET_REQUIRE_SHARED(relative)                                                       \
-    do {                                                                                       \
-        if (!QFileInfo::exists(GlimmetTest::sharedPath(QStringLiteral(relative))))             \
-            QSKIP(qPrintable(QStringLiteral("needs the shared samples (../shared/" relative    \
-                                            "), which are not beside this clone")));           \
+#define GLIMMET_REQUIRE_SHARED(relative)                                                           \
+    do {                                                                                           \
+        if (!QFileInfo::exists(GlimmetTest::sharedPath(QStringLiteral(relative))))                 \
+            QSKIP(qPrintable(QStringLiteral("needs the shared samples (../shared/" relative        \
+                                            "), which are not beside this clone")));               \
     } while (false)
 
 #ifdef GLIMMET_TEST_HAS_WIDGETS
 // For tests of widgets and screens (they link glimmet_ui).
-#define GLIMMET_TEST_MAIN(TestObject)                                                          \
-    int main(int argc, char* argv[])                                                           \
-    {                                                                                          \
-        GlimmetTest::isolate();                                                                \
-        QApplication app(argc, argv);                                                          \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                               \
-        TestObject tc;                                                                         \
-        QTEST_SET_MAIN_SOURCE_PATH                                                             \
-        return QTest::qExec(&tc, argc, argv);                                                  \
+#define GLIMMET_TEST_MAIN(TestObject)                                                              \
+    int main(int argc, char* argv[])                                                               \
+    {                                                                                              \
+        GlimmetTest::isolate();                                                                    \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }
 #endif
 
@@ -91,28 +91,28 @@ inline void startChild(QProcess& process, const QString& dataDirectory)
 // whole process does (how it ends, what it prints). Started with GLIMMET_TEST_CHILD set to a
 // data folder of the parent's making, the binary runs `child()` (returning the exit status)
 // on that folder instead of the tests; see GlimmetTest::startChild.
-#define GLIMMET_TEST_GUILESS_MAIN_WITH_CHILD(TestObject, child)                                \
-    int main(int argc, char* argv[])                                                           \
-    {                                                                                          \
-        GlimmetTest::isolate();                                                                \
-        QCoreApplication app(argc, argv);                                                      \
-        if (qEnvironmentVariableIsSet("GLIMMET_TEST_CHILD")) {                                 \
-            qputenv("GLIMMET_DATA_DIR", qgetenv("GLIMMET_TEST_CHILD"));                        \
-            return child();                                                                    \
-        }                                                                                      \
-        TestObject tc;                                                                         \
-        QTEST_SET_MAIN_SOURCE_PATH                                                             \
-        return QTest::qExec(&tc, argc, argv);                                                  \
+#define GLIMMET_TEST_GUILESS_MAIN_WITH_CHILD(TestObject, child)                                    \
+    int main(int argc, char* argv[])                                                               \
+    {                                                                                              \
+        GlimmetTest::isolate();                                                                    \
+        QCoreApplication app(argc, argv);                                                          \
+        if (qEnvironmentVariableIsSet("GLIMMET_TEST_CHILD")) {                                     \
+            qputenv("GLIMMET_DATA_DIR", qgetenv("GLIMMET_TEST_CHILD"));                            \
+            return child();                                                                        \
+        }                                                                                          \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }
 
 // For tests of the core and the command line, which never need a window.
-#define GLIMMET_TEST_GUILESS_MAIN(TestObject)                                                  \
-    int main(int argc, char* argv[])                                                           \
-    {                                                                                          \
-        GlimmetTest::isolate();                                                                \
-        QCoreApplication app(argc, argv);                                                      \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                               \
-        TestObject tc;                                                                         \
-        QTEST_SET_MAIN_SOURCE_PATH                                                             \
-        return QTest::qExec(&tc, argc, argv);                                                  \
+#define GLIMMET_TEST_GUILESS_MAIN(TestObject)                                                      \
+    int main(int argc, char* argv[])                                                               \
+    {                                                                                              \
+        GlimmetTest::isolate();                                                                    \
+        QCoreApplication app(argc, argv);                                                          \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }
