@@ -2,6 +2,7 @@
 
 #include "Extensions/CodeReader.h"
 #include "Extensions/CodeText.h"
+#include "Extensions/ImageLoader.h"
 #include "Model/Code.h"
 
 #include <QBuffer>
@@ -73,31 +74,16 @@ int DecodeCommand::run(const QCommandLineParser& parser)
 
 QImage DecodeCommand::readImage(const QString& path, QString& why) const
 {
-    QImageReader reader;
-    QBuffer buffer;
-    if (path == QLatin1String("-")) {
-        QByteArray bytes;
-        if (!readInput(bytes)) {
-            why = QStringLiteral("standard input cannot be read");
-            return {};
-        }
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        reader.setDevice(&buffer);
-    } else {
-        if (!QFileInfo(path).isFile()) {
-            why = QFileInfo::exists(path) ? QStringLiteral("not a file")
-                                          : QStringLiteral("no such file");
-            return {};
-        }
-        reader.setFileName(path);
+    if (path != QLatin1String("-"))
+        return ImageLoader::read(path, &why);
+    QByteArray bytes;
+    if (!readInput(bytes)) {
+        why = QStringLiteral("standard input cannot be read");
+        return {};
     }
-    // Photos are read the way they are seen.
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull())
-        why = reader.errorString();
-    return image;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ImageLoader::read(&buffer, &why);
 }
 
 QJsonObject DecodeCommand::describe(const CodeReader::FoundCode& found)

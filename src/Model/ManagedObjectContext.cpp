@@ -3,11 +3,15 @@
 #include "Model/EntityDescription.h"
 #include "Model/StoreSchema.h"
 
+#include <QFile>
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <utility>
+#include <sys/stat.h>
+#include <unistd.h>
 
 struct ManagedObjectContext::Entity
 {
@@ -43,6 +47,14 @@ std::unique_ptr<ManagedObjectContext> ManagedObjectContext::open(const QString& 
 {
     std::unique_ptr<ManagedObjectContext> context(new ManagedObjectContext);
     context->m_path = path;
+    // The history is the user's alone: the store is readable by its owner only, and SQLite
+    // gives its WAL and shared-memory files the store's permissions.
+    const QByteArray file = QFile::encodeName(path);
+    const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &context->m_db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
                                        SQLITE_OPEN_NOMUTEX, // one thread only: no locks
@@ -57,10 +69,11 @@ std::unique_ptr<ManagedObjectContext> ManagedObjectContext::open(const QString& 
     sqlite3_busy_timeout(context->m_db, 5000);
     if (!StoreSchema::migrate(context->m_db, error))
         return nullptr;
-    // WAL keeps readers and the writer apart and survives a crash mid-save; NORMAL sync is
-    // durable across application crashes in WAL mode.
+    // WAL keeps readers and the writer apart and survives a crash mid-save. FULL syncs the WAL
+    // at every commit, so a save the user saw succeed also survives a power cut (NORMAL
+    // would only survive the application crashing).
     sqlite3_exec(context->m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(context->m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(context->m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     for (const EntityDescription* description : StoreSchema::entities()) {
         auto entity = std::make_unique<Entity>();
         entity->description = description;

@@ -1,6 +1,8 @@
 #include "Platform/AppPaths.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 QString AppPaths::dataDirectory()
@@ -11,7 +13,9 @@ QString AppPaths::dataDirectory()
         dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
               QStringLiteral("/Glimmet");
     }
-    QDir().mkpath(dir);
+    // Created for the user alone: it holds the history of everything they scanned.
+    if (!QFileInfo::exists(dir) && QDir().mkpath(dir))
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return QDir(dir).absolutePath();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Platform/AppPaths.h"
 
+#include <QFile>
 #include <QSettings>
 
 namespace {
@@ -45,9 +46,15 @@ const Entry& entry(Settings::Key key)
 } // namespace
 
 Settings::Settings()
-    : m_settings(std::make_unique<QSettings>(AppPaths::filePath(QStringLiteral("Glimmet.conf")),
-                                             QSettings::IniFormat))
-{}
+{
+    // Readable by the user only; QSettings keeps a file's permissions when it rewrites it.
+    const QString path = AppPaths::filePath(QStringLiteral("Glimmet.conf"));
+    QFile file(path);
+    if (!file.exists() && file.open(QIODevice::WriteOnly))
+        file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
 
 Settings::~Settings() = default;
 
@@ -76,7 +83,30 @@ QVariant Settings::value(Key key) const
 {
     // Another process (or a test) may have written the file: always read it afresh.
     m_settings->sync();
-    return m_settings->value(keyName(key), defaultValue(key));
+    const QVariant fallback = defaultValue(key);
+    const QVariant stored = m_settings->value(keyName(key));
+    if (!stored.isValid())
+        return fallback;
+    // A value the key's type cannot hold (a damaged or hand-edited file) reads as the default.
+    switch (fallback.typeId()) {
+    case QMetaType::Bool: {
+        if (stored.typeId() == QMetaType::Bool)
+            return stored;
+        const QString text = stored.toString().trimmed().toLower();
+        if (text == QLatin1String("true") || text == QLatin1String("1"))
+            return true;
+        if (text == QLatin1String("false") || text == QLatin1String("0"))
+            return false;
+        return fallback;
+    }
+    case QMetaType::Int: {
+        bool ok = false;
+        const int number = stored.toString().trimmed().toInt(&ok);
+        return ok ? QVariant(number) : fallback;
+    }
+    default:
+        return stored.canConvert<QString>() ? QVariant(stored.toString()) : fallback;
+    }
 }
 
 void Settings::setValue(Key key, const QVariant& value)

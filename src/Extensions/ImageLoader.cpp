@@ -1,0 +1,54 @@
+#include "Extensions/ImageLoader.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace {
+
+QImage readFrom(QImageReader& reader, QString* why)
+{
+    // Qt's own limit (128 MB) would refuse a 50-megapixel photo; ours is stated above and
+    // checked against the header first.
+    QImageReader::setAllocationLimit(int(ImageLoader::maxPixels * 4 / (1024 * 1024)) + 16);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > ImageLoader::maxPixels) {
+        if (why)
+            *why = QStringLiteral("the picture declares %1 × %2 pixels, more than the %3 "
+                                  "megapixels Glimmet reads")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(ImageLoader::maxPixels / 1'000'000);
+        return {};
+    }
+    // Photos are read the way they are seen.
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull() && why)
+        *why = reader.errorString();
+    return image;
+}
+
+} // namespace
+
+QImage ImageLoader::read(const QString& path, QString* why)
+{
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        if (why)
+            *why = info.exists() ? QStringLiteral("not a file") : QStringLiteral("no such file");
+        return {};
+    }
+    if (!info.isReadable()) {
+        if (why)
+            *why = QStringLiteral("permission denied");
+        return {};
+    }
+    QImageReader reader(path);
+    return readFrom(reader, why);
+}
+
+QImage ImageLoader::read(QIODevice* device, QString* why)
+{
+    QImageReader reader(device);
+    return readFrom(reader, why);
+}
