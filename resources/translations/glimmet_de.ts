@@ -1,0 +1,619 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name></name>
+        <message id="b_add">
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message id="b_allow">
+        <source>Allow</source>
+        <translation>Erlauben</translation>
+    </message>
+    <message id="b_cancel">
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message id="b_connect">
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message id="b_copy">
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message id="b_copy_image">
+        <source>Copy Image</source>
+        <translation>Bild kopieren</translation>
+    </message>
+    <message id="b_copy_password">
+        <source>Copy password</source>
+        <translation>Passwort kopieren</translation>
+    </message>
+    <message id="b_customize">
+        <source>Customize</source>
+        <translation>Anpassen</translation>
+    </message>
+    <message id="b_delete">
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message id="b_done">
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message id="b_dont_allow">
+        <source>Don't Allow</source>
+        <translation>Nicht erlauben</translation>
+    </message>
+    <message id="b_generate">
+        <source>Generate</source>
+        <translation>Erstellen</translation>
+    </message>
+    <message id="b_hide">
+        <source>Hide</source>
+        <translation>Verbergen</translation>
+    </message>
+    <message id="b_not_now">
+        <source>Not now</source>
+        <translation>Nicht jetzt</translation>
+    </message>
+    <message id="b_ok">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="b_open">
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message id="b_open_in_maps">
+        <source>Open in maps</source>
+        <translation>In Karten öffnen</translation>
+    </message>
+    <message id="b_pick_contact">
+        <source>Pick contact</source>
+        <translation>Kontakt wählen</translation>
+    </message>
+    <message id="b_rate">
+        <source>Rate</source>
+        <translation>Bewerten</translation>
+    </message>
+    <message id="b_reset">
+        <source>Reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message id="b_save">
+        <source>Save</source>
+        <translation>Sichern</translation>
+    </message>
+    <message id="b_save_contact">
+        <source>Save contact</source>
+        <translation>Kontakt sichern</translation>
+    </message>
+    <message id="b_save_location">
+        <source>Save location</source>
+        <translation>Ort sichern</translation>
+    </message>
+    <message id="b_save_png">
+        <source>Save as PNG…</source>
+        <translation>Als PNG sichern …</translation>
+    </message>
+    <message id="b_save_svg">
+        <source>Save as SVG</source>
+        <translation>Als SVG sichern</translation>
+    </message>
+    <message id="b_scan">
+        <source>Scan</source>
+        <translation>Scannen</translation>
+    </message>
+    <message id="b_scan_open_image">
+        <source>Open image…</source>
+        <translation>Bild öffnen …</translation>
+    </message>
+    <message id="b_scan_paste">
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message id="b_scan_screen">
+        <source>Scan from screen</source>
+        <translation>Bildschirm scannen</translation>
+    </message>
+    <message id="b_show">
+        <source>Show</source>
+        <translation>Zeigen</translation>
+    </message>
+    <message id="b_zoom_in">
+        <source>Zoom in</source>
+        <translation>Vergrößern</translation>
+    </message>
+    <message id="b_zoom_out">
+        <source>Zoom out</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message id="msg_allow_camera">
+        <source>Glimmet uses the camera to scan codes. The pictures stay on this device.</source>
+        <translation>Glimmet verwendet die Kamera, um Codes zu scannen. Die Bilder bleiben auf diesem Gerät.</translation>
+    </message>
+    <message id="msg_allow_contacts">
+        <source>Glimmet saves contact cards you scan into %1 and lets you pick a contact to make a code of it.</source>
+        <translation>Glimmet sichert gescannte Kontaktkarten in %1 und lässt dich einen Kontakt wählen, um einen Code daraus zu machen.</translation>
+    </message>
+    <message id="msg_allow_location">
+        <source>Glimmet saves the place where you scan a code, to show it on the map.</source>
+        <translation>Glimmet sichert den Ort, an dem du einen Code scannst, um ihn auf der Karte zu zeigen.</translation>
+    </message>
+    <message id="msg_contact_message">
+        <source>Saved from a code with Glimmet</source>
+        <translation>Mit Glimmet aus einem Code übernommen</translation>
+    </message>
+    <message id="msg_contacts_folder">
+        <source>The folder of vCard files Glimmet keeps contacts in when it does not use the desktop&apos;s address book. Leave it empty for the standard folder.</source>
+        <translation>Der Ordner mit vCard-Dateien, in dem Glimmet Kontakte ablegt, wenn es nicht das Adressbuch des Desktops verwendet. Leer lassen für den Standardordner.</translation>
+    </message>
+    <message id="msg_contacts_store_footer">
+        <source>New contacts go into this address book. To use another folder (a vdirsyncer collection, for example), set com.veltrop.glimmet.contacts.folder in %1.</source>
+        <translation>Neue Kontakte kommen in dieses Adressbuch. Für einen anderen Ordner (etwa eine vdirsyncer-Sammlung) setze com.veltrop.glimmet.contacts.folder in %1.</translation>
+    </message>
+    <message id="msg_delete_code">
+        <source>Do you want to delete this code?</source>
+        <translation>Möchtest du diesen Code löschen?</translation>
+    </message>
+    <message id="msg_geocoder_endpoint">
+        <source>The address of the reverse geocoding service (Nominatim) that turns a place into a postal address.</source>
+        <translation>Die Adresse des Dienstes (Nominatim), der einen Ort in eine Postanschrift übersetzt.</translation>
+    </message>
+    <message id="msg_hard_to_scan">
+        <source>Hard to scan: many scanners cannot read these colours. A dark foreground on a light background with strong contrast reads best.</source>
+        <translation>Schwer zu scannen: Viele Scanner können diese Farben nicht lesen. Ein dunkler Vordergrund auf hellem Hintergrund mit starkem Kontrast liest sich am besten.</translation>
+    </message>
+    <message id="msg_invalid_address">
+        <source>This is not a web address (it must begin with https:// or http://). Nothing was changed.</source>
+        <translation>Das ist keine Webadresse (sie muss mit https:// oder http:// beginnen). Nichts wurde geändert.</translation>
+    </message>
+    <message id="msg_invalid_contact">
+        <source>This contact card cannot be read.</source>
+        <translation>Diese Kontaktkarte kann nicht gelesen werden.</translation>
+    </message>
+    <message id="msg_invalid_folder">
+        <source>The folder must be a full path beginning with /, or empty. Nothing was changed.</source>
+        <translation>Der Ordner muss ein vollständiger Pfad sein, der mit / beginnt, oder leer. Nichts wurde geändert.</translation>
+    </message>
+    <message id="msg_invalid_tile_server">
+        <source>The tile server must be a web address holding {z}, {x} and {y}. Nothing was changed.</source>
+        <translation>Der Kachelserver muss eine Webadresse mit {z}, {x} und {y} sein. Nichts wurde geändert.</translation>
+    </message>
+    <message id="msg_map_tile_server">
+        <source>The address of the map tile server, with {z}, {x} and {y} where the tile&apos;s zoom and position go.</source>
+        <translation>Die Adresse des Kartenkachel-Servers, mit {z}, {x} und {y} an den Stellen von Zoomstufe und Position der Kachel.</translation>
+    </message>
+    <message id="msg_nothing_found">
+        <source>Nothing found</source>
+        <translation>Nichts gefunden</translation>
+    </message>
+    <message id="msg_permissions_footer">
+        <source>Glimmet asks once before it first uses each of these. Switch one off to stop Glimmet using it; switch it on to allow it again.</source>
+        <translation>Glimmet fragt einmal, bevor es eines davon zum ersten Mal verwendet. Schalte eines aus, damit Glimmet es nicht mehr verwendet; schalte es ein, um es wieder zu erlauben.</translation>
+    </message>
+    <message id="msg_rate_prompt">
+        <source>If you like Glimmet, would you rate it in your software centre? It takes a moment and helps a lot.</source>
+        <translation>Wenn dir Glimmet gefällt, würdest du es in deinem Softwarecenter bewerten? Es dauert nur einen Moment und hilft sehr.</translation>
+    </message>
+    <message id="msg_save_code">
+        <source>Do you want to save this code?</source>
+        <translation>Möchtest du diesen Code sichern?</translation>
+    </message>
+    <message id="msg_wifi_unsupported">
+        <source>The network “%1” uses %2 security, which needs a user name and certificates: set it up in the system's network settings.</source>
+        <translation>Das Netzwerk „%1“ verwendet %2-Sicherheit, die einen Benutzernamen und Zertifikate braucht: Richte es in den Netzwerkeinstellungen des Systems ein.</translation>
+    </message>
+    <message id="t_address">
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message id="t_address_book">
+        <source>Address book</source>
+        <translation>Adressbuch</translation>
+    </message>
+    <message id="t_admin_area">
+        <source>Region</source>
+        <translation>Region</translation>
+    </message>
+    <message id="t_allow_camera">
+        <source>Allow Glimmet to use the camera?</source>
+        <translation>Glimmet die Kamera verwenden lassen?</translation>
+    </message>
+    <message id="t_allow_contacts">
+        <source>Allow Glimmet to use your contacts?</source>
+        <translation>Glimmet deine Kontakte verwenden lassen?</translation>
+    </message>
+    <message id="t_allow_location">
+        <source>Allow Glimmet to use your location?</source>
+        <translation>Glimmet deinen Standort verwenden lassen?</translation>
+    </message>
+    <message id="t_background">
+        <source>Background</source>
+        <translation>Hintergrund</translation>
+    </message>
+    <message id="t_barcode">
+        <source>Barcode</source>
+        <translation>Strichcode</translation>
+    </message>
+    <message id="t_barcode_not_ascii">
+        <source>A barcode holds plain Latin letters, digits and signs only: this text cannot be drawn as a barcode.</source>
+        <translation>Ein Strichcode enthält nur lateinische Buchstaben, Ziffern und Zeichen: Dieser Text kann nicht als Strichcode gezeichnet werden.</translation>
+    </message>
+    <message id="t_barcodes">
+        <source>Barcodes</source>
+        <translation>Strichcodes</translation>
+    </message>
+    <message id="t_camera">
+        <source>Camera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message id="t_city">
+        <source>City</source>
+        <translation>Stadt</translation>
+    </message>
+    <message id="t_code_too_long">
+        <source>This text is too long to be drawn as a code.</source>
+        <translation>Dieser Text ist zu lang für einen Code.</translation>
+    </message>
+    <message id="t_contact">
+        <source>Contact</source>
+        <translation>Kontakt</translation>
+    </message>
+    <message id="t_contacts">
+        <source>Contacts</source>
+        <translation>Kontakte</translation>
+    </message>
+    <message id="t_contacts_backend">
+        <source>Contacts store</source>
+        <translation>Kontaktspeicher</translation>
+    </message>
+    <message id="t_contacts_eds">
+        <source>your address book (Evolution Data Server, as GNOME Contacts shows it)</source>
+        <translation>dein Adressbuch (Evolution Data Server, wie GNOME Kontakte es zeigt)</translation>
+    </message>
+    <message id="t_contacts_folder">
+        <source>Contacts folder</source>
+        <translation>Kontaktordner</translation>
+    </message>
+    <message id="t_contacts_folder_named">
+        <source>the address book folder %1</source>
+        <translation>den Adressbuch-Ordner %1</translation>
+    </message>
+    <message id="t_content">
+        <source>Content</source>
+        <translation>Inhalt</translation>
+    </message>
+    <message id="t_copied">
+        <source>Copied</source>
+        <translation>Kopiert</translation>
+    </message>
+    <message id="t_country">
+        <source>Country</source>
+        <translation>Land</translation>
+    </message>
+    <message id="t_data">
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message id="t_default">
+        <source>Standard folder</source>
+        <translation>Standardordner</translation>
+    </message>
+    <message id="t_default_address_book">
+        <source>Default address book</source>
+        <translation>Standardadressbuch</translation>
+    </message>
+    <message id="t_email">
+        <source>E-mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message id="t_empty_data">
+        <source>There is nothing to copy</source>
+        <translation>Es gibt nichts zu kopieren</translation>
+    </message>
+    <message id="t_error">
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message id="t_evolution_data_server">
+        <source>Evolution Data Server</source>
+        <translation>Evolution Data Server</translation>
+    </message>
+    <message id="t_favorites">
+        <source>Favorites</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message id="t_first_name">
+        <source>First name</source>
+        <translation>Vorname</translation>
+    </message>
+    <message id="t_folder">
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message id="t_foreground">
+        <source>Foreground</source>
+        <translation>Vordergrund</translation>
+    </message>
+    <message id="t_geocoder">
+        <source>Address look-up</source>
+        <translation>Adresssuche</translation>
+    </message>
+    <message id="t_geocoder_endpoint">
+        <source>Address look-up service</source>
+        <translation>Dienst für die Adresssuche</translation>
+    </message>
+    <message id="t_grant_access">
+        <source>Glimmet needs access to the camera to scan codes. You can allow it in the settings.</source>
+        <translation>Glimmet braucht Zugriff auf die Kamera, um Codes zu scannen. Du kannst ihn in den Einstellungen erlauben.</translation>
+    </message>
+    <message id="t_haptics">
+        <source>Haptic feedback</source>
+        <translation>Haptisches Feedback</translation>
+    </message>
+    <message id="t_info">
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message id="t_job_title">
+        <source>Job title</source>
+        <translation>Position</translation>
+    </message>
+    <message id="t_last_name">
+        <source>Last name</source>
+        <translation>Nachname</translation>
+    </message>
+    <message id="t_loading">
+        <source>Loading…</source>
+        <translation>Wird geladen …</translation>
+    </message>
+    <message id="t_locality">
+        <source>District</source>
+        <translation>Stadtteil</translation>
+    </message>
+    <message id="t_location">
+        <source>Location</source>
+        <translation>Standort</translation>
+    </message>
+    <message id="t_map">
+        <source>Map</source>
+        <translation>Karte</translation>
+    </message>
+    <message id="t_map_tile_server">
+        <source>Map tile server</source>
+        <translation>Kartenkachel-Server</translation>
+    </message>
+    <message id="t_map_tiles">
+        <source>Map tiles</source>
+        <translation>Kartenkacheln</translation>
+    </message>
+    <message id="t_na">
+        <source>N/A</source>
+        <translation>k. A.</translation>
+    </message>
+    <message id="t_new_barcode">
+        <source>New barcode</source>
+        <translation>Neuer Strichcode</translation>
+    </message>
+    <message id="t_new_qrcode">
+        <source>New QR code</source>
+        <translation>Neuer QR-Code</translation>
+    </message>
+    <message id="t_no_barcodes">
+        <source>No barcodes yet</source>
+        <translation>Noch keine Strichcodes</translation>
+    </message>
+    <message id="t_no_contacts">
+        <source>No contacts</source>
+        <translation>Keine Kontakte</translation>
+    </message>
+    <message id="t_no_data">
+        <source>No data</source>
+        <translation>Keine Daten</translation>
+    </message>
+    <message id="t_no_qrcodes">
+        <source>No QR codes yet</source>
+        <translation>Noch keine QR-Codes</translation>
+    </message>
+    <message id="t_off">
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message id="t_on">
+        <source>On</source>
+        <translation>Ein</translation>
+    </message>
+    <message id="t_oops">
+        <source>Oops</source>
+        <translation>Hoppla</translation>
+    </message>
+    <message id="t_open_link">
+        <source>Open this address?</source>
+        <translation>Diese Adresse öffnen?</translation>
+    </message>
+    <message id="t_org_name">
+        <source>Organization</source>
+        <translation>Organisation</translation>
+    </message>
+    <message id="t_permissions">
+        <source>Permissions</source>
+        <translation>Berechtigungen</translation>
+    </message>
+    <message id="t_phone">
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message id="t_postal_code">
+        <source>Postal code</source>
+        <translation>Postleitzahl</translation>
+    </message>
+    <message id="t_privacy">
+        <source>Privacy</source>
+        <translation>Datenschutz</translation>
+    </message>
+    <message id="t_qrcode">
+        <source>QR code</source>
+        <translation>QR-Code</translation>
+    </message>
+    <message id="t_qrcodes">
+        <source>QR codes</source>
+        <translation>QR-Codes</translation>
+    </message>
+    <message id="t_rate">
+        <source>Rate Glimmet</source>
+        <translation>Glimmet bewerten</translation>
+    </message>
+    <message id="t_rate_prompt">
+        <source>Enjoying Glimmet?</source>
+        <translation>Gefällt dir Glimmet?</translation>
+    </message>
+    <message id="t_saved">
+        <source>Saved</source>
+        <translation>Gesichert</translation>
+    </message>
+    <message id="t_scan_clipboard_empty">
+        <source>The clipboard holds no image.</source>
+        <translation>Die Zwischenablage enthält kein Bild.</translation>
+    </message>
+    <message id="t_scan_images">
+        <source>Images</source>
+        <translation>Bilder</translation>
+    </message>
+    <message id="t_scan_no_camera">
+        <source>No camera found. Open an image, paste one or drop it here to read its code.</source>
+        <translation>Keine Kamera gefunden. Öffne ein Bild, füge eines ein oder lege es hier ab, um seinen Code zu lesen.</translation>
+    </message>
+    <message id="t_scan_no_code">
+        <source>No code found in this image.</source>
+        <translation>In diesem Bild wurde kein Code gefunden.</translation>
+    </message>
+    <message id="t_scan_pick_code">
+        <source>Several codes found. Tap the one to use; Return takes the first.</source>
+        <translation>Mehrere Codes gefunden. Tippe auf den gewünschten; die Eingabetaste nimmt den ersten.</translation>
+    </message>
+    <message id="t_scan_unreadable_image">
+        <source>This file is not an image Glimmet can read.</source>
+        <translation>Diese Datei ist kein Bild, das Glimmet lesen kann.</translation>
+    </message>
+    <message id="t_search">
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message id="t_search_contacts">
+        <source>Search name or number</source>
+        <translation>Name oder Nummer suchen</translation>
+    </message>
+    <message id="t_settings">
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message id="t_share">
+        <source>Share</source>
+        <translation>Teilen</translation>
+    </message>
+    <message id="t_sort">
+        <source>Sort</source>
+        <translation>Sortieren</translation>
+    </message>
+    <message id="t_sort_oldest">
+        <source>Oldest first</source>
+        <translation>Älteste zuerst</translation>
+    </message>
+    <message id="t_sort_recent">
+        <source>Recent first</source>
+        <translation>Neueste zuerst</translation>
+    </message>
+    <message id="t_sort_type">
+        <source>By type</source>
+        <translation>Nach Art</translation>
+    </message>
+    <message id="t_state">
+        <source>State</source>
+        <translation>Bundesland</translation>
+    </message>
+    <message id="t_street">
+        <source>Street</source>
+        <translation>Straße</translation>
+    </message>
+    <message id="t_tap_plus_to_add">
+        <source>Tap + to scan or create a code</source>
+        <translation>Tippe auf +, um einen Code zu scannen oder zu erstellen</translation>
+    </message>
+    <message id="t_type_here">
+        <source>Type here</source>
+        <translation>Hier eingeben</translation>
+    </message>
+    <message id="t_url">
+        <source>Link</source>
+        <translation>Link</translation>
+    </message>
+    <message id="t_url_invalid">
+        <source>This is not a valid link</source>
+        <translation>Das ist kein gültiger Link</translation>
+    </message>
+    <message id="t_vdir_folder">
+        <source>Folder of contact cards</source>
+        <translation>Ordner mit Kontaktkarten</translation>
+    </message>
+    <message id="t_version">
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message id="t_visit_veltrop">
+        <source>Visit our website</source>
+        <translation>Unsere Website besuchen</translation>
+    </message>
+    <message id="t_web_site">
+        <source>Web site</source>
+        <translation>Website</translation>
+    </message>
+    <message id="t_wifi">
+        <source>Wi-Fi</source>
+        <translation>WLAN</translation>
+    </message>
+    <message id="t_wifi_connected">
+        <source>Connected</source>
+        <translation>Verbunden</translation>
+    </message>
+    <message id="t_wifi_failed">
+        <source>Could not connect</source>
+        <translation>Verbindung fehlgeschlagen</translation>
+    </message>
+    <message id="t_wifi_network">
+        <source>Network</source>
+        <translation>Netzwerk</translation>
+    </message>
+    <message id="t_wifi_no_device">
+        <source>No Wi-Fi device</source>
+        <translation>Kein WLAN-Gerät</translation>
+    </message>
+    <message id="t_wifi_no_networkmanager">
+        <source>NetworkManager is not running</source>
+        <translation>NetworkManager läuft nicht</translation>
+    </message>
+    <message id="t_wifi_not_in_range">
+        <source>Network not in range</source>
+        <translation>Netzwerk nicht in Reichweite</translation>
+    </message>
+    <message id="t_wifi_open">
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message id="t_wifi_password">
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message id="t_wifi_security">
+        <source>Security</source>
+        <translation>Sicherheit</translation>
+    </message>
+    <message id="t_wifi_wrong_password">
+        <source>Wrong password</source>
+        <translation>Falsches Passwort</translation>
+    </message>
+</context>
+</TS>
