@@ -8,6 +8,7 @@
 #include "Controllers/QRNavigationController.h"
 #include "Kit/Animation/Animator.h"
 #include "Kit/Navigation/AppWindow.h"
+#include "Kit/Navigation/Storyboard.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Platform/Settings.h"
