@@ -243,6 +243,8 @@ int main(int argc, char* argv[])
                 listKb);
     std::printf("  the same rows SELECTed into Qt values: %ld KiB; store file on disk: %lld KiB\n",
                 rawKb, qlonglong(QFileInfo(AMCoreData::storePath()).size() / 1024));
+    // The figures are out even if tearing the window down goes wrong.
+    std::fflush(stdout);
     sqlite3_close(raw);
     return 0;
 }
