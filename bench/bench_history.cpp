@@ -8,6 +8,7 @@
 #include "Controllers/QRNavigationController.h"
 #include "Kit/Animation/Animator.h"
 #include "Kit/Navigation/AppWindow.h"
+#include "Kit/Navigation/Storyboard.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Platform/Settings.h"
@@ -242,6 +243,8 @@ int main(int argc, char* argv[])
                 listKb);
     std::printf("  the same rows SELECTed into Qt values: %ld KiB; store file on disk: %lld KiB\n",
                 rawKb, qlonglong(QFileInfo(AMCoreData::storePath()).size() / 1024));
+    // The figures are out even if tearing the window down goes wrong.
+    std::fflush(stdout);
     sqlite3_close(raw);
     return 0;
 }

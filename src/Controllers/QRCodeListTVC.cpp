@@ -4,6 +4,7 @@
 #include "Controllers/QRNavigationController.h"
 #include "Controllers/QRRatePrompt.h"
 #include "Kit/Drawing/AppColors.h"
+#include "Kit/Drawing/Appearance.h"
 #include "Kit/Drawing/Layer.h"
 #include "Kit/Navigation/BarButtonItem.h"
 #include "Kit/Navigation/NavigationController.h"
@@ -199,6 +200,7 @@ TableViewCell* QRCodeListTVC::cellForRow(TableView* table, const IndexPath& inde
         auto* cell = static_cast<FKCellMessage*>(
             table->dequeueReusableCell(FKCellMessage::reuseIdentifier(), indexPath));
         cell->label()->setText(messageText());
+        cell->label()->setTextColor(Appearance::secondaryLabel(cell));
         return cell;
     }
     const std::shared_ptr<Code>& code = source.at(indexPath.row);

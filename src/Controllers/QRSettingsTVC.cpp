@@ -3,6 +3,7 @@
 #include "BuildNumber.h"
 #include "Controllers/LinkOpener.h"
 #include "Kit/Drawing/AppColors.h"
+#include "Kit/Drawing/Appearance.h"
 #include "Kit/Navigation/NavigationController.h"
 #include "Kit/Navigation/Storyboard.h"
 #include "Kit/Navigation/TopViewController.h"
@@ -191,6 +192,7 @@ TableViewCell* QRSettingsTVC::cellForRow(TableView* table, const IndexPath& inde
         }
     }
     cell->labelTitle()->setText(Strings::text(row.title));
+    cell->labelTitle()->setTextColor(Appearance::label(cell));
     cell->labelSubtitle()->setText(subtitle);
     cell->labelSubtitle()->setTextColor(AppColors::accentBlue());
     cell->imageViewIcon()->setImageName(QString::fromLatin1(row.icon));
