@@ -56,6 +56,9 @@ ZXing::Results readSymbols(const LuminanceView& view, BarcodeFormats formats,
     hints.setFormats(formats);
     if (formats.testFlags(linearFormats()))
         hints.setMaxNumberOfSymbols(1);
+    // A scan of a single line (or two) cannot show a barcode on several lines.
+    if (view.height < 3)
+        hints.setMinLineCount(1);
     try {
         return ZXing::ReadBarcodes(ZXing::ImageView(view.data, view.width, view.height,
                                                     ZXing::ImageFormat::Lum, view.rowStride,
