@@ -27,12 +27,12 @@ bool evenRuns(const int* widths, qreal& module)
 
 } // namespace
 
-std::vector<Bullseye> BullseyeFinder::find(size_t limit) const
+std::vector<Bullseye> BullseyeFinder::find(size_t limit, int minModule) const
 {
     std::vector<Bullseye> found;
     // A row through the centre module is all it takes; modules under two pixels are too
     // small to read anyway.
-    const int step = std::max(2, m_image.height / 540);
+    const int step = std::max(minModule, m_image.height / 540);
     std::vector<std::uint8_t> dark(size_t(m_image.width));
     std::vector<int> runStart, runWidth;
     for (int y = 0; y < m_image.height && found.size() < limit; y += step) {

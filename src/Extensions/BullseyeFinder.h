@@ -23,8 +23,9 @@ public:
         : m_image(image)
     {}
 
-    // At most `limit` bull's-eyes, top to bottom, of either polarity.
-    std::vector<Bullseye> find(size_t limit) const;
+    // At most `limit` bull's-eyes, top to bottom, of either polarity, looking along every
+    // `minModule`-th row at least (a smaller module may be missed).
+    std::vector<Bullseye> find(size_t limit, int minModule = 2) const;
 
     // The turn of the bull's-eye's squares in the image, in degrees within (-45, 45].
     static qreal angle(const LuminanceView& image, const Bullseye& eye);

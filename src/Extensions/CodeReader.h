@@ -62,14 +62,15 @@ public:
 
     // Reads a camera's consecutive frames for their first code within a bounded time per
     // frame. Each frame gets the common pass; when that decodes nothing, the frame gets one
-    // of the extra passes of Scope::FirstCode, in turn, each costing at most about half of
-    // the common pass. A code that only an extra pass reads (a light-on-dark code, an Aztec or
+    // of the extra passes of Scope::FirstCode, in turn, each costing a small part of
+    // the common pass (zbar, which costs several common passes on a busy frame, is left to
+    // still images). A code that only an extra pass reads (a light-on-dark code, an Aztec or
     // Data Matrix symbol away from the middle) is found within `extraPasses` frames while it
     // stays in view. One reader per camera; not thread-safe.
     class FrameReader
     {
     public:
-        static constexpr int extraPasses = 5;
+        static constexpr int extraPasses = 9;
 
         QList<FoundCode> read(const LuminanceView& frame);
 

@@ -56,6 +56,9 @@ ZXing::Results readSymbols(const LuminanceView& view, BarcodeFormats formats,
     hints.setFormats(formats);
     if (formats.testFlags(linearFormats()))
         hints.setMaxNumberOfSymbols(1);
+    // A scan of a single line (or two) cannot show a barcode on several lines.
+    if (view.height < 3)
+        hints.setMinLineCount(1);
     try {
         return ZXing::ReadBarcodes(ZXing::ImageView(view.data, view.width, view.height,
                                                     ZXing::ImageFormat::Lum, view.rowStride,
@@ -217,21 +220,37 @@ QList<FoundCode> CodeSearch::runCommonAndStep(int step)
     commonPass(m_image, true);
     if (!m_decoded) {
         switch (step) {
-        case 0:
-            addAll(readSymbols(inverted(), matrixFormats(), hints(false)));
+        case 0: {
+            // A light-on-dark symbol held up to the camera is large: half the resolution
+            // reads it at a quarter of the cost.
+            LuminanceBuffer half = LuminanceBuffer::shrunk(m_image, 2);
+            for (std::uint8_t& pixel : half.pixels)
+                pixel ^= 0xff;
+            ZXing::DecodeHints halfHints = hints(false);
+            halfHints.setTryDownscale(false);
+            addAll(readSymbols(half.view(), matrixFormats(), halfHints),
+                   QTransform::fromScale(2, 2));
             break;
-        case 1:
-            addAll(readSymbols(inverted(), linearFormats(), hints(false)));
+        }
+        case 1: {
+            // Barcodes held up to the camera are large enough to be read without the
+            // library's downscaled layers.
+            ZXing::DecodeHints linearHints = hints(false);
+            linearHints.setTryDownscale(false);
+            addAll(readSymbols(inverted(), linearFormats(), linearHints));
             break;
+        }
         case 2:
             aztecPass();
             break;
-        case 3:
-            dataMatrixPass(0, m_image.height / 2);
+        default: {
+            // One Data Matrix band a frame: the one whose middle row is the k-th eighth of
+            // the frame (the middle one is the common pass's).
+            const int k = step - 3 < 3 ? step - 2 : step - 1;
+            const int row = std::max(1, m_image.height / 8) * k;
+            dataMatrixPass(row, row + 1);
             break;
-        default:
-            dataMatrixPass(m_image.height / 2, m_image.height);
-            break;
+        }
         }
     }
     return finish();
@@ -401,8 +420,10 @@ void CodeSearch::turnedLinearPass()
 // turned upright.
 void CodeSearch::aztecPass()
 {
-    constexpr size_t maxCandidates = 12;
-    for (const Bullseye& eye : BullseyeFinder(m_image).find(maxCandidates)) {
+    // A camera frame, read again a few frames later, looks at fewer candidates, once each.
+    const bool still = m_scope == Scope::AllCodes;
+    const size_t maxCandidates = still ? 12 : 3;
+    for (const Bullseye& eye : BullseyeFinder(m_image).find(maxCandidates, still ? 2 : 3)) {
         const LuminanceView source = eye.darkCentre ? m_image : inverted();
         const qreal angle = BullseyeFinder::angle(source, eye);
         // The largest symbol reaches 76 modules from its centre. How the library
@@ -411,7 +432,7 @@ void CodeSearch::aztecPass()
         const qreal radius =
             std::min<qreal>(eye.module * 80, std::max(m_image.width, m_image.height));
         for (const qreal reach : {radius, radius / 4}) {
-            if (reach < eye.module * 8)
+            if (reach < eye.module * 8 || (!still && reach < radius))
                 continue;
             QTransform toImage;
             const LuminanceBuffer window = uprightWindow(source, eye, angle, reach, toImage);

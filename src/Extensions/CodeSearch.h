@@ -25,7 +25,7 @@ public:
     // Every pass the scope asks for.
     QList<FoundCode> run();
     // One camera frame: the common pass, then, when it decodes nothing, the extra pass `step`
-    // (of CodeReader::FrameReader::extraPasses), each costing at most about half of the common
+    // (of CodeReader::FrameReader::extraPasses), each costing a small part of the common
     // pass. Together they look where run() does.
     QList<FoundCode> runCommonAndStep(int step);
     // The common pass alone (a very large picture, its extra passes run on a smaller copy).

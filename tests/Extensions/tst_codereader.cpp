@@ -453,6 +453,9 @@ void TestCodeReader::readsWhatEachFixMadeReadable_data()
                                     << "Code 128" << true;
     QTest::newRow("zbar: QR code of circles") << "qr_code/qrcode-2_qr-circles-1.png"
                                               << "QR Code" << true;
+    // A scan one pixel high.
+    QTest::newRow("EAN-8 on a single line") << "ean_8/ean8-1_single-line.png"
+                                            << "EAN-8" << true;
     // Full ASCII Code 39, from either engine.
     QTest::newRow("full ASCII Code 39") << "code_39/code39-2_1.png"
                                         << "Code 39" << true;

@@ -59,10 +59,14 @@ void TestCodeSearch::passesLookWhereTheCommonPassDoesNot_data()
         << "code_128" << QPointF(0.5, 0.5) << true << "Code 128:Glimmet-128" << 1;
     QTest::newRow("Aztec off the middle")
         << "aztec" << QPointF(0.15, 0.2) << false << "Aztec:Glimmet Aztec" << 2;
-    QTest::newRow("Data Matrix in the top half")
-        << "data_matrix" << QPointF(0.3, 0.2) << false << "Data Matrix:Glimmet DM" << 3;
-    QTest::newRow("Data Matrix in the bottom half")
-        << "data_matrix" << QPointF(0.7, 0.8) << false << "Data Matrix:Glimmet DM" << 4;
+    // One band a frame, its middle row the k-th eighth of the frame's height: 90, 180, 270,
+    // then 450, 540, 630.
+    QTest::newRow("Data Matrix near the top")
+        << "data_matrix" << QPointF(0.3, 0.125) << false << "Data Matrix:Glimmet DM" << 3;
+    QTest::newRow("Data Matrix above the middle")
+        << "data_matrix" << QPointF(0.6, 0.375) << false << "Data Matrix:Glimmet DM" << 5;
+    QTest::newRow("Data Matrix near the bottom")
+        << "data_matrix" << QPointF(0.7, 0.875) << false << "Data Matrix:Glimmet DM" << 8;
 }
 
 void TestCodeSearch::passesLookWhereTheCommonPassDoesNot()
