@@ -16,6 +16,14 @@ constexpr int memoryTiles = 200;
 constexpr qint64 retryAfterMs = 30000;
 constexpr qint64 diskCacheBytes = 200LL * 1024 * 1024;
 
+// The download limit holds for the whole application, however many maps are open.
+int runningEverywhere = 0;
+QList<MapTileLoader*>& loaders()
+{
+    static QList<MapTileLoader*> all;
+    return all;
+}
+
 } // namespace
 
 MapTileLoader::MapTileLoader(QObject* parent)
@@ -27,14 +35,18 @@ MapTileLoader::MapTileLoader(QObject* parent)
     cache->setCacheDirectory(cacheDirectory());
     cache->setMaximumCacheSize(diskCacheBytes);
     m_network->setCache(cache);
+    loaders().append(this);
 }
 
 MapTileLoader::~MapTileLoader()
 {
+    loaders().removeAll(this);
     for (QNetworkReply* reply : std::as_const(m_running)) {
         reply->disconnect(this);
         reply->abort();
+        --runningEverywhere;
     }
+    startWaiting();
 }
 
 void MapTileLoader::setUrlTemplate(const QString& urlTemplate)
@@ -109,7 +121,7 @@ void MapTileLoader::request(const QList<MapTileKey>& keys)
 
 void MapTileLoader::startNext()
 {
-    while (m_running.size() < maxConcurrentDownloads && !m_queue.isEmpty()) {
+    while (runningEverywhere < maxConcurrentDownloads && !m_queue.isEmpty()) {
         const MapTileKey key = m_queue.takeFirst();
         QNetworkRequest request{QUrl(key.url(m_urlTemplate))};
         request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
@@ -122,6 +134,7 @@ void MapTileLoader::startNext()
         request.setTransferTimeout(15000);
         QNetworkReply* reply = m_network->get(request);
         m_running.insert(key, reply);
+        ++runningEverywhere;
         m_peakRunning = std::max(m_peakRunning, int(m_running.size()));
         connect(reply, &QNetworkReply::finished, this,
                 [this, reply, key] { finished(reply, key); });
@@ -131,6 +144,7 @@ void MapTileLoader::startNext()
 void MapTileLoader::finished(QNetworkReply* reply, const MapTileKey& key)
 {
     m_running.remove(key);
+    --runningEverywhere;
     reply->deleteLater();
     QImage image;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -151,4 +165,16 @@ void MapTileLoader::finished(QNetworkReply* reply, const MapTileKey& key)
         emit tileArrived(key);
     }
     startNext();
+    startWaiting();
+}
+
+void MapTileLoader::startWaiting()
+{
+    // A free slot goes to the other maps' waiting tiles too.
+    const QList<MapTileLoader*> all = loaders();
+    for (MapTileLoader* loader : all) {
+        if (runningEverywhere >= maxConcurrentDownloads)
+            break;
+        loader->startNext();
+    }
 }

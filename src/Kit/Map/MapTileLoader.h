@@ -13,9 +13,9 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 // Fetches map tiles politely: a User-Agent naming Glimmet and its version, at most two
-// downloads at a time, and a disk cache under the user's cache folder that keeps each tile
-// as long as the server allows. Decoded tiles stay in memory for redrawing. With downloads
-// off, tiles already in the disk cache are still shown and nothing goes to the network.
+// downloads at a time in the whole application, and a disk cache under the user's cache folder that
+// keeps each tile as long as the server allows. Decoded tiles stay in memory for redrawing. With
+// downloads off, tiles already in the disk cache are still shown and nothing goes to the network.
 class MapTileLoader : public QObject
 {
     Q_OBJECT
@@ -65,6 +65,7 @@ private:
     };
 
     void startNext();
+    static void startWaiting();
     void finished(QNetworkReply* reply, const MapTileKey& key);
 
     QNetworkAccessManager* m_network;

@@ -406,6 +406,27 @@ private slots:
         QCOMPARE(int(server.paths.size()), downloaded);
     }
 
+    // Two maps open at once still download two tiles at a time between them.
+    void downloadLimitAcrossMaps()
+    {
+        TileServer server;
+        MapView a, b;
+        for (MapView* view : {&a, &b}) {
+            view->setTileServer(server.urlTemplate());
+            view->setTilesEnabled(true);
+            view->resize(512, 512);
+        }
+        a.setCenter({-20, -60}, 5);
+        b.setCenter({30, 120}, 5);
+        a.show();
+        b.show();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            a.tileLoader()->tilesFromNetwork() >= 4 && b.tileLoader()->tilesFromNetwork() >= 4 &&
+                a.tileLoader()->downloadsRunning() == 0 && b.tileLoader()->downloadsRunning() == 0,
+            10000);
+        QCOMPARE(server.peakOpen, MapTileLoader::maxConcurrentDownloads);
+    }
+
     // A server that fails leaves a usable map: the ground, its graticule and the pins.
     void failingServerKeepsGraticuleAndPins()
     {
