@@ -1,5 +1,6 @@
 #include "App/MainStoryboard.h"
 
+#include "Controllers/QRCodeAddressTVC.h"
 #include "Controllers/QRCodeTVC.h"
 #include "Controllers/QRMapVC.h"
 #include "Controllers/QRNavigationController.h"
@@ -56,7 +57,7 @@ void MainStoryboard::registerScreens()
     storyboard.registerScreen(QStringLiteral("QRCodeListTVC"),
                               [] { return placeholder("t_qrcodes", "t_tap_plus_to_add"); });
     storyboard.registerScreen(QStringLiteral("QRCodeAddressTVC"),
-                              [] { return placeholder("t_address", nullptr); });
+                              [] { return new QRCodeAddressTVC; });
     storyboard.registerScreen(QStringLiteral("QRCodeCustomizeTVC"),
                               [] { return placeholder("b_customize", nullptr); });
     storyboard.registerScreen(QStringLiteral("QRMapVC"), [] { return new QRMapVC; });
