@@ -7,6 +7,10 @@
         <source>Allow</source>
         <translation>Allow</translation>
     </message>
+    <message id="b_cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
     <message id="b_copy">
         <source>Copy</source>
         <translation>Copy</translation>

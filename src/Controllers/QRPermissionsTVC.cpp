@@ -159,6 +159,7 @@ TableViewCell* QRPermissionsTVC::cellForRow(TableView* tableView, const IndexPat
         cell->labelSubtitle()->show();
         box->hide();
     }
+    cell->labelTitle()->setTextColor(Appearance::label(this));
     cell->labelSubtitle()->setTextColor(Appearance::secondaryLabel(this));
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     cell->setSeparatorVisible(indexPath.section == permissions &&
