@@ -62,7 +62,13 @@ void SaveOne(benchmark::State& state)
         return;
     }
     std::unique_ptr<ContactStore> store = makeStore(eds, QStringLiteral("save"));
+    // The first save reaches the service and opens the address book: timed apart.
     int i = 0;
+    QString warmUp;
+    if (!store->add(card(0), &warmUp)) {
+        state.SkipWithError(qPrintable(warmUp));
+        return;
+    }
     for (auto _ : state) {
         QString error;
         if (!store->add(card(++i), &error)) {

@@ -1,5 +1,6 @@
 #include "App/MainStoryboard.h"
 
+#include "Controllers/QRCodeAddressTVC.h"
 #include "Controllers/QRCodeCustomizeTVC.h"
 #include "Controllers/QRCodeListTVC.h"
 #include "Controllers/QRCodeTVC.h"
@@ -67,7 +68,7 @@ void MainStoryboard::registerScreens()
     storyboard.registerScreen(QStringLiteral("QRCodeListTVC"), [] { return new QRCodeListTVC; });
     storyboard.registerScreen(QStringLiteral("QRSettingsTVC"), [] { return new QRSettingsTVC; });
     storyboard.registerScreen(QStringLiteral("QRCodeAddressTVC"),
-                              [] { return placeholder("t_address", nullptr); });
+                              [] { return new QRCodeAddressTVC; });
     storyboard.registerScreen(QStringLiteral("QRCodeCustomizeTVC"),
                               [] { return new QRCodeCustomizeTVC; });
     storyboard.registerScreen(QStringLiteral("QRMapVC"), [] { return new QRMapVC; });

@@ -190,7 +190,8 @@ void ContactPickerVC::viewDidLoad()
 
     m_table = new TableView(this);
     m_table->registerCell<FKCellBasic>();
-    m_table->setEstimatedRowHeight(56);
+    // One height for every row: long lists lay out at once, without measuring.
+    m_table->setRowHeight(56);
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     m_table->setFocusPolicy(Qt::NoFocus);
@@ -335,13 +336,16 @@ TableViewCell* ContactPickerVC::cellForRow(TableView* tableView, const IndexPath
     const Contact& contact = m_all.at(m_visible.at(indexPath.row)).contact;
     if (cell->imageViewIcon())
         cell->imageViewIcon()->hide();
-    if (cell->labelTitle())
+    if (cell->labelTitle()) {
         cell->labelTitle()->setText(displayName(contact));
-    if (cell->labelSubtitle()) {
-        const QString phones = phoneLine(contact);
-        cell->labelSubtitle()->setText(phones);
-        cell->labelSubtitle()->setVisible(!phones.isEmpty());
+        cell->labelTitle()->setTextColor(Appearance::label(this));
     }
+    if (cell->labelSubtitle()) {
+        cell->labelSubtitle()->setText(phoneLine(contact));
+        cell->labelSubtitle()->setTextColor(Appearance::secondaryLabel(this));
+    }
+    // The row chosen with the arrow keys shows as held.
+    cell->setHighlighted(indexPath.row == m_selectedRow, false);
     cell->setSeparatorVisible(true, 16);
     return cell;
 }
@@ -376,9 +380,13 @@ void ContactPickerVC::moveSelection(int step)
     const int row = std::clamp(m_selectedRow < 0 ? (step > 0 ? 0 : int(m_visible.size()) - 1)
                                                  : m_selectedRow + step,
                                0, int(m_visible.size()) - 1);
+    if (TableViewCell* previous = m_table->cellForRow(IndexPath{0, m_selectedRow}))
+        previous->setHighlighted(false, false);
     m_selectedRow = row;
-    m_table->selectRow(IndexPath{0, row}, false, TableView::ScrollPosition::None);
     m_table->scrollToRow(IndexPath{0, row}, TableView::ScrollPosition::None, false);
+    m_table->layoutIfNeeded();
+    if (TableViewCell* current = m_table->cellForRow(IndexPath{0, row}))
+        current->setHighlighted(true, false);
 }
 
 bool ContactPickerVC::eventFilter(QObject* watched, QEvent* event)

@@ -42,6 +42,12 @@ QRPermissionsTVC::QRPermissionsTVC(QWidget* parent)
 {
     setTitle(Strings::text("t_permissions"));
     navigationItem()->setTitle(title());
+    tableView()->registerCell<FKCellBasic>();
+    tableView()->setEstimatedRowHeight(64);
+    tableView()->setSeparatorStyle(TableView::SeparatorStyle::None);
+    // The page follows changes made elsewhere (an answer to the question, another window).
+    connect(&Permissions::shared(), &Permissions::stateChanged, this,
+            [this] { tableView()->reloadSections({permissions}, TableView::RowAnimation::None); });
 }
 
 QRPermissionsTVC::~QRPermissionsTVC()
@@ -53,17 +59,6 @@ QList<Permissions::Capability> QRPermissionsTVC::capabilities()
 {
     return {Permissions::Capability::Camera, Permissions::Capability::Location,
             Permissions::Capability::Contacts};
-}
-
-void QRPermissionsTVC::viewDidLoad()
-{
-    TableViewController::viewDidLoad();
-    tableView()->registerCell<FKCellBasic>();
-    tableView()->setEstimatedRowHeight(64);
-    tableView()->setSeparatorStyle(TableView::SeparatorStyle::None);
-    // The page follows changes made elsewhere (an answer to the question, another window).
-    connect(&Permissions::shared(), &Permissions::stateChanged, this,
-            [this] { tableView()->reloadSections({permissions}, TableView::RowAnimation::None); });
 }
 
 void QRPermissionsTVC::viewWillAppear(bool animated)
@@ -164,6 +159,7 @@ TableViewCell* QRPermissionsTVC::cellForRow(TableView* tableView, const IndexPat
         cell->labelSubtitle()->show();
         box->hide();
     }
+    cell->labelTitle()->setTextColor(Appearance::label(this));
     cell->labelSubtitle()->setTextColor(Appearance::secondaryLabel(this));
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     cell->setSeparatorVisible(indexPath.section == permissions &&

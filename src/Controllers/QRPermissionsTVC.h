@@ -36,7 +36,6 @@ public:
     void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
 
 protected:
-    void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void changeEvent(QEvent* event) override;
 
