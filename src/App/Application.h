@@ -1,7 +1,7 @@
 #pragma once
 
-// Process entry: a command runs headless (no display needed); no command starts the
-// interface.
+// The interface's start: the main window. (main.cpp starts a command headless, or the
+// gallery, when the arguments ask for one.)
 class Application
 {
 public:

@@ -188,6 +188,7 @@ void TestCodeReader::everySymbology()
 
 void TestCodeReader::realSamples_data()
 {
+    GLIMMET_REQUIRE_SHARED("samples/barcodes");
     QTest::addColumn<QString>("image");
     QTest::addColumn<QString>("symbology");
     QTest::addColumn<QStringList>("accepted");
@@ -261,6 +262,7 @@ void TestCodeReader::realSamples()
 
 void TestCodeReader::photoThatAbortsTheLibrary()
 {
+    GLIMMET_REQUIRE_SHARED("testdata/itf-photo-aborts-zxing-1.4.jpg");
     const QImage photo(
         QStringLiteral(GLIMMET_SHARED_DIR "/testdata/itf-photo-aborts-zxing-1.4.jpg"));
     QVERIFY(!photo.isNull());

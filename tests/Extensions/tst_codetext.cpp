@@ -3,6 +3,7 @@
 #include "Extensions/VCardWriter.h"
 #include "Model/Code.h"
 #include "Model/ManagedObjectContext.h"
+#include "Platform/Clock.h"
 #include "Platform/Strings.h"
 
 #include <QDateTime>
@@ -99,14 +100,15 @@ void TestCodeText::fillFromText()
     QFETCH(QRCodeType, type);
     QFETCH(QRCodeContentType, expected);
     auto code = newCode();
-    const double before = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    // The stamp is the clock's time, to the millisecond.
+    Clock::setSource([] { return QDateTime::fromMSecsSinceEpoch(1765432109876, Qt::UTC); });
     CodeText::fillFromText(*code, text, type);
-    const double after = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    Clock::setSource({});
     QCOMPARE(code->contentType(), expected);
     QCOMPARE(code->type(), type);
     QVERIFY(code->rawValue().has_value());
     QCOMPARE(*code->rawValue(), text);
-    QVERIFY(code->timestamp() >= before - 0.001 && code->timestamp() <= after + 0.001);
+    QCOMPARE(code->timestamp(), 1765432109.876);
     if (text.isEmpty())
         QCOMPARE(CodeText::displayText(*code), Strings::text("t_no_data"));
 }

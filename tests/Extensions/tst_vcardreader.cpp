@@ -78,6 +78,7 @@ private slots:
 
 void TestVCardReader::samples_data()
 {
+    GLIMMET_REQUIRE_SHARED("samples/vcards");
     QTest::addColumn<QString>("name");
     const QStringList files =
         QDir(samplesDir()).entryList({QStringLiteral("*.vcf")}, QDir::Files, QDir::Name);
@@ -416,6 +417,7 @@ void TestVCardReader::malformedGivesNoContact()
 // Cut-off and damaged cards (a QR code read in part) must never bring the reader down.
 void TestVCardReader::damagedSamplesNeverCrash()
 {
+    GLIMMET_REQUIRE_SHARED("samples/vcards");
     const QByteArray sample =
         readFile(samplesDir() + QStringLiteral("/ezvcard_John_Doe_ANDROID.vcf"));
     QVERIFY(!sample.isEmpty());

@@ -262,6 +262,7 @@ void TestVCardWriter::keptPropertiesCannotInject()
 
 void TestVCardWriter::samplesSurviveAnEdit_data()
 {
+    GLIMMET_REQUIRE_SHARED("samples/vcards");
     QTest::addColumn<QString>("file");
     for (const QString& file :
          QDir(samplesDir()).entryList({QStringLiteral("*.vcf")}, QDir::Files, QDir::Name))

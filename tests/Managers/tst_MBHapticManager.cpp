@@ -1,8 +1,8 @@
 #include "support/GlimmetTest.h"
 #include "Managers/MBHapticManager.h"
 #include "Managers/RunAfter.h"
-#include "Platform/RecordingHapticFeedback.h"
 #include "Platform/Settings.h"
+#include "fakes/Platform/RecordingHapticFeedback.h"
 
 #include <QSettings>
 #include <QTest>
@@ -112,5 +112,5 @@ private slots:
 };
 
 // ctest passes "-platform offscreen", which only a GUI application accepts.
-GLIMMET_TEST_MAIN(TestMBHapticManager)
+GLIMMET_TEST_GUILESS_MAIN(TestMBHapticManager)
 #include "tst_MBHapticManager.moc"

@@ -1,3 +1,4 @@
+#include "support/GlimmetTest.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/Location.h"
@@ -418,11 +419,7 @@ private Q_SLOTS:
         store.close();
 
         QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("GLIMMET_DATA_DIR"), dataDir.path());
-        env.insert(QStringLiteral("GLIMMET_STORE_CHILD"), QStringLiteral("1"));
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {});
+        GlimmetTest::startChild(child, dataDir.path());
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
         const QString log = QString::fromUtf8(child.readAllStandardError());
@@ -436,7 +433,7 @@ private Q_SLOTS:
 
     void sharedStoreIsCreatedOnFirstUse()
     {
-        // ctest points GLIMMET_DATA_DIR at a folder of this test's own.
+        // The shared test start points GLIMMET_DATA_DIR at a folder of this run's own.
         QFile::remove(AMCoreData::storePath());
         ManagedObjectContext* context = AMCoreData::context();
         QCOMPARE(AMCoreData::context(), context);
@@ -456,15 +453,17 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[])
+namespace {
+
+// The child process: opens the shared store, which ends the process when it cannot.
+int openSharedStore()
 {
-    QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsSet("GLIMMET_STORE_CHILD")) {
-        AMCoreData::context();
-        return 0;
-    }
-    TestStore test;
-    return QTest::qExec(&test, argc, argv);
+    AMCoreData::context();
+    return 0;
 }
+
+} // namespace
+
+GLIMMET_TEST_GUILESS_MAIN_WITH_CHILD(TestStore, openSharedStore)
 
 #include "tst_store.moc"

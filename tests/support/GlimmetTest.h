@@ -4,9 +4,15 @@
 // XDG folders point into a fresh temporary folder, whatever the environment says, so that no
 // test, however it is started (ctest, an IDE, by hand), can read or write a user's real data.
 
+#include <QCoreApplication>
+#if __has_include(<QApplication>)
 #include <QApplication>
+#define GLIMMET_TEST_HAS_WIDGETS 1
+#endif
 #include <QByteArray>
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -37,28 +43,76 @@ inline void isolate()
     point("XDG_STATE_HOME", "xdg-state");
 }
 
+#ifdef GLIMMET_SHARED_DIR
+// A file or folder of the shared fixtures and real-world samples beside the checkout
+// (../shared: "samples/vcards", "testdata/…"). A clone on its own has none of them.
+inline QString sharedPath(const QString& relative)
+{
+    return QStringLiteral(GLIMMET_SHARED_DIR "/") + relative;
+}
+#endif
+
+// Starts this test binary as a child on `dataDirectory` (a temporary folder of the test's
+// own); the binary must end with GLIMMET_TEST_GUILESS_MAIN_WITH_CHILD.
+inline void startChild(QProcess& process, const QString& dataDirectory)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("GLIMMET_TEST_CHILD"), dataDirectory);
+    process.setProcessEnvironment(environment);
+    process.start(QCoreApplication::applicationFilePath(), {});
+}
+
 } // namespace GlimmetTest
 
-// For tests of widgets and screens.
-#define GLIMMET_TEST_MAIN(TestObject)                                                          \
-    int main(int argc, char* argv[])                                                           \
-    {                                                                                          \
-        GlimmetTest::isolate();                                                                \
-        QApplication app(argc, argv);                                                          \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                               \
-        TestObject tc;                                                                         \
-        QTEST_SET_MAIN_SOURCE_PATH                                                             \
-        return QTest::qExec(&tc, argc, argv);                                                  \
+// Skips the test function (from its _data function too) when the shared fixtures it reads
+// are not beside the checkout, saying so in one line.
+#define GLIMMET_REQUIRE_SHARED(relative)                                                           \
+    do {                                                                                           \
+        if (!QFileInfo::exists(GlimmetTest::sharedPath(QStringLiteral(relative))))                 \
+            QSKIP(qPrintable(QStringLiteral("needs the shared samples (../shared/" relative        \
+                                            "), which are not beside this clone")));               \
+    } while (false)
+
+#ifdef GLIMMET_TEST_HAS_WIDGETS
+// For tests of widgets and screens (they link glimmet_ui).
+#define GLIMMET_TEST_MAIN(TestObject)                                                              \
+    int main(int argc, char* argv[])                                                               \
+    {                                                                                              \
+        GlimmetTest::isolate();                                                                    \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }
+#endif
+
+// For a core test that also starts its own binary as a child process, to watch what a
+// whole process does (how it ends, what it prints). Started with GLIMMET_TEST_CHILD set to a
+// data folder of the parent's making, the binary runs `child()` (returning the exit status)
+// on that folder instead of the tests; see GlimmetTest::startChild.
+#define GLIMMET_TEST_GUILESS_MAIN_WITH_CHILD(TestObject, child)                                    \
+    int main(int argc, char* argv[])                                                               \
+    {                                                                                              \
+        GlimmetTest::isolate();                                                                    \
+        QCoreApplication app(argc, argv);                                                          \
+        if (qEnvironmentVariableIsSet("GLIMMET_TEST_CHILD")) {                                     \
+            qputenv("GLIMMET_DATA_DIR", qgetenv("GLIMMET_TEST_CHILD"));                            \
+            return child();                                                                        \
+        }                                                                                          \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }
 
-// For tests of the core, which never needs a window.
-#define GLIMMET_TEST_GUILESS_MAIN(TestObject)                                                  \
-    int main(int argc, char* argv[])                                                           \
-    {                                                                                          \
-        GlimmetTest::isolate();                                                                \
-        QCoreApplication app(argc, argv);                                                      \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                               \
-        TestObject tc;                                                                         \
-        QTEST_SET_MAIN_SOURCE_PATH                                                             \
-        return QTest::qExec(&tc, argc, argv);                                                  \
+// For tests of the core and the command line, which never need a window.
+#define GLIMMET_TEST_GUILESS_MAIN(TestObject)                                                      \
+    int main(int argc, char* argv[])                                                               \
+    {                                                                                              \
+        GlimmetTest::isolate();                                                                    \
+        QCoreApplication app(argc, argv);                                                          \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }

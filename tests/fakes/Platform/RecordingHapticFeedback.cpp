@@ -1,4 +1,4 @@
-#include "Platform/RecordingHapticFeedback.h"
+#include "fakes/Platform/RecordingHapticFeedback.h"
 
 void RecordingHapticFeedback::prepare()
 {

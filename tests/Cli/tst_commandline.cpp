@@ -20,6 +20,12 @@ struct Result
     QString err;
 };
 
+// A symbol drawn for this repository's tests (tests/data/symbols/SOURCES.md).
+QString symbol(const char* name)
+{
+    return QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/") + QString::fromLatin1(name);
+}
+
 QString sample(const char* name)
 {
     return QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes/") + QString::fromLatin1(name);
@@ -186,6 +192,7 @@ void TestCommandLine::badUsage()
 
 void TestCommandLine::decode()
 {
+    GLIMMET_REQUIRE_SHARED("samples/barcodes");
     const Result result =
         run({QStringLiteral("decode"), sample("qr_code/zxcpp_qrcode-6_10.png"),
              sample("ean_13/zxcpp_ean13-1_29.png"), sample("aztec/zxcpp_aztec-1_Historico.png"),
@@ -198,6 +205,7 @@ void TestCommandLine::decode()
 
 void TestCommandLine::decodeJson()
 {
+    GLIMMET_REQUIRE_SHARED("samples/barcodes");
     // A contact card, made by the encode command, next to a link and a barcode.
     const QString card = path(QStringLiteral("card.png"));
     QCOMPARE(run({QStringLiteral("encode"), QStringLiteral("-o"), card, QStringLiteral("-")},
@@ -250,15 +258,15 @@ void TestCommandLine::decodeExitCodes_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QStringList>("named");
-    const QString good = sample("qr_code/zxcpp_qrcode-6_10.png");
+    const QString good = symbol("qr_code.png");
     const QString blank = path(QStringLiteral("blank.png"));
     const QString missing = path(QStringLiteral("missing.png"));
     const QString text = path(QStringLiteral("not-an-image.png"));
     QTest::newRow("no code") << QStringList{blank} << 1 << QString() << QStringList{blank};
     QTest::newRow("one of two without a code")
-        << QStringList{good, blank} << 1 << QStringLiteral("1234567890\n") << QStringList{blank};
+        << QStringList{good, blank} << 1 << QStringLiteral("Glimmet QR\n") << QStringList{blank};
     QTest::newRow("missing file") << QStringList{missing, good} << 2
-                                  << QStringLiteral("1234567890\n") << QStringList{missing};
+                                  << QStringLiteral("Glimmet QR\n") << QStringList{missing};
     QTest::newRow("not an image") << QStringList{text} << 2 << QString() << QStringList{text};
     QTest::newRow("unreadable and empty")
         << QStringList{blank, text} << 2 << QString() << QStringList{blank, text};
@@ -281,7 +289,7 @@ void TestCommandLine::decodeExitCodes()
 
 void TestCommandLine::decodeStandardInput()
 {
-    QFile file(sample("ean_8/zxcpp_ean8-1_3.png"));
+    QFile file(symbol("ean_8.png"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const Result result = run({QStringLiteral("decode"), QStringLiteral("-")}, file.readAll());
     QCOMPARE(result.exitCode, 0);
@@ -465,7 +473,7 @@ void TestCommandLine::inspectContact()
 void TestCommandLine::leavesTheUsersStoreAlone()
 {
     // Every command above ran with this data folder: none wrote a store or settings there.
-    QVERIFY(run({QStringLiteral("decode"), sample("qr_code/zxcpp_qrcode-6_10.png")}).exitCode == 0);
+    QVERIFY(run({QStringLiteral("decode"), symbol("qr_code.png")}).exitCode == 0);
     QCOMPARE(QDir(m_dataDir).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 

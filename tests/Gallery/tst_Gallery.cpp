@@ -1,11 +1,11 @@
 #include "support/GlimmetTest.h"
+#include "Gallery/Gallery.h"
 #include "Kit/Animation/Animator.h"
+#include "Kit/Controls/SPSegmentedControl.h"
 #include "Kit/Navigation/AppWindow.h"
 #include "Kit/Popups/FQValuePicker.h"
-#include "Kit/Controls/SPSegmentedControl.h"
 #include "Kit/Table/TableView.h"
 #include "Platform/Strings.h"
-#include "Views/Gallery.h"
 #include "Views/QRCellCode.h"
 
 #include <QScrollArea>

@@ -4,8 +4,8 @@
 
 #include <QStringList>
 
-// Test double: records every signal as a line of text ("prepare", "impact 1",
-// "notify warning"), in the order given.
+// A haptic backend for tests: records every signal as a line of text ("prepare",
+// "impact 1", "notify warning"), in the order given.
 class RecordingHapticFeedback : public HapticFeedback
 {
 public:

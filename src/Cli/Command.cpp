@@ -1,0 +1,144 @@
+#include "Cli/Command.h"
+
+#include "Model/Code.h"
+#include "Model/ManagedObjectContext.h"
+
+#include <QCommandLineParser>
+#include <QIODevice>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+Command::Command(QString name, QString summary, QString description)
+    : m_name(std::move(name))
+    , m_summary(std::move(summary))
+    , m_description(std::move(description))
+{}
+
+Command::~Command() = default;
+
+QString Command::program()
+{
+    return QStringLiteral("glimmet");
+}
+
+int Command::execute(const QStringList& arguments, const CommandStreams& streams)
+{
+    m_streams = &streams;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(m_description);
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help."));
+    parser.addOption(help);
+    addOptions(parser);
+    int status = Success;
+    if (!parser.parse(QStringList{program()} + arguments)) {
+        status = usageError(parser.errorText());
+    } else if (parser.isSet(help)) {
+        // Qt's help names the executable's path; name the command instead.
+        QString text = parser.helpText();
+        const qsizetype options = text.indexOf(QLatin1String(" [options]"));
+        if (text.startsWith(QLatin1String("Usage: ")) && options > 0)
+            text.replace(7, options - 7, program() + QLatin1Char(' ') + m_name);
+        out() << text;
+    } else {
+        status = run(parser);
+    }
+    out().flush();
+    err().flush();
+    m_streams = nullptr;
+    return status;
+}
+
+int Command::usageError(QTextStream& err, const QString& command, const QString& message)
+{
+    const QString who = command.isEmpty() ? program() : program() + QLatin1Char(' ') + command;
+    err << who << ": " << message << '\n';
+    err << "Run \"" << who << " --help\" for help.\n";
+    err.flush();
+    return BadUsage;
+}
+
+int Command::usageError(const QString& message) const
+{
+    return usageError(err(), m_name, message);
+}
+
+int Command::inputError(const QString& message) const
+{
+    err() << program() << ' ' << m_name << ": " << message << '\n';
+    err().flush();
+    return BadUsage;
+}
+
+bool Command::textArgument(const QCommandLineParser& parser, QString& text, int& status) const
+{
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1) {
+        status = usageError(positional.isEmpty()
+                                ? QStringLiteral("no TEXT given")
+                                : QStringLiteral("one TEXT expected, got %1 (quote a text with "
+                                                 "spaces)")
+                                      .arg(positional.size()));
+        return false;
+    }
+    if (positional.first() != QLatin1String("-")) {
+        text = positional.first();
+        return true;
+    }
+    QByteArray bytes;
+    if (!readInput(bytes)) {
+        status = inputError(QStringLiteral("cannot read standard input"));
+        return false;
+    }
+    text = QString::fromUtf8(bytes);
+    return true;
+}
+
+bool Command::readInput(QByteArray& bytes) const
+{
+    QIODevice& input = m_streams->input;
+    if (!input.isOpen() && !input.open(QIODevice::ReadOnly))
+        return false;
+    bytes = input.readAll();
+    return true;
+}
+
+std::shared_ptr<Code> Command::newCode()
+{
+    if (!m_context) {
+        m_directory = std::make_unique<QTemporaryDir>();
+        if (!m_directory->isValid())
+            return nullptr;
+        StoreError error;
+        m_context = ManagedObjectContext::open(
+            m_directory->filePath(QStringLiteral("Glimmet.sqlite")), &error);
+        if (!m_context)
+            return nullptr;
+    }
+    return m_context->insert<Code>();
+}
+
+void Command::forget(const std::shared_ptr<Code>& code)
+{
+    if (m_context && code)
+        m_context->deleteObject(code);
+}
+
+QString Command::typeName(QRCodeType type)
+{
+    return type == QRCodeType::bar ? QStringLiteral("bar") : QStringLiteral("qr");
+}
+
+QString Command::contentTypeName(QRCodeContentType type)
+{
+    switch (type) {
+    case QRCodeContentType::url:
+        return QStringLiteral("url");
+    case QRCodeContentType::vcard:
+        return QStringLiteral("vcard");
+    case QRCodeContentType::string:
+        break;
+    }
+    return QStringLiteral("string");
+}

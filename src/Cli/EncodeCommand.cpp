@@ -1,0 +1,129 @@
+#include "Cli/EncodeCommand.h"
+
+#include "Extensions/CodeText.h"
+#include "Model/Code.h"
+#include "Model/Style.h"
+#include "Platform/HexColor.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+
+namespace {
+
+// Whether the text is a colour the hex colour reader reads (it answers any other text with
+// the fallback it is given).
+bool isColourText(const QString& text)
+{
+    return HexColor::read(text, Qt::red) == HexColor::read(text, Qt::blue);
+}
+
+} // namespace
+
+EncodeCommand::EncodeCommand()
+    : Command(QStringLiteral("encode"), QStringLiteral("Write the image of a code holding a text"),
+              QStringLiteral("Writes the image of a code holding TEXT."))
+    , m_barcode(QStringLiteral("barcode"),
+                QStringLiteral("A Code 128 barcode instead of a QR code."))
+    , m_share(QStringLiteral("share"),
+              QStringLiteral("The share image: the code on its background, 512 x 512 points "
+                             "(512 x 256 for a barcode), rounded corners."))
+    , m_foreground(QStringLiteral("foreground"),
+                   QStringLiteral("Colour of the code, #RGB, #RRGGBB or #RRGGBBAA (default "
+                                  "#000000)."),
+                   QStringLiteral("COLOR"))
+    , m_background(QStringLiteral("background"),
+                   QStringLiteral("Colour behind the code (default #FFFFFF). Without --share the "
+                                  "code image has a transparent ground unless this is given."),
+                   QStringLiteral("COLOR"))
+    , m_scale(QStringLiteral("scale"),
+              QStringLiteral("Pixels a point of the share image (default 2)."),
+              QStringLiteral("FACTOR"), QStringLiteral("2"))
+    , m_output({QStringLiteral("o"), QStringLiteral("output")},
+               QStringLiteral("The image file to write (PNG, or the format its name ends in)."),
+               QStringLiteral("OUT"))
+{}
+
+void EncodeCommand::addOptions(QCommandLineParser& parser)
+{
+    parser.addOptions({m_barcode, m_share, m_foreground, m_background, m_scale, m_output});
+    parser.addPositionalArgument(QStringLiteral("TEXT"),
+                                 QStringLiteral("The code's text; - for standard input."));
+}
+
+int EncodeCommand::run(const QCommandLineParser& parser)
+{
+    QString text;
+    int status = Success;
+    if (!textArgument(parser, text, status))
+        return status;
+    const QString out = parser.value(m_output);
+    if (out.isEmpty())
+        return usageError(QStringLiteral("no output file given (-o OUT.png)"));
+    for (const QCommandLineOption* colour : {&m_foreground, &m_background}) {
+        if (parser.isSet(*colour) && !isColourText(parser.value(*colour)))
+            return usageError(QStringLiteral("'%1' is not a colour: use #RGB, #RRGGBB or #RRGGBBAA")
+                                  .arg(parser.value(*colour)));
+    }
+    bool scaleOk = false;
+    const qreal factor = parser.value(m_scale).toDouble(&scaleOk);
+    if (!scaleOk || factor < 0.25 || factor > 8)
+        return usageError(
+            QStringLiteral("'%1' is not a scale from 0.25 to 8").arg(parser.value(m_scale)));
+
+    const auto code = newCode();
+    if (!code)
+        return inputError(QStringLiteral("cannot make a temporary store"));
+    const QRCodeType type = parser.isSet(m_barcode) ? QRCodeType::bar : QRCodeType::qr;
+    CodeText::fillFromText(*code, text, type);
+    code->setIsOwn(true);
+    const auto style = CodeImages::ensureStyle(*code);
+    if (parser.isSet(m_foreground))
+        style->setForeground(parser.value(m_foreground));
+    if (parser.isSet(m_background))
+        style->setBackground(parser.value(m_background));
+
+    CodeImages::Problem problem = CodeImages::Problem::None;
+    QImage image = CodeImages::codeImage(*code, &problem);
+    if (image.isNull())
+        return inputError(undrawable(text, type, problem));
+    if (parser.isSet(m_share)) {
+        image = CodeImages::shareImage(*code, factor);
+    } else if (parser.isSet(m_background)) {
+        QImage filled(image.size(), QImage::Format_ARGB32_Premultiplied);
+        filled.fill(HexColor::read(parser.value(m_background)));
+        QPainter(&filled).drawImage(0, 0, image);
+        image = filled;
+    }
+
+    QImageWriter writer(out);
+    if (QFileInfo(out).suffix().isEmpty())
+        writer.setFormat("png");
+    if (!writer.write(image))
+        return inputError(QStringLiteral("cannot write '%1': %2").arg(out, writer.errorString()));
+    return Success;
+}
+
+QString EncodeCommand::undrawable(const QString& text, QRCodeType type, CodeImages::Problem problem)
+{
+    if (problem == CodeImages::Problem::NotAscii) {
+        QString offending;
+        for (QChar c : text) {
+            if (c.unicode() > 127) {
+                offending = c;
+                break;
+            }
+        }
+        return QStringLiteral("a barcode holds ASCII characters only, and the text has '%1': "
+                              "make a QR code instead (leave out --barcode)")
+            .arg(offending);
+    }
+    if (type == QRCodeType::qr)
+        return QStringLiteral("the text is %1 bytes long in UTF-8; a QR code holds at most %2")
+            .arg(text.toUtf8().size())
+            .arg(CodeImages::qrCapacity);
+    return QStringLiteral("the text (%1 characters) is too long to draw as a barcode")
+        .arg(text.size());
+}
