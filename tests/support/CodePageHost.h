@@ -13,7 +13,7 @@
 #include "Kit/Popups/Toast.h"
 #include "Kit/Table/TableView.h"
 #include "Managers/MBHapticManager.h"
-#include "Platform/RecordingHapticFeedback.h"
+#include "fakes/Platform/RecordingHapticFeedback.h"
 
 #include <QPointer>
 #include <QTest>
