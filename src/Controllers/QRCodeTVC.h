@@ -14,7 +14,6 @@
 #include "Views/QRCellSwitchDelegate.h"
 #include "Views/QRCellTextFieldDelegate.h"
 
-#include <QGeoCoordinate>
 #include <QList>
 #include <QPointer>
 #include <memory>
@@ -22,6 +21,15 @@
 
 class Code;
 class QRCellCodeItem;
+
+// A position of the device, in degrees.
+struct QGeoCoordinate
+{
+    double lat = 0;
+    double lon = 0;
+    double latitude() const { return lat; }
+    double longitude() const { return lon; }
+};
 class QRCellSwitch;
 class QWidget;
 
