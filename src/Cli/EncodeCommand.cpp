@@ -1,5 +1,6 @@
 #include "Cli/EncodeCommand.h"
 
+#include "Extensions/CodeSvg.h"
 #include "Extensions/CodeText.h"
 #include "Model/Code.h"
 #include "Model/Style.h"
@@ -42,7 +43,8 @@ EncodeCommand::EncodeCommand()
               QStringLiteral("Pixels a point of the share image (default 2)."),
               QStringLiteral("FACTOR"), QStringLiteral("2"))
     , m_output({QStringLiteral("o"), QStringLiteral("output")},
-               QStringLiteral("The image file to write (PNG, or the format its name ends in)."),
+               QStringLiteral("The image file to write (PNG, or the format its name ends in; "
+                              "OUT.svg writes a vector drawing)."),
                QStringLiteral("OUT"))
 {}
 
@@ -89,6 +91,15 @@ int EncodeCommand::run(const QCommandLineParser& parser)
     QImage image = CodeImages::codeImage(*code, &problem);
     if (image.isNull())
         return inputError(undrawable(text, type, problem));
+    if (QFileInfo(out).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
+        // As the pictures: a transparent ground unless a background is asked for.
+        if (!parser.isSet(m_background) && !parser.isSet(m_share))
+            style->setBackground(HexColor::write(Qt::transparent, true));
+        const QString error = CodeSvg::save(*code, out);
+        if (!error.isEmpty())
+            return inputError(QStringLiteral("cannot write '%1': %2").arg(out, error));
+        return Success;
+    }
     if (parser.isSet(m_share)) {
         image = CodeImages::shareImage(*code, factor);
     } else if (parser.isSet(m_background)) {

@@ -14,7 +14,6 @@
 #include "Views/QRCellSwitchDelegate.h"
 #include "Views/QRCellTextFieldDelegate.h"
 
-#include <QGeoCoordinate>
 #include <QList>
 #include <QPointer>
 #include <memory>
@@ -22,6 +21,15 @@
 
 class Code;
 class QRCellCodeItem;
+
+// A position of the device, in degrees.
+struct DevicePosition
+{
+    double lat = 0;
+    double lon = 0;
+    double latitude() const { return lat; }
+    double longitude() const { return lon; }
+};
 class QRCellSwitch;
 class QWidget;
 
@@ -74,8 +82,8 @@ public:
     // address. Read by the confirmed save.
     bool saveLocation() const { return m_saveLocation; }
     void setSaveLocation(bool save) { m_saveLocation = save; }
-    std::optional<QGeoCoordinate> userLocation() const { return m_userLocation; }
-    void setUserLocation(const std::optional<QGeoCoordinate>& location)
+    std::optional<DevicePosition> userLocation() const { return m_userLocation; }
+    void setUserLocation(const std::optional<DevicePosition>& location)
     {
         m_userLocation = location;
     }
@@ -182,7 +190,7 @@ private:
     QRCodeTVCMode m_mode = QRCodeTVCMode::add;
     QPointer<QWidget> m_toolbarTextField;
     bool m_saveLocation = false;
-    std::optional<QGeoCoordinate> m_userLocation;
+    std::optional<DevicePosition> m_userLocation;
     std::optional<QString> m_userAddress;
     QList<QRCodeContent> m_content;
     QList<QRCodeActionPair> m_actions;

@@ -7,7 +7,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,6 +59,7 @@ private slots:
     void encodeReadsBack_data();
     void encodeReadsBack();
     void encodeColoursAndShare();
+    void encodeSvgReadsBack();
     void encodeStandardInputUnchanged();
     void encodeFailures();
     void inspect();
@@ -340,6 +343,37 @@ void TestCommandLine::encodeReadsBack()
     QCOMPARE(codes.size(), 1);
     QCOMPARE(codes.first().symbology, symbology);
     QCOMPARE(codes.first().text, std::optional<QString>(text));
+}
+
+// The format follows the file's name: OUT.svg is a vector drawing any viewer shows.
+void TestCommandLine::encodeSvgReadsBack()
+{
+    for (const bool barcode : {false, true}) {
+        const QString text =
+            barcode ? QStringLiteral("GLIMMET-SVG-7") : QStringLiteral("Grüße als SVG");
+        const QString out = path(QStringLiteral("encoded.SVG"));
+        QFile::remove(out);
+        QStringList arguments{QStringLiteral("encode"),
+                              QStringLiteral("--background"),
+                              QStringLiteral("#FFFFFF"),
+                              QStringLiteral("-o"),
+                              out,
+                              text};
+        if (barcode)
+            arguments.insert(1, QStringLiteral("--barcode"));
+        const Result result = run(arguments);
+        QCOMPARE(result.exitCode, 0);
+        QSvgRenderer renderer(out);
+        QVERIFY(renderer.isValid());
+        QImage image(renderer.defaultSize(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        painter.end();
+        const auto codes = CodeReader::read(image);
+        QCOMPARE(codes.size(), 1);
+        QCOMPARE(codes.first().text, std::optional<QString>(text));
+    }
 }
 
 void TestCommandLine::encodeColoursAndShare()

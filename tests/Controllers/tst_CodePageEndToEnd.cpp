@@ -89,7 +89,11 @@ void answerFileDialogWith(const QString& path)
     QTimer::singleShot(50, [path] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) {
-                dialog->selectFile(path);
+                // Typed into the name field: selectFile() settles only once the folder has
+                // been read, which may be after the dialog was accepted.
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name);
+                name->setText(path);
                 static_cast<QDialog*>(dialog)->accept(); // as its Save button does
                 return;
             }

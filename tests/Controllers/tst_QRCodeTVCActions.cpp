@@ -235,7 +235,7 @@ private slots:
         CodePageHost host(code, QRCodeTVCMode::add);
         host.page->setSaveLocation(switchOn);
         if (position) {
-            host.page->setUserLocation(QGeoCoordinate(47.37, 8.54));
+            host.page->setUserLocation(DevicePosition{47.37, 8.54});
             host.page->setUserAddress(QStringLiteral("Zürich"));
         }
         host.page->onDone();

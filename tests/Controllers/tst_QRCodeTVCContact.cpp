@@ -10,7 +10,7 @@
 #include "Platform/Permissions.h"
 #include "Platform/Strings.h"
 #include "Views/QRCellTextField.h"
-#include "fakes/FakeContactStore.h"
+#include "fakes/Platform/FakeContactStore.h"
 #include "support/CodePageHost.h"
 #include "support/GlimmetTest.h"
 

@@ -140,5 +140,5 @@ private slots:
     }
 };
 
-GLIMMET_TEST_MAIN(TestCodeSvg)
+GLIMMET_TEST_GUILESS_MAIN(TestCodeSvg)
 #include "tst_codesvg.moc"
