@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controllers/CodeScreen.h"
+
 #include "Controllers/QRAddressContent.h"
 #include "Controllers/QRCodeTVCMode.h"
 #include "Kit/Table/TableViewController.h"
@@ -14,7 +16,7 @@ class QRCellAddressField;
 // postal address as titled fields. A created card's fields are edited (a tap on the row opens
 // the field) and every finished field is written back into the card; a scanned card's are
 // only shown. The code page sets code and mode before pushing it.
-class QRCodeAddressTVC : public TableViewController
+class QRCodeAddressTVC : public TableViewController, public CodeScreen
 {
     Q_OBJECT
 public:
@@ -29,9 +31,9 @@ public:
     ~QRCodeAddressTVC() override;
 
     std::shared_ptr<Code> code() const { return m_code; }
-    void setCode(const std::shared_ptr<Code>& code) { m_code = code; }
+    void setCode(const std::shared_ptr<Code>& code) override { m_code = code; }
     QRCodeTVCMode mode() const { return m_mode; }
-    void setMode(QRCodeTVCMode mode) { m_mode = mode; }
+    void setMode(QRCodeTVCMode mode) override { m_mode = mode; }
     // The slim bar with a Done button shown at the bottom while a field is being edited.
     QWidget* toolbarTextField() const { return m_toolbarTextField; }
 

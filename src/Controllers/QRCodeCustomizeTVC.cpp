@@ -143,9 +143,9 @@ QRCodeCustomizeTVC::QRCodeCustomizeTVC(QWidget* parent)
     connect(qApp, &QCoreApplication::aboutToQuit, this, &QRCodeCustomizeTVC::saveIfViewing);
 }
 
-void QRCodeCustomizeTVC::setCode(std::shared_ptr<Code> code)
+void QRCodeCustomizeTVC::setCode(const std::shared_ptr<Code>& code)
 {
-    m_code = std::move(code);
+    m_code = code;
     if (isViewLoaded())
         reloadContent();
 }

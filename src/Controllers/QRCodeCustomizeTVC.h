@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controllers/CodeScreen.h"
+
 #include "Controllers/QRCodeCustomizeSection.h"
 #include "Controllers/QRCodeTVCMode.h"
 #include "Kit/Table/TableViewController.h"
@@ -16,7 +18,7 @@ class Style;
 // its text and a swatch; choosing one opens a colour picker) and a reset button. Every
 // change goes straight into the code's style. Under the preview the editor says when the
 // colours make the code hard to scan, which it finds by reading the drawn code back.
-class QRCodeCustomizeTVC : public TableViewController
+class QRCodeCustomizeTVC : public TableViewController, public CodeScreen
 {
     Q_OBJECT
 
@@ -32,12 +34,12 @@ public:
 
     // Set by the opener before the screen is shown.
     std::shared_ptr<Code> code() const { return m_code; }
-    void setCode(std::shared_ptr<Code> code);
+    void setCode(const std::shared_ptr<Code>& code) override;
     // In add mode the code page's confirmed save stores the colours (and Cancel drops them);
     // in view mode the editor stores them itself when it is left. Opened from a saved code
     // unless told otherwise.
     QRCodeTVCMode mode() const { return m_mode; }
-    void setMode(QRCodeTVCMode mode) { m_mode = mode; }
+    void setMode(QRCodeTVCMode mode) override { m_mode = mode; }
 
     // The section's title: the colour rows' texts, empty for the other rows.
     static QString sectionTitle(QRCodeCustomizeSection section);
