@@ -24,7 +24,7 @@
 
 namespace {
 
-struct Spec
+struct Entry
 {
     QString text;
     QRCodeType type = QRCodeType::qr;
@@ -33,19 +33,19 @@ struct Spec
     std::optional<QString> address = std::nullopt;
 };
 
-std::shared_ptr<Code> add(const Spec& spec)
+std::shared_ptr<Code> add(const Entry& entry)
 {
     ManagedObjectContext* context = AMCoreData::context();
     auto code = context->insert<Code>();
-    code->setRawValue(spec.text);
-    code->setType(spec.type);
-    code->setTimestamp(spec.timestamp);
-    code->setFavorite(spec.favorite);
-    if (spec.address) {
+    code->setRawValue(entry.text);
+    code->setType(entry.type);
+    code->setTimestamp(entry.timestamp);
+    code->setFavorite(entry.favorite);
+    if (entry.address) {
         auto location = context->insert<Location>();
-        location->setAddress(*spec.address == QLatin1String("<none>")
+        location->setAddress(*entry.address == QLatin1String("<none>")
                                  ? std::nullopt
-                                 : std::optional<QString>(*spec.address));
+                                 : std::optional<QString>(*entry.address));
         code->setLocation(location);
     }
     code->save();
@@ -55,7 +55,7 @@ std::shared_ptr<Code> add(const Spec& spec)
 std::shared_ptr<Code> add(const QString& text, QRCodeType type, double timestamp,
                           bool favorite = false)
 {
-    return add(Spec{text, type, timestamp, favorite, std::nullopt});
+    return add(Entry{text, type, timestamp, favorite, std::nullopt});
 }
 
 void clearStore()
@@ -342,12 +342,12 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(QString, identifier);
-        Spec spec{QStringLiteral("x"), QRCodeType::qr, 1, false, std::nullopt};
+        Entry entry{QStringLiteral("x"), QRCodeType::qr, 1, false, std::nullopt};
         if (address == QLatin1String("<empty>"))
-            spec.address = QString(QLatin1String(""));
+            entry.address = QString(QLatin1String(""));
         else if (!address.isEmpty())
-            spec.address = address;
-        add(spec);
+            entry.address = address;
+        add(entry);
         Screen screen;
         TableViewCell* cell = screen.cell(0);
         QVERIFY(qobject_cast<QRCellCode*>(cell));
