@@ -9,6 +9,8 @@ const QStringList& directSchemes()
     static const QStringList schemes = {
         QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
         QStringLiteral("tel"),  QStringLiteral("sms"),   QStringLiteral("geo"),
+        // The software centre's own page of an application (the settings' rate row).
+        QStringLiteral("appstream"),
     };
     return schemes;
 }

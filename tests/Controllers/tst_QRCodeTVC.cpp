@@ -12,17 +12,15 @@
 #include "Platform/Strings.h"
 #include "Views/QRCellButton.h"
 #include "Views/QRCellCodeItem.h"
+#include "Controllers/QRScannerVC.h"
+#include "Platform/CameraSource.h"
+#include "Platform/Permissions.h"
 #include "Views/QRCellTextField.h"
 #include "support/CodePageHost.h"
 #include "support/GlimmetTest.h"
 
 #include <QLineEdit>
 
-// Stands in for the camera screen: the page recognises it by its class name.
-class QRScannerVC : public ViewController
-{
-    Q_OBJECT
-};
 
 namespace {
 
@@ -421,6 +419,10 @@ private slots:
         QFETCH(bool, deleted);
         auto code = makeCode(QStringLiteral("scanned"), QRCodeType::qr, false);
         AppWindow window;
+        // The real camera screen, without a camera: no device is opened.
+        Permissions::shared().setState(Permissions::Capability::Camera,
+                                       Permissions::State::Authorized);
+        QRScannerVC::setCameraFactory([] { return std::unique_ptr<CameraSource>(); });
         ViewController* root = scannerRoot ? new QRScannerVC : new ViewController;
         auto* navigation = new QRNavigationController(root);
         window.setRootViewController(navigation);

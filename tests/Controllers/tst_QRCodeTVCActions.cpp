@@ -3,6 +3,7 @@
 #include "Extensions/CodeImages.h"
 #include "Extensions/CodeText.h"
 #include "Kit/Popups/SharePresenter.h"
+#include "fakes/Kit/Popups/RecordingSharePresenter.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/Location.h"

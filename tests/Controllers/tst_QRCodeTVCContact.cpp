@@ -211,8 +211,12 @@ private slots:
                                          << "alert:" + Strings::text("msg_invalid_contact");
         QTest::newRow("access refused before")
             << card << int(Permissions::State::Denied) << "" << 0 << "pushed:QRPermissionsTVC";
+        // The question names where contacts would go; declining it saves nothing.
         QTest::newRow("not asked yet, the question declined")
-            << card << int(Permissions::State::NotDetermined) << "" << 0 << "";
+            << card << int(Permissions::State::NotDetermined) << "" << 0
+            << "alert:" + Strings::text("msg_allow_contacts")
+                              .arg(Strings::text("t_contacts_folder_named")
+                                       .arg(QStringLiteral("test address book")));
     }
     void saveContact()
     {

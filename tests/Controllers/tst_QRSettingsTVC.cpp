@@ -6,6 +6,7 @@
 #include "Kit/Popups/AlertController.h"
 #include "Kit/Popups/FQValuePicker.h"
 #include "Kit/Popups/SharePresenter.h"
+#include "fakes/Kit/Popups/RecordingSharePresenter.h"
 #include "Managers/MBHapticManager.h"
 #include "Platform/Settings.h"
 #include "Platform/Strings.h"

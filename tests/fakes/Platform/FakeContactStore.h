@@ -9,6 +9,7 @@ public:
     QList<QByteArray> added;
     QString refusal; // non-empty: add() fails with this message
 
+    Backend backend() const override { return Backend::Vdir; }
     QString description() const override { return QStringLiteral("test address book"); }
     bool add(const QByteArray& vcard, QString* error) override
     {
