@@ -75,8 +75,8 @@ private Q_SLOTS:
         if (const QString shot = qEnvironmentVariable("GLIMMET_SCREENSHOT"); !shot.isEmpty())
             window.grab().save(shot);
 
-        // Launching does not open the store.
-        QVERIFY(!QFile::exists(AMCoreData::storePath()));
+        // The store opens when the first list fetches its codes.
+        QVERIFY(QFile::exists(AMCoreData::storePath()));
         delegate.setWindow(nullptr);
     }
 

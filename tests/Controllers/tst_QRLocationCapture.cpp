@@ -1,4 +1,6 @@
 #include "Controllers/QRLocationCapture.h"
+#include "Kit/Popups/AlertController.h"
+#include "Platform/Strings.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/Location.h"
@@ -209,10 +211,15 @@ private slots:
         QFETCH(bool, switchStaysOn);
         QFETCH(bool, tracking);
         setLocationAccess(Permissions::State(access));
+        // The question, when there is one, is declined.
+        AlertController::setPresentationHook([](AlertController* alert) {
+            alert->triggerAction(Strings::text("b_dont_allow"));
+        });
         Page page = openPage();
         QCOMPARE(page.capture->isTracking(), access == int(Permissions::State::Authorized));
         QSignalSpy switchRow(page.capture.get(), &QRLocationCapture::saveLocationRowChanged);
         page.capture->switchChanged(true);
+        AlertController::setPresentationHook({});
         QTRY_COMPARE(page.capture->saveLocation(), switchStaysOn);
         QCOMPARE(switchRow.isEmpty(), switchStaysOn);
         QCOMPARE(page.capture->isTracking(), tracking);
@@ -328,5 +335,5 @@ private slots:
     }
 };
 
-GLIMMET_TEST_GUILESS_MAIN(TestQRLocationCapture)
+GLIMMET_TEST_MAIN(TestQRLocationCapture)
 #include "tst_QRLocationCapture.moc"

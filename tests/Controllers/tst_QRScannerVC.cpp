@@ -319,9 +319,12 @@ private slots:
         QVERIFY(m_camera->running);
         QVERIFY(m_scanner->isPulsing());
         QCOMPARE(frameCentre(), screenCentre());
+        // Going back to the camera dropped the unsaved first record; the same code read
+        // again is a new record of its own.
+        QCOMPARE(allCodes().size(), 0);
         showToCamera(scene(QStringLiteral("qr_code")));
         QVERIFY(codePage());
-        QCOMPARE(allCodes().size(), 2);
+        QCOMPARE(allCodes().size(), 1);
     }
 
     void torch_data()
@@ -615,7 +618,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(codePage(), 20000);
         QCOMPARE(*codePage()->code()->rawValue(), QStringLiteral("https://glimmet.example/two"));
         QCOMPARE(codePage()->code()->contentKind(), QRCodeContentType::url);
-        QCOMPARE(allCodes().size(), 2);
+        // The first, unsaved, went when the page went back to the camera.
+        QCOMPARE(allCodes().size(), 1);
     }
 };
 

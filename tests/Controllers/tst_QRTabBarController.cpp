@@ -234,7 +234,9 @@ private slots:
         QVERIFY(!main.tabs->isAddMenuDisplayed());
         ViewController* presented = main.tabs->presentedViewController();
         if (scanner) {
-            QVERIFY(alerts.isEmpty());
+            // No refusal from the tabs; an undecided camera is asked about by the scanner.
+            for (const auto& alert : std::as_const(alerts))
+                QVERIFY(!alert || alert->title() != Strings::text("t_camera"));
             QVERIFY(presented);
             QCOMPARE(presented->storyboardIdentifier(), QStringLiteral("QRScannerNC"));
             QCOMPARE(presented->modalPresentationStyle(),
