@@ -129,12 +129,6 @@ QRScannerVC::~QRScannerVC()
         m_videoPreviewLayer->setVideoSink(nullptr);
     if (m_captureSession)
         m_captureSession->stop();
-    // A layer's drawing effect can outlive the layer while child widgets are torn down, and
-    // asks it for its bounds on the way: the effects go first.
-    for (QWidget* child : findChildren<QWidget*>()) {
-        if (child->graphicsEffect())
-            child->setGraphicsEffect(nullptr);
-    }
 }
 
 void QRScannerVC::setCameraFactory(CameraFactory factory)
