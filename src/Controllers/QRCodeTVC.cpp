@@ -1,5 +1,6 @@
 #include "Controllers/QRCodeTVC.h"
 
+#include "Controllers/QRLocationCapture.h"
 #include "Controllers/QRMapVC.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/Label.h"
@@ -18,6 +19,8 @@
 #include "Model/Code.h"
 #include "Model/Location.h"
 #include "Platform/Clock.h"
+#include "Platform/PositionSource.h"
+#include "Platform/ReverseGeocoder.h"
 #include "Platform/Strings.h"
 #include "Views/QRCellButton.h"
 #include "Views/QRCellCodeContent.h"
@@ -45,6 +48,12 @@ const QString addressIdentifier = QStringLiteral("FKCellBasic4");
 int section(QRCodeSection s)
 {
     return int(s);
+}
+
+QRCodeTVC::PositionSourceFactory& positionSourceFactory()
+{
+    static QRCodeTVC::PositionSourceFactory factory;
+    return factory;
 }
 
 // A card row that only shows a title and a subtitle.
@@ -677,15 +686,36 @@ void QRCodeTVC::buttonTapped(QRCellButton*, int tag)
 
 void QRCodeTVC::switchChanged(QRCellSwitch*, bool isOn)
 {
-    m_saveLocation = isOn;
+    if (m_locationCapture)
+        m_locationCapture->switchChanged(isOn);
 }
 
 // MARK: - Place rows
 
+QRLocationCapture* QRCodeTVC::locationCapture() const
+{
+    return m_locationCapture;
+}
+
+void QRCodeTVC::setPositionSourceFactory(PositionSourceFactory factory)
+{
+    positionSourceFactory() = std::move(factory);
+}
+
 void QRCodeTVC::startLocationTracking()
 {
-    // Positions and their addresses come from the location service once it is wired in;
-    // until then the location row shows "t_na" in add mode.
+    // Created codes never get a place, so only a scanned one follows the position.
+    if (m_locationCapture || !m_code || m_code->isOwn())
+        return;
+    std::unique_ptr<PositionSource> positions;
+    if (positionSourceFactory())
+        positions = positionSourceFactory()();
+    m_locationCapture = new QRLocationCapture(this, std::move(positions), {}, this);
+    connect(m_locationCapture, &QRLocationCapture::saveLocationRowChanged, this,
+            [this] { reload({QRCodeSection::saveLocation}); });
+    connect(m_locationCapture, &QRLocationCapture::locationRowChanged, this,
+            [this] { reload({QRCodeSection::location}); });
+    m_locationCapture->start();
 }
 
 void QRCodeTVC::configureSaveLocationCell(QRCellSwitch* cell)
@@ -693,7 +723,7 @@ void QRCodeTVC::configureSaveLocationCell(QRCellSwitch* cell)
     if (cell->labelTitle())
         cell->labelTitle()->setText(Strings::text("b_save_location"));
     if (cell->switcher())
-        cell->switcher()->setOn(m_saveLocation);
+        cell->switcher()->setOn(m_locationCapture && m_locationCapture->saveLocation());
     cell->setDelegate(this);
     if (QWidget* card = cell->card())
         Layer::of(card)->setBackgroundColor(Appearance::background(cell));
@@ -709,12 +739,10 @@ void QRCodeTVC::configureLocationCell(QRCellCodeItem* cell)
 
 QString QRCodeTVC::locationRowSubtitle() const
 {
+    if (m_mode == QRCodeTVCMode::add && m_locationCapture)
+        return m_locationCapture->locationText();
     std::optional<QString> address;
-    if (m_mode == QRCodeTVCMode::view) {
-        if (m_code && m_code->location())
-            address = m_code->location()->address();
-    } else {
-        address = m_userAddress;
-    }
+    if (m_mode == QRCodeTVCMode::view && m_code && m_code->location())
+        address = m_code->location()->address();
     return address ? *address : Strings::text("t_na");
 }

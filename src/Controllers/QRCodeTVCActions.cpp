@@ -3,6 +3,7 @@
 #include "Controllers/Emoji.h"
 #include "Controllers/LinkOpener.h"
 #include "Controllers/QRCodeTVC.h"
+#include "Controllers/QRLocationCapture.h"
 #include "Controllers/QRMapVC.h"
 #include "Extensions/CodeImages.h"
 #include "Extensions/CodeSvg.h"
@@ -15,7 +16,6 @@
 #include "Managers/MBHapticManager.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
-#include "Model/Location.h"
 #include "Platform/Clock.h"
 #include "Platform/Strings.h"
 
@@ -99,15 +99,8 @@ void QRCodeTVC::confirmedSave()
         dismiss(true);
         return;
     }
-    if (m_saveLocation && m_userLocation && !m_code->isOwn()) {
-        if (ManagedObjectContext* context = AMCoreData::context()) {
-            auto location = context->insert<Location>();
-            location->setLat(m_userLocation->latitude());
-            location->setLon(m_userLocation->longitude());
-            location->setAddress(m_userAddress);
-            m_code->setLocation(location);
-        }
-    }
+    if (m_locationCapture)
+        m_locationCapture->attachPlace(*m_code);
     if (m_code->timestamp() == 0)
         m_code->setTimestamp(Clock::secondsSince1970());
     m_code->save();

@@ -1,14 +1,23 @@
 #include "App/MainStoryboard.h"
 #include "Controllers/Emoji.h"
+#include "Controllers/QRLocationCapture.h"
 #include "Extensions/CodeImages.h"
 #include "Extensions/CodeText.h"
+#include "Kit/Controls/Label.h"
 #include "Kit/Popups/SharePresenter.h"
-#include "fakes/Kit/Popups/RecordingSharePresenter.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/Location.h"
 #include "Platform/Clock.h"
+#include "Platform/Permissions.h"
+#include "Platform/Settings.h"
 #include "Platform/Strings.h"
+#include "Views/QRCellCodeItem.h"
+#include "Views/QRCellSwitch.h"
+#include "Views/QRSwitch.h"
+#include "fakes/FakeNominatimServer.h"
+#include "fakes/FakePositionSource.h"
+#include "fakes/Kit/Popups/RecordingSharePresenter.h"
 #include "support/CodePageHost.h"
 #include "support/GlimmetTest.h"
 
@@ -232,12 +241,42 @@ private slots:
         QFETCH(bool, own);
         QFETCH(bool, placed);
         FeedbackRecorder feedback;
+        FakeNominatimServer server;
+        server.answer = [](const QUrlQuery&) {
+            return FakeNominatimServer::answerWith(R"({"road":"Limmatquai","city":"Zürich"})");
+        };
+        Settings::shared().setValue(Settings::Key::GeocoderEndpoint, server.endpoint());
+        Settings::shared().setValue(Settings::Key::GeocoderEnabled, true);
+        Permissions::shared().setState(Permissions::Capability::Location,
+                                       Permissions::State::Authorized);
+        QPointer<FakePositionSource> positions;
+        QRCodeTVC::setPositionSourceFactory([&positions] {
+            auto source = std::make_unique<FakePositionSource>();
+            positions = source.get();
+            return source;
+        });
         auto code = makeCode(QStringLiteral("scanned"), own);
         CodePageHost host(code, QRCodeTVCMode::add);
-        host.page->setSaveLocation(switchOn);
-        if (position) {
-            host.page->setUserLocation(DevicePosition{47.37, 8.54});
-            host.page->setUserAddress(QStringLiteral("Zürich"));
+        QRCodeTVC::setPositionSourceFactory({});
+        // Created codes follow no position and show no place rows.
+        QCOMPARE(bool(host.page->locationCapture()), !own);
+        QCOMPARE(host.rows(QRCodeSection::saveLocation), own ? 0 : 1);
+        if (!own) {
+            QVERIFY(positions && positions->isUpdating());
+            auto* toggle = host.cell<QRCellSwitch>(QRCodeSection::saveLocation);
+            QVERIFY(toggle && !toggle->switcher()->isOn());
+            if (switchOn)
+                QTest::mouseClick(toggle->switcher(), Qt::LeftButton);
+            if (position) {
+                positions->deliver(47.37, 8.54);
+                QTRY_COMPARE(
+                    host.cell<QRCellCodeItem>(QRCodeSection::location)->labelSubtitle()->text(),
+                    QStringLiteral("Limmatquai, Zürich"));
+            } else {
+                QCOMPARE(
+                    host.cell<QRCellCodeItem>(QRCodeSection::location)->labelSubtitle()->text(),
+                    Strings::text("t_na"));
+            }
         }
         host.page->onDone();
         feedback.lastAlert()->triggerAction(Strings::text("b_save"));
@@ -246,8 +285,39 @@ private slots:
         if (placed) {
             QCOMPARE(code->location()->lat(), 47.37);
             QCOMPARE(code->location()->lon(), 8.54);
-            QCOMPARE(code->location()->address(), QStringLiteral("Zürich"));
+            QCOMPARE(code->location()->address(), QStringLiteral("Limmatquai, Zürich"));
         }
+        Permissions::shared().setState(Permissions::Capability::Location,
+                                       Permissions::State::NotDetermined);
+    }
+
+    // Refused access turns the switch back off; the page follows no position.
+    void switchWithoutAccessTurnsBackOff()
+    {
+        FeedbackRecorder feedback;
+        AlertController::setPresentationHook([&feedback](AlertController* alert) {
+            feedback.alerts << alert;
+            alert->triggerAction(Strings::text("b_dont_allow"));
+        });
+        Permissions::shared().setState(Permissions::Capability::Location,
+                                       Permissions::State::NotDetermined);
+        QPointer<FakePositionSource> positions;
+        QRCodeTVC::setPositionSourceFactory([&positions] {
+            auto source = std::make_unique<FakePositionSource>();
+            positions = source.get();
+            return source;
+        });
+        CodePageHost host(makeCode(QStringLiteral("scanned"), false), QRCodeTVCMode::add);
+        QRCodeTVC::setPositionSourceFactory({});
+        QVERIFY(!positions->isUpdating());
+        auto* toggle = host.cell<QRCellSwitch>(QRCodeSection::saveLocation);
+        QTest::mouseClick(toggle->switcher(), Qt::LeftButton);
+        QCOMPARE(feedback.alerts.size(), 1);
+        QTRY_VERIFY(!host.page->locationCapture()->saveLocation());
+        QVERIFY(!host.cell<QRCellSwitch>(QRCodeSection::saveLocation)->switcher()->isOn());
+        QVERIFY(!positions->isUpdating());
+        Permissions::shared().setState(Permissions::Capability::Location,
+                                       Permissions::State::NotDetermined);
     }
 
     void copy_data()
