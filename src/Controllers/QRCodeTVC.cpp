@@ -2,6 +2,7 @@
 
 #include "Controllers/QRLocationCapture.h"
 #include "Controllers/QRMapVC.h"
+#include "Extensions/WifiCode.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/Label.h"
 #include "Kit/Drawing/AppColors.h"
@@ -29,6 +30,7 @@
 #include "Views/QRCellImage.h"
 #include "Views/QRCellSwitch.h"
 #include "Views/QRCellTextField.h"
+#include "Views/QRCellWifi.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -155,6 +157,7 @@ void QRCodeTVC::registerCells()
     table->registerCell<QRCellCodeContent>();
     table->registerCell<QRCellTextField>();
     table->registerCell<QRCellSwitch>();
+    table->registerCell<QRCellWifi>();
     for (auto prototype : {QRCellButton::Prototype::Single, QRCellButton::Prototype::Pair,
                            QRCellButton::Prototype::Standalone}) {
         table->registerCell(QRCellButton::reuseIdentifier(prototype),
@@ -296,8 +299,15 @@ QList<QRCodeContent> QRCodeTVC::buildContent(const Code* code)
         return {};
     const QString value = code->rawValue().value_or(QString());
     switch (code->contentKind()) {
-    case QRCodeContentType::string:
-        return {{Strings::text("t_content"), value, 0}};
+    case QRCodeContentType::string: {
+        QList<QRCodeContent> rows{{Strings::text("t_content"), value, 0}};
+        // A scanned Wi-Fi code also shows its network (the password stays in its cell).
+        if (!code->isOwn()) {
+            if (const auto wifi = WifiCode::parse(value))
+                rows.append({Strings::text("t_wifi"), wifi->ssid, wifiRow});
+        }
+        return rows;
+    }
     case QRCodeContentType::url:
         return {{Strings::text("t_url"), value, 0}};
     case QRCodeContentType::vcard:
@@ -313,8 +323,11 @@ QList<QRCodeActionPair> QRCodeTVC::buildActions(const Code* code)
     const bool own = code->isOwn();
     switch (code->contentKind()) {
     case QRCodeContentType::string:
-        return {own ? QRCodeActionPair{QRCodeAction::customize, std::nullopt}
-                    : QRCodeActionPair{QRCodeAction::copy, std::nullopt}};
+        if (own)
+            return {QRCodeActionPair{QRCodeAction::customize, std::nullopt}};
+        if (WifiCode::parse(code->rawValue().value_or(QString())))
+            return {QRCodeActionPair{QRCodeAction::copy, QRCodeAction::connect}};
+        return {QRCodeActionPair{QRCodeAction::copy, std::nullopt}};
     case QRCodeContentType::url:
         return {own ? QRCodeActionPair{QRCodeAction::customize, QRCodeAction::open}
                     : QRCodeActionPair{QRCodeAction::open, QRCodeAction::copy}};
@@ -518,6 +531,16 @@ TableViewCell* QRCodeTVC::valueCell(TableView* table, const IndexPath& indexPath
             static_cast<QRCellCodeItem*>(table->dequeueReusableCell(addressIdentifier, indexPath));
         cell->labelTitle()->setText(entry.title);
         cell->labelSubtitle()->setText(entry.value);
+        return cell;
+    }
+    if (entry.tag == wifiRow && kind == QRCodeContentType::string) {
+        auto* cell = static_cast<QRCellWifi*>(
+            table->dequeueReusableCell(QRCellWifi::reuseIdentifier(), indexPath));
+        const auto wifi =
+            WifiCode::parse(m_code ? m_code->rawValue().value_or(QString()) : QString());
+        if (wifi)
+            cell->setNetwork(wifi->ssid, wifi->securityName(), wifi->password);
+        cell->setDelegate(this);
         return cell;
     }
     if (!isOwnCode()) {

@@ -13,6 +13,7 @@
 #include "Views/QRCellSelectorDelegate.h"
 #include "Views/QRCellSwitchDelegate.h"
 #include "Views/QRCellTextFieldDelegate.h"
+#include "Views/QRCellWifiDelegate.h"
 
 #include <QList>
 #include <QPointer>
@@ -41,7 +42,8 @@ class QRCodeTVC : public TableViewController,
                   public QRCellCodeContentDelegate,
                   public QRCellTextFieldDelegate,
                   public QRCellButtonDelegate,
-                  public QRCellSwitchDelegate
+                  public QRCellSwitchDelegate,
+                  public QRCellWifiDelegate
 {
     Q_OBJECT
 
@@ -56,6 +58,8 @@ public:
     static constexpr int maximumCardWidth = 720;
     // The contact field edited in the address editor, never on the page.
     static constexpr int addressField = 7;
+    // The tag of the Wi-Fi row that follows the value row of a scanned Wi-Fi code.
+    static constexpr int wifiRow = 100;
 
     explicit QRCodeTVC(QWidget* parent = nullptr);
     ~QRCodeTVC() override;
@@ -106,6 +110,7 @@ public:
     void textFieldDidEnd(QRCellTextField* cell, const std::optional<QString>& text) override;
     void buttonTapped(QRCellButton* cell, int tag) override;
     void switchChanged(QRCellSwitch* cell, bool isOn) override;
+    void wifiPasswordCopyTapped(QRCellWifi* cell) override;
 
     // Navigation bar and keyboard toolbar actions.
     void onCancel();
@@ -163,6 +168,7 @@ private:
     void openAction();
     void customizeAction();
     void deleteAction();
+    void connectAction();
     void presentShareSheet(const QImage& image);
     void pushScreen(const QString& identifier);
 
@@ -183,6 +189,8 @@ private:
     QList<QRCodeContent> m_content;
     QList<QRCodeActionPair> m_actions;
     bool m_didAppear = false;
+    // A Wi-Fi join is under way: another tap on Connect waits for its outcome.
+    bool m_joining = false;
     QPointer<ViewController> m_contactPicker;
     QPointer<NavigationController> m_observedNavigation;
 };

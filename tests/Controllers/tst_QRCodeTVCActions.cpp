@@ -12,12 +12,16 @@
 #include "Platform/Permissions.h"
 #include "Platform/Settings.h"
 #include "Platform/Strings.h"
+#include "Views/QRCellButton.h"
 #include "Views/QRCellCodeItem.h"
 #include "Views/QRCellSwitch.h"
+#include "Views/QRCellWifi.h"
+#include "Views/QRGradientButton.h"
 #include "Views/QRSwitch.h"
 #include "fakes/FakeNominatimServer.h"
 #include "fakes/FakePositionSource.h"
 #include "fakes/Kit/Popups/RecordingSharePresenter.h"
+#include "fakes/Managers/FakeWifiConnector.h"
 #include "support/CodePageHost.h"
 #include "support/GlimmetTest.h"
 
@@ -318,6 +322,109 @@ private slots:
         QVERIFY(!positions->isUpdating());
         Permissions::shared().setState(Permissions::Capability::Location,
                                        Permissions::State::NotDetermined);
+    }
+
+    // Connect joins the code's network through NetworkManager and says how it went.
+    void wifiConnect_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("alert");
+        using R = NetworkManagerClient::Result;
+        QTest::newRow("connected")
+            << int(R::Connected) << QString()
+            << Strings::text("t_wifi_connected") + "|Attic|" + Emoji::party() << QString();
+        QTest::newRow("wrong password") << int(R::WrongPassword) << QString() << QString()
+                                        << Strings::text("t_wifi_wrong_password");
+        QTest::newRow("not in range")
+            << int(R::NotInRange) << QString() << QString() << Strings::text("t_wifi_not_in_range");
+        QTest::newRow("no Wi-Fi device")
+            << int(R::NoDevice) << QString() << QString() << Strings::text("t_wifi_no_device");
+        QTest::newRow("no NetworkManager") << int(R::NotRunning) << QString() << QString()
+                                           << Strings::text("t_wifi_no_networkmanager");
+        QTest::newRow("refused, with its reason")
+            << int(R::Failed) << "Not authorized to control networking." << QString()
+            << Strings::text("t_wifi_failed") + "\nNot authorized to control networking.";
+    }
+    void wifiConnect()
+    {
+        QFETCH(int, result);
+        QFETCH(QString, detail);
+        QFETCH(QString, toast);
+        QFETCH(QString, alert);
+        FeedbackRecorder feedback;
+        auto connector = std::make_unique<FakeWifiConnector>();
+        FakeWifiConnector* wifi = connector.get();
+        WifiConnector::setShared(std::move(connector));
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
+                                      const QString& message) { logged << message; });
+
+        CodePageHost host(makeCode(QStringLiteral("WIFI:S:Attic;T:WPA;P:hunter22;H:true;;"), false),
+                          QRCodeTVCMode::view);
+        auto* actions = host.cell<QRCellButton>(QRCodeSection::actions);
+        QVERIFY(actions);
+        QCOMPARE(QRCellButton::tag(actions->buttonAlt()), int(QRCodeAction::connect));
+        QTest::mouseClick(actions->buttonAlt()->button(), Qt::LeftButton);
+        QCOMPARE(wifi->joined.size(), 1);
+        QCOMPARE(wifi->joined[0].ssid, QStringLiteral("Attic"));
+        QCOMPARE(wifi->joined[0].security, NetworkManagerClient::Security::WPA);
+        QCOMPARE(wifi->joined[0].password, QStringLiteral("hunter22"));
+        QVERIFY(wifi->joined[0].hidden);
+        // A second tap while joining starts nothing new.
+        QTest::mouseClick(actions->buttonAlt()->button(), Qt::LeftButton);
+        QCOMPARE(wifi->joined.size(), 1);
+        QVERIFY(feedback.toasts.isEmpty() && feedback.alerts.isEmpty());
+
+        wifi->answer(NetworkManagerClient::Result(result), detail);
+        QCOMPARE(feedback.toasts, toast.isEmpty() ? QStringList() : QStringList{toast});
+        QCOMPARE(feedback.alerts.size(), alert.isEmpty() ? 0 : 1);
+        if (!alert.isEmpty())
+            QCOMPARE(feedback.lastAlert()->message(), alert);
+        // Answered: Connect works again.
+        QTest::mouseClick(actions->buttonAlt()->button(), Qt::LeftButton);
+        QCOMPARE(wifi->joined.size(), 2);
+
+        qInstallMessageHandler(previous);
+        for (const QString& message : logged)
+            QVERIFY2(!message.contains(QLatin1String("hunter22")), qPrintable(message));
+        WifiConnector::setShared(nullptr);
+    }
+
+    void wifiRowCopiesThePasswordAlone()
+    {
+        FeedbackRecorder feedback;
+        CodePageHost host(makeCode(QStringLiteral("WIFI:S:Attic;T:WPA;P:hunter22;;"), false),
+                          QRCodeTVCMode::add);
+        auto* cell = host.cell<QRCellWifi>(QRCodeSection::values, 1);
+        QVERIFY(cell);
+        QCOMPARE(cell->labelName()->text(), QStringLiteral("Attic"));
+        QTest::mouseClick(cell->buttonCopyPassword(), Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("hunter22"));
+        QCOMPARE(feedback.toasts, QStringList{Strings::text("t_wifi_password") + "|" +
+                                              Strings::text("t_copied") + "|" + Emoji::okHand()});
+        // Copy in the action row still copies the whole text.
+        host.page->runAction(QRCodeAction::copy);
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("WIFI:S:Attic;T:WPA;P:hunter22;;"));
+    }
+
+    void enterpriseNetworkIsNotJoined()
+    {
+        FeedbackRecorder feedback;
+        auto connector = std::make_unique<FakeWifiConnector>();
+        FakeWifiConnector* wifi = connector.get();
+        WifiConnector::setShared(std::move(connector));
+        CodePageHost host(makeCode(QStringLiteral("WIFI:S:Office;T:WPA2-EAP;P:x;;"), false),
+                          QRCodeTVCMode::view);
+        host.page->runAction(QRCodeAction::connect);
+        QVERIFY(wifi->joined.isEmpty());
+        QVERIFY(feedback.lastAlert());
+        QVERIFY(feedback.lastAlert()->message().contains(QLatin1String("Office")));
+        WifiConnector::setShared(nullptr);
     }
 
     void copy_data()
