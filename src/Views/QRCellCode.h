@@ -27,6 +27,8 @@ public:
         WithoutAddress,
     };
 
+    static constexpr qreal cardCornerRadius = 16;
+
     explicit QRCellCode(Variant variant = Variant::WithAddress, QWidget* parent = nullptr);
 
     static QString reuseIdentifier();
