@@ -11,8 +11,8 @@
 #include "Model/Code.h"
 #include "Platform/Clock.h"
 #include "Platform/Strings.h"
-#include "Views/QRCellAddressField.h"
 #include "Views/QRCellCodeItem.h"
+#include "Views/QRCellTextField.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -60,7 +60,7 @@ QRCodeAddressTVC::QRCodeAddressTVC(QWidget* parent)
     table->setSeparatorStyle(TableView::SeparatorStyle::None);
     table->registerCell(headerIdentifier, [] { return makeCap(true); });
     table->registerCell(footerIdentifier, [] { return makeCap(false); });
-    table->registerCell<QRCellAddressField>();
+    table->registerCell<QRCellTextField>();
     setTitle(Strings::text("t_address"));
 
     // The keyboard bar: Done ends the editing, as Return and Escape do.
@@ -81,6 +81,12 @@ QRCodeAddressTVC::QRCodeAddressTVC(QWidget* parent)
     m_toolbarTextField = bar;
     connect(qApp, &QApplication::focusChanged, this, &QRCodeAddressTVC::focusChanged);
     changeEvent(nullptr);
+}
+
+QRCodeAddressTVC::~QRCodeAddressTVC()
+{
+    // Fields losing the focus while the cells go must not reach a screen that is half gone.
+    disconnect(qApp, nullptr, this, nullptr);
 }
 
 QString QRCodeAddressTVC::fieldText(const Code& code, QRAddressContent content)
@@ -126,8 +132,8 @@ TableViewCell* QRCodeAddressTVC::cellForRow(TableView* tableView, const IndexPat
     if (indexPath.section == footer)
         return tableView->dequeueReusableCell(footerIdentifier, indexPath);
 
-    auto* cell = static_cast<QRCellAddressField*>(
-        tableView->dequeueReusableCell(QRCellAddressField::reuseIdentifier(), indexPath));
+    auto* cell = static_cast<QRCellTextField*>(
+        tableView->dequeueReusableCell(QRCellTextField::reuseIdentifier(), indexPath));
     QRAddressContent content = QRAddressContent::street;
     AddressContent::fromRaw(indexPath.row, &content);
     const bool own = m_code && m_code->isOwn();
@@ -139,8 +145,7 @@ TableViewCell* QRCodeAddressTVC::cellForRow(TableView* tableView, const IndexPat
     field->setProperty("contentTypeHint", AddressContent::contentTypeHint(content));
     // Sentences start with a capital; the platform's own word completion stays.
     field->setInputMethodHints(Qt::ImhNone);
-    disconnect(cell, &QRCellAddressField::editingDidEnd, this, nullptr);
-    connect(cell, &QRCellAddressField::editingDidEnd, this, &QRCodeAddressTVC::textFieldDidEnd);
+    cell->setDelegate(this);
     if (QWidget* separator = cell->viewSeparator())
         separator->setVisible(content != QRAddressContent::postalCode);
     return cell;
@@ -151,16 +156,16 @@ void QRCodeAddressTVC::didSelectRow(TableView* tableView, const IndexPath& index
     tableView->deselectRow(indexPath, true);
     if (indexPath.section != fields || !m_code || !m_code->isOwn())
         return;
-    if (auto* cell = qobject_cast<QRCellAddressField*>(tableView->cellForRow(indexPath)))
+    if (auto* cell = qobject_cast<QRCellTextField*>(tableView->cellForRow(indexPath)))
         cell->beginEditing();
 }
 
-void QRCodeAddressTVC::textFieldDidEnd(QRCellAddressField* cell, const QString& text)
+void QRCodeAddressTVC::textFieldDidEnd(QRCellTextField* cell, const std::optional<QString>& text)
 {
     QRAddressContent content;
     if (!m_code || !AddressContent::fromRaw(cell->textField()->property("tag").toInt(), &content))
         return;
-    writeField(*m_code, content, text);
+    writeField(*m_code, content, text.value_or(QString()));
     commit();
 }
 

@@ -1,22 +1,23 @@
 #pragma once
 
 #include "Controllers/CodeScreen.h"
-
 #include "Controllers/QRAddressContent.h"
 #include "Controllers/QRCodeTVCMode.h"
 #include "Kit/Table/TableViewController.h"
+#include "Views/QRCellTextFieldDelegate.h"
 
 #include <QPointer>
 #include <memory>
 
 class Code;
-class QRCellAddressField;
 
 // The address of a contact card on a page of its own: the seven parts of the card's first
 // postal address as titled fields. A created card's fields are edited (a tap on the row opens
 // the field) and every finished field is written back into the card; a scanned card's are
 // only shown. The code page sets code and mode before pushing it.
-class QRCodeAddressTVC : public TableViewController, public CodeScreen
+class QRCodeAddressTVC : public TableViewController,
+                         public CodeScreen,
+                         public QRCellTextFieldDelegate
 {
     Q_OBJECT
 public:
@@ -45,7 +46,7 @@ public:
     // The keyboard bar's Done: ends the editing of the focused field.
     void onTextFieldDone();
     // A field's editing ended (the field's tag is the row).
-    void textFieldDidEnd(QRCellAddressField* cell, const QString& text);
+    void textFieldDidEnd(QRCellTextField* cell, const std::optional<QString>& text) override;
 
     int numberOfSections(TableView* tableView) override;
     int numberOfRows(TableView* tableView, int section) override;

@@ -18,9 +18,9 @@
 #include "Platform/HexColor.h"
 #include "Platform/Strings.h"
 #include "Views/FKCellBasic.h"
+#include "Views/QRCellButton.h"
 #include "Views/QRCellCodeItem.h"
 #include "Views/QRCellImage.h"
-#include "Views/QRGradientButton.h"
 
 #include <QBoxLayout>
 #include <QColorDialog>
@@ -33,11 +33,8 @@ const QString headerIdentifier = QStringLiteral("Header");
 const QString footerIdentifier = QStringLiteral("Footer");
 const QString imageIdentifier = QStringLiteral("QRCellImage");
 const QString colorIdentifier = QStringLiteral("FKCellBasic");
-const QString buttonIdentifier = QStringLiteral("QRCellButton");
 const QString warningName = QStringLiteral("labelScanWarning");
-const QString resetButtonName = QStringLiteral("buttonReset");
 constexpr int previewSide = 168;
-constexpr int resetButtonHeight = 48;
 
 void hideTexts(FKCellBasic* cell)
 {
@@ -104,28 +101,6 @@ TableViewCell* makeColorRow()
     return cell;
 }
 
-// The reset button on its own row of the card.
-TableViewCell* makeResetRow(QRCodeCustomizeTVC* editor)
-{
-    auto* cell = new QRCellCodeItem;
-    hideTexts(cell);
-    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
-    QWidget* container = cell->viewContainer();
-    if (!container || !container->layout())
-        return cell;
-    auto* button = new QRGradientButton(container);
-    button->setObjectName(resetButtonName);
-    button->setFixedHeight(resetButtonHeight);
-    button->setCornerRadius(resetButtonHeight / 2.0);
-    button->button()->setText(Strings::text("b_reset"));
-    button->setGradient({AppColors::destructive(), AppColors::destructiveGradient()});
-    button->applyGradient();
-    container->layout()->addWidget(button);
-    QObject::connect(button->button(), &QAbstractButton::clicked, editor,
-                     [editor, cell]() { editor->buttonTapped(cell, 0); });
-    return cell;
-}
-
 bool isColorSection(QRCodeCustomizeSection section)
 {
     return section == QRCodeCustomizeSection::background ||
@@ -157,7 +132,7 @@ void QRCodeCustomizeTVC::registerCells()
     table->registerCell(footerIdentifier, [] { return makeCardEdge(false); });
     table->registerCell(imageIdentifier, [] { return makePreview(); });
     table->registerCell(colorIdentifier, [] { return makeColorRow(); });
-    table->registerCell(buttonIdentifier, [this] { return makeResetRow(this); });
+    table->registerCell<QRCellButton>();
 }
 
 QString QRCodeCustomizeTVC::sectionTitle(QRCodeCustomizeSection section)
@@ -280,8 +255,16 @@ TableViewCell* QRCodeCustomizeTVC::cellForRow(TableView* table, const IndexPath&
         }
         return cell;
     }
-    case QRCodeCustomizeSection::reset:
-        return table->dequeueReusableCell(buttonIdentifier, indexPath);
+    case QRCodeCustomizeSection::reset: {
+        auto* cell = static_cast<QRCellButton*>(
+            table->dequeueReusableCell(QRCellButton::reuseIdentifier(), indexPath));
+        QRCellButton::configure(cell->button(), Strings::text("b_reset"), 0);
+        if (cell->button())
+            cell->button()->setGradient(
+                {AppColors::destructive(), AppColors::destructiveGradient()});
+        cell->setDelegate(this);
+        return cell;
+    }
     }
     return table->dequeueReusableCell(footerIdentifier, indexPath);
 }
@@ -346,7 +329,7 @@ void QRCodeCustomizeTVC::colorChanged(ColorPickerViewController* picker, const Q
     }
 }
 
-void QRCodeCustomizeTVC::buttonTapped(TableViewCell*, int)
+void QRCodeCustomizeTVC::buttonTapped(QRCellButton*, int)
 {
     if (!m_code)
         return;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Controllers/CodeScreen.h"
-
 #include "Controllers/QRCodeCustomizeSection.h"
 #include "Controllers/QRCodeTVCMode.h"
 #include "Kit/Table/TableViewController.h"
+#include "Views/QRCellButtonDelegate.h"
 
 #include <QColor>
 #include <QPointer>
@@ -18,7 +18,9 @@ class Style;
 // its text and a swatch; choosing one opens a colour picker) and a reset button. Every
 // change goes straight into the code's style. Under the preview the editor says when the
 // colours make the code hard to scan, which it finds by reading the drawn code back.
-class QRCodeCustomizeTVC : public TableViewController, public CodeScreen
+class QRCodeCustomizeTVC : public TableViewController,
+                           public CodeScreen,
+                           public QRCellButtonDelegate
 {
     Q_OBJECT
 
@@ -53,7 +55,7 @@ public:
     void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
 
     // The reset button: back to the default colours, saved.
-    void buttonTapped(TableViewCell* cell, int tag);
+    void buttonTapped(QRCellButton* cell, int tag) override;
     // Every change in a colour picker opened here: the colour goes into the style at once.
     void colorChanged(ColorPickerViewController* picker, const QColor& color);
 

@@ -137,14 +137,8 @@ QRCodeTVC::QRCodeTVC(QWidget* parent)
 
 QRCodeTVC::~QRCodeTVC()
 {
+    // Fields losing the focus while the cells go must not reach a page that is half gone.
     disconnect(qApp, nullptr, this, nullptr);
-    // A widget's layer is one of its children, so it is gone before the widget itself is
-    // destroyed, and destroying asks the layer's effect for the widget's bounds. Dropping the
-    // effects first keeps that from reading a deleted layer.
-    for (QWidget* view : findChildren<QWidget*>()) {
-        if (view->graphicsEffect())
-            view->setGraphicsEffect(nullptr);
-    }
 }
 
 void QRCodeTVC::registerCells()

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Kit/Delegation/DelegatePointer.h"
 #include "Views/QRCellButtonDelegate.h"
 #include "Views/QRCellCodeItem.h"
 #include "Views/QRGradientButton.h"
-#include "Views/WeakDelegate.h"
 
 #include <QPointer>
 
@@ -33,7 +33,7 @@ public:
     QRGradientButton* button() const { return m_button; }
     QRGradientButton* buttonAlt() const { return m_buttonAlt; }
     QRCellButtonDelegate* delegate() const { return m_delegate.get(); }
-    void setDelegate(QRCellButtonDelegate* delegate) { m_delegate.set(delegate); }
+    void setDelegate(QRCellButtonDelegate* delegate) { m_delegate = delegate; }
 
     // Title and tag of a gradient button's inner button, as owners set them.
     static void configure(QRGradientButton* button, const QString& title, int tag);
@@ -50,5 +50,5 @@ private:
     Prototype m_prototype;
     QPointer<QRGradientButton> m_button;
     QPointer<QRGradientButton> m_buttonAlt;
-    WeakDelegate<QRCellButtonDelegate> m_delegate;
+    DelegatePointer<QRCellButtonDelegate> m_delegate;
 };

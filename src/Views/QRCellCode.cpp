@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 QRCellCode::QRCellCode(Variant variant, QWidget* parent)
@@ -33,7 +34,7 @@ QRCellCode::QRCellCode(Variant variant, QWidget* parent)
 
     QWidget* card = ui.subContentView;
     Layer* layer = Layer::of(card);
-    layer->setCornerRadius(16);
+    layer->setCornerRadius(cardCornerRadius);
     layer->setShadowColor(Appearance::cardShadow());
     layer->setShadowRadius(5);
     layer->setShadowOpacity(1.0);
@@ -41,6 +42,10 @@ QRCellCode::QRCellCode(Variant variant, QWidget* parent)
     setSubContentView(card);
 
     m_imageViewCode->setContentMode(QRImageView::ContentMode::AspectFit);
+    // The code's own background follows the card's corners: rounded about the same centres,
+    // so the two curves run side by side at the image's inset.
+    const int inset = ui.cardLayout->contentsMargins().left();
+    m_imageViewCode->setBackgroundCornerRadius(std::max<qreal>(2, cardCornerRadius - inset));
     QFont small = m_labelType->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     m_labelType->setFont(small);
@@ -138,6 +143,7 @@ void QRCellCode::updateAppearance()
     if (subContentView())
         Layer::of(subContentView())->setBackgroundColor(Appearance::card(this));
     m_labelType->setTextColor(AppColors::accentBlue());
+    m_labelContent->setTextColor(Appearance::label(this));
     m_labelDate->setTextColor(Appearance::secondaryLabel(this));
     m_labelAddress->setTextColor(Appearance::secondaryLabel(this));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Kit/Controls/Button.h"
-#include "Kit/Drawing/ImageView.h"
 #include "Kit/Controls/Label.h"
+#include "Kit/Drawing/ImageView.h"
 #include "Views/FQTableViewCell.h"
 #include "Views/QRCellCodeDelegate.h"
 #include "Views/QRImageView.h"
@@ -26,6 +26,8 @@ public:
         WithAddress,
         WithoutAddress,
     };
+
+    static constexpr qreal cardCornerRadius = 16;
 
     explicit QRCellCode(Variant variant = Variant::WithAddress, QWidget* parent = nullptr);
 

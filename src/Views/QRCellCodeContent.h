@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Kit/Delegation/DelegatePointer.h"
 #include "Model/QRCodeContentType.h"
 #include "Views/QRCellCodeContentDelegate.h"
 #include "Views/QRCellSelector.h"
-#include "Views/WeakDelegate.h"
 
 // The code page's payload-kind selector: text, web link or contact card.
 class QRCellCodeContent : public QRCellSelector
@@ -16,7 +16,7 @@ public:
     static QString reuseIdentifier();
 
     QRCellCodeContentDelegate* delegate() const { return m_delegate.get(); }
-    void setDelegate(QRCellCodeContentDelegate* delegate) { m_delegate.set(delegate); }
+    void setDelegate(QRCellCodeContentDelegate* delegate) { m_delegate = delegate; }
 
     std::optional<QRCodeContentType> type() const;
     // Moves the control to the kind; tells the delegate when it changes from another kind.
@@ -29,5 +29,5 @@ protected:
     void report(int newType) override;
 
 private:
-    WeakDelegate<QRCellCodeContentDelegate> m_delegate;
+    DelegatePointer<QRCellCodeContentDelegate> m_delegate;
 };

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "Kit/Delegation/WeakTarget.h"
 #include "Model/QRCodeContentType.h"
 
 class QRCellCodeContent;
 
 // Told when the user picks another payload kind in a QRCellCodeContent.
-class QRCellCodeContentDelegate
+class QRCellCodeContentDelegate : public WeakTarget
 {
 public:
-    virtual ~QRCellCodeContentDelegate() = default;
     virtual void contentTypeDidChange(QRCellCodeContent* cell, QRCodeContentType newKind) = 0;
 };

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Kit/Delegation/DelegatePointer.h"
 #include "Model/QRCodeType.h"
 #include "Views/QRCellSelector.h"
 #include "Views/QRCellSelectorDelegate.h"
-#include "Views/WeakDelegate.h"
 
 // The code page's symbol-kind selector: QR code or barcode, each with its title and picture.
 class QRCellCodeType : public QRCellSelector
@@ -16,7 +16,7 @@ public:
     static QString reuseIdentifier();
 
     QRCellSelectorDelegate* delegate() const { return m_delegate.get(); }
-    void setDelegate(QRCellSelectorDelegate* delegate) { m_delegate.set(delegate); }
+    void setDelegate(QRCellSelectorDelegate* delegate) { m_delegate = delegate; }
 
     std::optional<QRCodeType> type() const;
     // Moves the control to the kind; tells the delegate when it changes from another kind.
@@ -26,5 +26,5 @@ protected:
     void report(int newType) override;
 
 private:
-    WeakDelegate<QRCellSelectorDelegate> m_delegate;
+    DelegatePointer<QRCellSelectorDelegate> m_delegate;
 };

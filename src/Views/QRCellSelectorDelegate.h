@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Kit/Delegation/WeakTarget.h"
 #include "Model/QRCodeType.h"
 
 // Told when the user picks another symbol kind in a QRCellCodeType.
-class QRCellSelectorDelegate
+class QRCellSelectorDelegate : public WeakTarget
 {
 public:
-    virtual ~QRCellSelectorDelegate() = default;
     virtual void codeTypeDidChange(QRCodeType newType) = 0;
 };

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Kit/Delegation/DelegatePointer.h"
 #include "Views/QRCellCodeItem.h"
 #include "Views/QRCellSwitchDelegate.h"
 #include "Views/QRSwitch.h"
-#include "Views/WeakDelegate.h"
 
 #include <QPointer>
 
@@ -19,11 +19,11 @@ public:
 
     QRSwitch* switcher() const { return m_switcher; }
     QRCellSwitchDelegate* delegate() const { return m_delegate.get(); }
-    void setDelegate(QRCellSwitchDelegate* delegate) { m_delegate.set(delegate); }
+    void setDelegate(QRCellSwitchDelegate* delegate) { m_delegate = delegate; }
 
 private:
     void onSwitch();
 
     QPointer<QRSwitch> m_switcher;
-    WeakDelegate<QRCellSwitchDelegate> m_delegate;
+    DelegatePointer<QRCellSwitchDelegate> m_delegate;
 };

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "Kit/Delegation/WeakTarget.h"
+
 class QRCellSwitch;
 
 // Told when the user flips the switch of a QRCellSwitch.
-class QRCellSwitchDelegate
+class QRCellSwitchDelegate : public WeakTarget
 {
 public:
-    virtual ~QRCellSwitchDelegate() = default;
     virtual void switchChanged(QRCellSwitch* cell, bool isOn) = 0;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Kit/Delegation/DelegatePointer.h"
 #include "Views/QRCellCodeItem.h"
 #include "Views/QRCellTextFieldDelegate.h"
-#include "Views/WeakDelegate.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -21,7 +21,7 @@ public:
 
     QLineEdit* textField() const { return m_textField; }
     QRCellTextFieldDelegate* delegate() const { return m_delegate.get(); }
-    void setDelegate(QRCellTextFieldDelegate* delegate) { m_delegate.set(delegate); }
+    void setDelegate(QRCellTextFieldDelegate* delegate) { m_delegate = delegate; }
 
     // Enables the field and puts the cursor in it.
     void beginEditing();
@@ -37,5 +37,5 @@ private:
     void endEditing();
 
     QPointer<QLineEdit> m_textField;
-    WeakDelegate<QRCellTextFieldDelegate> m_delegate;
+    DelegatePointer<QRCellTextFieldDelegate> m_delegate;
 };

@@ -68,6 +68,12 @@ QRectF QRImageView::imageRect() const
     return QRectF(bounds.center() - QPointF(shown.width(), shown.height()) / 2, shown);
 }
 
+void QRImageView::setBackgroundCornerRadius(qreal radius)
+{
+    m_cornerRadius = radius;
+    update();
+}
+
 void QRImageView::paintEvent(QPaintEvent*)
 {
     if (!m_code)
@@ -75,7 +81,7 @@ void QRImageView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    rounded.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
     painter.setClipPath(rounded);
     painter.fillPath(rounded, m_background);
 

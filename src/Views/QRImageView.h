@@ -34,6 +34,10 @@ public:
     // May give the code a style, as CodeImages::codeImage does.
     void setCode(const std::shared_ptr<Code>& code);
 
+    // The rounding of the background's corners; `cornerRadius` unless set.
+    qreal backgroundCornerRadius() const { return m_cornerRadius; }
+    void setBackgroundCornerRadius(qreal radius);
+
     ContentMode contentMode() const { return m_contentMode; }
     void setContentMode(ContentMode mode);
 
@@ -53,6 +57,7 @@ private:
 
     std::shared_ptr<Code> m_code;
     ContentMode m_contentMode = ContentMode::AspectFit;
+    qreal m_cornerRadius = cornerRadius;
     QImage m_image;
     QColor m_background = Qt::transparent;
     QColor m_foreground = Qt::transparent;

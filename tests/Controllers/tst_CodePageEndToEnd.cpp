@@ -11,9 +11,11 @@
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/Location.h"
+#include "Platform/ContactStore.h"
 #include "Platform/Permissions.h"
 #include "Platform/Settings.h"
 #include "Platform/Strings.h"
+#include "Platform/VdirContactStore.h"
 #include "Views/QRCellButton.h"
 #include "Views/QRCellCodeContent.h"
 #include "Views/QRCellCodeItem.h"
@@ -25,10 +27,13 @@
 #include "support/GlimmetTest.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -313,6 +318,85 @@ private slots:
         QCOMPARE(saved->location()->address(), line);
         Permissions::shared().setState(Permissions::Capability::Location,
                                        Permissions::State::NotDetermined);
+    }
+
+    // A scanned contact card goes into the user's address book (a vdir here), where another
+    // program reading that folder (khard) finds it.
+    void scannedContactCardIntoTheAddressBook()
+    {
+        const QString khard = QStandardPaths::findExecutable(QStringLiteral("khard"));
+        if (khard.isEmpty())
+            QSKIP("khard is not installed (Debian package khard): nothing to read the vdir back");
+        QTemporaryDir root;
+        const QString folder = root.filePath(QStringLiteral("addressbook"));
+        ContactStore::setShared(std::make_unique<VdirContactStore>(folder));
+        Permissions::shared().setState(Permissions::Capability::Contacts,
+                                       Permissions::State::NotDetermined);
+        FeedbackRecorder feedback;
+        AlertController::setPresentationHook([&feedback](AlertController* alert) {
+            feedback.alerts << alert;
+            // The user lets Glimmet use the contacts and confirms the save.
+            QTimer::singleShot(0, alert, [alert] {
+                if (!alert->triggerAction(Strings::text("b_allow")))
+                    alert->triggerAction(0);
+            });
+        });
+        const QString card = QStringLiteral(
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Hopper;Grace;;;\r\nFN:Grace Hopper\r\n"
+            "TEL;TYPE=CELL:+1 202 555 0143\r\nEMAIL:grace@navy.example\r\nEND:VCARD\r\n");
+
+        auto code = AMCoreData::context()->insert<Code>();
+        CodeText::fillFromText(*code, card, QRCodeType::qr);
+        QCOMPARE(code->contentKind(), QRCodeContentType::vcard);
+        {
+            CodePageHost host(code, QRCodeTVCMode::add);
+            QStringList rows;
+            for (const QRCodeContent& entry : host.page->content())
+                rows << entry.value;
+            QCOMPARE(rows, (QStringList{QStringLiteral("Grace"), QStringLiteral("Hopper"),
+                                        QStringLiteral("+1 202 555 0143"),
+                                        QStringLiteral("grace@navy.example")}));
+            auto* actions = host.cell<QRCellButton>(QRCodeSection::actions);
+            QVERIFY(actions);
+            QCOMPARE(actions->button()->button()->text(), Strings::text("b_save_contact"));
+            click(actions->button()->button());
+            QTRY_COMPARE(feedback.toasts.size(), 1);
+            QCOMPARE(Permissions::shared().state(Permissions::Capability::Contacts),
+                     Permissions::State::Authorized);
+
+            clickBarItem(host.page, true); // Save, then the alert's Save
+            QTRY_VERIFY(!host.isPageShown());
+        }
+        AlertController::setPresentationHook({});
+        ContactStore::setShared(nullptr);
+        Permissions::shared().setState(Permissions::Capability::Contacts,
+                                       Permissions::State::NotDetermined);
+        QVERIFY(storedCode(card));
+
+        // One file, the user's own, listed by khard.
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(QFile(QDir(folder).filePath(files[0])).permissions() &
+                     (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
+        const QString config = root.filePath(QStringLiteral("khard.conf"));
+        QFile file(config);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[addressbooks]\n[[glimmet]]\npath = " + folder.toUtf8() +
+                   "\n[general]\ndefault_action = list\n");
+        file.close();
+        QProcess process;
+        process.start(khard, {QStringLiteral("-c"), config, QStringLiteral("list"),
+                              QStringLiteral("--parsable")});
+        QVERIFY(process.waitForFinished(30000));
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY2(process.exitCode() == 0, qPrintable(process.readAllStandardError()));
+        QVERIFY2(out.contains(QLatin1String("\tGrace Hopper\tglimmet")), qPrintable(out));
+        process.start(khard, {QStringLiteral("-c"), config, QStringLiteral("email"),
+                              QStringLiteral("--parsable")});
+        QVERIFY(process.waitForFinished(30000));
+        const QString emails = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY2(emails.contains(QLatin1String("grace@navy.example")), qPrintable(emails));
     }
 };
 

@@ -8,7 +8,7 @@
 #include "Model/ManagedObjectContext.h"
 #include "Platform/Clock.h"
 #include "Platform/Strings.h"
-#include "Views/QRCellAddressField.h"
+#include "Views/QRCellTextField.h"
 #include "support/GlimmetTest.h"
 
 #include <QAbstractButton>
@@ -34,16 +34,16 @@ std::shared_ptr<Code> makeCode(bool own, const QByteArray& card)
     return code;
 }
 
-QRCellAddressField* fieldRow(QRCodeAddressTVC& page, QRAddressContent content)
+QRCellTextField* fieldRow(QRCodeAddressTVC& page, QRAddressContent content)
 {
     page.tableView()->layoutIfNeeded();
-    return qobject_cast<QRCellAddressField*>(
+    return qobject_cast<QRCellTextField*>(
         page.tableView()->cellForRow(IndexPath{QRCodeAddressTVC::fields, int(content)}));
 }
 
 void finishTyping(QRCodeAddressTVC& page, QRAddressContent content, const QString& text)
 {
-    QRCellAddressField* cell = fieldRow(page, content);
+    QRCellTextField* cell = fieldRow(page, content);
     QVERIFY(cell);
     QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(40, cell->height() / 2));
     QTRY_VERIFY(cell->textField()->hasFocus());
@@ -102,7 +102,7 @@ private Q_SLOTS:
         const char* titles[] = {"t_street", "t_locality", "t_city",       "t_admin_area",
                                 "t_state",  "t_country",  "t_postal_code"};
         for (QRAddressContent content : AddressContent::all()) {
-            QRCellAddressField* cell = fieldRow(*page, content);
+            QRCellTextField* cell = fieldRow(*page, content);
             QVERIFY(cell);
             QCOMPARE(cell->labelTitle()->text(), Strings::text(titles[int(content)]));
             QCOMPARE(cell->textField()->text(), texts[int(content)]);
@@ -118,7 +118,7 @@ private Q_SLOTS:
         }
         // A scanned card's fields never open.
         if (!own) {
-            QRCellAddressField* city = fieldRow(*page, QRAddressContent::city);
+            QRCellTextField* city = fieldRow(*page, QRAddressContent::city);
             QTest::mouseClick(city, Qt::LeftButton, {}, QPoint(40, city->height() / 2));
             QVERIFY(!city->textField()->isEnabled());
         }
@@ -193,7 +193,7 @@ private Q_SLOTS:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         page.activateWindow();
-        QRCellAddressField* cell = fieldRow(page, QRAddressContent::country);
+        QRCellTextField* cell = fieldRow(page, QRAddressContent::country);
         QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(40, cell->height() / 2));
         QTRY_VERIFY(page.toolbarTextField()->isVisible());
         QTest::keyClicks(cell->textField(), QStringLiteral("Iceland"));

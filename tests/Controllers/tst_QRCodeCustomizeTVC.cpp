@@ -16,6 +16,7 @@
 #include "Model/Style.h"
 #include "Platform/Strings.h"
 #include "Views/FKCellBasic.h"
+#include "Views/QRCellButton.h"
 #include "Views/QRCellImage.h"
 #include "Views/QRGradientButton.h"
 #include "support/GlimmetTest.h"
@@ -190,7 +191,7 @@ private slots:
         auto* preview = qobject_cast<QRCellImage*>(e.cell(QRCodeCustomizeSection::code));
         QVERIFY(preview);
         QCOMPARE(preview->imageViewCode()->code(), code);
-        auto* reset = e.cell(QRCodeCustomizeSection::reset)->findChild<QRGradientButton*>();
+        auto* reset = qobject_cast<QRCellButton*>(e.cell(QRCodeCustomizeSection::reset))->button();
         QVERIFY(reset);
         QCOMPARE(reset->button()->text(), Strings::text("b_reset"));
         QCOMPARE(reset->gradient(), std::optional<QRGradientButton::Gradient>(
@@ -282,7 +283,7 @@ private slots:
         e.tap(QRCodeCustomizeSection::foreground);
         e.picker()->colorDialog()->setCurrentColor(QColor(0, 128, 0));
         e.back();
-        auto* reset = e.cell(QRCodeCustomizeSection::reset)->findChild<QRGradientButton*>();
+        auto* reset = qobject_cast<QRCellButton*>(e.cell(QRCodeCustomizeSection::reset))->button();
         QTest::mouseClick(reset->button(), Qt::LeftButton);
         QCOMPARE(code->style()->background(), std::optional<QString>("#FFFFFF"));
         QCOMPARE(code->style()->foreground(), std::optional<QString>("#000000"));
@@ -381,7 +382,7 @@ private slots:
         e.picker()->colorDialog()->setCurrentColor(QColor(240, 240, 240));
         e.back();
         QVERIFY(e.editor->isHardToScan());
-        auto* reset = e.cell(QRCodeCustomizeSection::reset)->findChild<QRGradientButton*>();
+        auto* reset = qobject_cast<QRCellButton*>(e.cell(QRCodeCustomizeSection::reset))->button();
         QTest::mouseClick(reset->button(), Qt::LeftButton);
         QVERIFY(!e.editor->isHardToScan());
     }

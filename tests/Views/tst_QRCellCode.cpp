@@ -1,11 +1,14 @@
-#include "support/GlimmetTest.h"
+#include "Extensions/CodeImages.h"
 #include "Extensions/CodeText.h"
 #include "Kit/Animation/Animator.h"
+#include "Kit/Drawing/Appearance.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
+#include "Model/Style.h"
 #include "Model/Location.h"
 #include "Platform/Strings.h"
 #include "Views/QRCellCode.h"
+#include "support/GlimmetTest.h"
 
 #include <QTest>
 
@@ -119,6 +122,36 @@ private slots:
         QTest::mouseClick(cell.subContentView(), Qt::LeftButton, {}, QPoint(200, 100));
         QTRY_COMPARE(owner.taps, 1);
         AMCoreData::deleteObject(code, AMCoreData::context());
+    }
+
+    // In the dark the text reads light on the dark card; the image keeps the code's own
+    // background (white for a plain code, so it still scans), rounded with the card.
+    void appearanceFollowsThePalette_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("background");
+        QTest::newRow("light, plain code") << false << "";
+        QTest::newRow("dark, plain code") << true << "";
+        QTest::newRow("dark, recoloured code") << true << "#1E2A78";
+    }
+    void appearanceFollowsThePalette()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, background);
+        auto code = makeCode(QRCodeType::qr, QStringLiteral("hello"), 1.7e9);
+        CodeImages::ensureStyle(*code);
+        if (!background.isEmpty()) {
+            code->style()->setBackground(background);
+            code->style()->setForeground(QStringLiteral("#FFFFFF"));
+        }
+        QRCellCode cell;
+        cell.setPalette(Appearance::palette(dark));
+        cell.setCode(code);
+        QCOMPARE(cell.labelContent()->textColor(), dark ? QColor(Qt::white) : QColor(Qt::black));
+        QCOMPARE(cell.imageViewCode()->backgroundColor(),
+                 background.isEmpty() ? QColor(Qt::white) : QColor(background));
+        QVERIFY(cell.imageViewCode()->backgroundCornerRadius() < QRCellCode::cardCornerRadius);
+        QVERIFY(cell.imageViewCode()->backgroundCornerRadius() > 0);
     }
 
     void prototypesHaveTheirIdentifiers()

@@ -86,16 +86,6 @@ public:
         }
     }
 
-    ~CodePageHost()
-    {
-        // The kit's layers go before their widgets' effects do (toasts, bars): drop the
-        // effects before the window takes its screens down.
-        for (QWidget* view : window.findChildren<QWidget*>()) {
-            if (view->graphicsEffect())
-                view->setGraphicsEffect(nullptr);
-        }
-    }
-
     bool isPageShown() const
     {
         return navigation && window.presentedViewControllers().contains(navigation.data());
