@@ -117,6 +117,10 @@ QRScannerVC::QRScannerVC(QWidget* parent)
                     qWarning().noquote() << message;
                     stopScanning();
                     showCameraUnavailable();
+                    // The camera's last picture would stay frozen under the frame: the words
+                    // instead, unless a picture the user opened is on the screen.
+                    if (!isShowingImage() && !m_imageRead.isRunning())
+                        leaveStillImage();
                 });
     }
 }

@@ -434,6 +434,19 @@ private slots:
         QVERIFY(!m_scanner->videoPreviewLayer());
     }
 
+    // A camera that fails while running leaves the words, not its last picture under the frame.
+    void cameraFailingWhileRunning()
+    {
+        presentScanner();
+        QVERIFY(m_scanner->videoPreviewLayer() && m_scanner->qrCodeFrameView());
+        QTest::ignoreMessage(QtWarningMsg, "Internal data stream error.");
+        emit m_camera->errorOccurred(QStringLiteral("Internal data stream error."));
+        QVERIFY(!m_camera->running);
+        QVERIFY(!m_scanner->videoPreviewLayer());
+        QVERIFY(!m_scanner->qrCodeFrameView());
+        QVERIFY(m_scanner->message().contains(QStringLiteral("No camera")));
+    }
+
     void access_data()
     {
         QTest::addColumn<int>("state");
