@@ -117,6 +117,10 @@ QRScannerVC::QRScannerVC(QWidget* parent)
                     qWarning().noquote() << message;
                     stopScanning();
                     showCameraUnavailable();
+                    // The camera's last picture would stay frozen under the frame: the words
+                    // instead, unless a picture the user opened is on the screen.
+                    if (!isShowingImage() && !m_imageRead.isRunning())
+                        leaveStillImage();
                 });
     }
 }
@@ -214,21 +218,32 @@ void QRScannerVC::viewDidLoad()
 
     // The answer may come from another thread; it is acted on here, on the interface thread.
     QPointer<QRScannerVC> self(this);
-    requestAccess(Permissions::Capability::Camera, this, [self](bool granted) {
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, granted] {
-                if (!self)
-                    return;
-                if (granted)
-                    self->configureSession();
-                else if (self->m_imageRead.isRunning() || self->isShowingImage())
-                    self->showCameraUnavailable(); // opened on an image: that one still counts
-                else
-                    self->dismiss(true);
-            },
-            Qt::QueuedConnection);
-    });
+    const auto ask = [self] {
+        if (!self)
+            return;
+        requestAccess(Permissions::Capability::Camera, self, [self](bool granted) {
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, granted] {
+                    if (!self)
+                        return;
+                    if (granted)
+                        self->configureSession();
+                    else if (self->m_imageRead.isRunning() || self->isShowingImage())
+                        self->showCameraUnavailable(); // opened on an image: that one counts
+                    else
+                        self->dismiss(true);
+                },
+                Qt::QueuedConnection);
+        });
+    };
+    // The question stands over the screen's window, which the screen is not in yet while it
+    // loads: it is asked once the presentation has put it there.
+    if (Permissions::shared().state(Permissions::Capability::Camera) ==
+        Permissions::State::NotDetermined)
+        QMetaObject::invokeMethod(this, ask, Qt::QueuedConnection);
+    else
+        ask();
 }
 
 void QRScannerVC::viewWillAppear(bool animated)

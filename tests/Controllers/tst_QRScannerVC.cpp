@@ -434,6 +434,19 @@ private slots:
         QVERIFY(!m_scanner->videoPreviewLayer());
     }
 
+    // A camera that fails while running leaves the words, not its last picture under the frame.
+    void cameraFailingWhileRunning()
+    {
+        presentScanner();
+        QVERIFY(m_scanner->videoPreviewLayer() && m_scanner->qrCodeFrameView());
+        QTest::ignoreMessage(QtWarningMsg, "Internal data stream error.");
+        emit m_camera->errorOccurred(QStringLiteral("Internal data stream error."));
+        QVERIFY(!m_camera->running);
+        QVERIFY(!m_scanner->videoPreviewLayer());
+        QVERIFY(!m_scanner->qrCodeFrameView());
+        QVERIFY(m_scanner->message().contains(QStringLiteral("No camera")));
+    }
+
     void access_data()
     {
         QTest::addColumn<int>("state");
@@ -636,6 +649,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(frameCentre() != screenCentre() || codePage(), 15000);
         QCOMPARE(allCodes().size(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(codePage(), 20000);
+        // The picture in its own colours: the video's grey-beige ground, not tinted.
+        const QImage shown = m_scanner->videoPreviewLayer()->currentImage();
+        QVERIFY(!shown.isNull());
+        const QColor ground = shown.pixelColor(5, 5);
+        QVERIFY2(std::abs(ground.red() - ground.green()) < 12 &&
+                     std::abs(ground.green() - ground.blue()) < 16 && ground.red() > 180,
+                 qPrintable(ground.name()));
         QCOMPARE(*codePage()->code()->rawValue(), QStringLiteral("Glimmet camera one"));
         QCOMPARE(codePage()->code()->type(), QRCodeType::qr);
         QCOMPARE(codePage()->mode(), QRCodeTVCMode::add);

@@ -141,6 +141,10 @@ void AlertController::present(QWidget* presenter, bool animated)
     if (window)
         setPalette(window->palette());
     rebuildButtons();
+    // The title and message wrap within the alert's width; the layout only knows their
+    // one-line height, so each is given the height its wrapped lines take.
+    for (Label* label : findChildren<Label*>())
+        label->setMinimumHeight(label->heightForWidth(width()));
     adjustSize();
     if (window)
         move(window->geometry().center() - rect().center());
