@@ -2,6 +2,7 @@
 
 #include "App/FKInitialVC.h"
 #include "App/MainStoryboard.h"
+#include "App/WindowGeometry.h"
 #include "Kit/Navigation/AppWindow.h"
 #include "Kit/Navigation/Storyboard.h"
 #include "Kit/Navigation/ViewController.h"
@@ -49,6 +50,7 @@ void AppDelegate::showInitialScreen()
         m_ownedWindow = std::make_unique<AppWindow>();
         m_window = m_ownedWindow.get();
     }
+    WindowGeometry::restore(m_window);
     m_window->makeKeyAndVisible();
     m_window->setRootViewController(new FKInitialVC);
 }
@@ -87,5 +89,7 @@ void AppDelegate::saveContext()
 
 void AppDelegate::willTerminate()
 {
+    if (m_window)
+        WindowGeometry::save(m_window);
     saveContext();
 }

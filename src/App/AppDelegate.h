@@ -26,6 +26,7 @@ public:
     void switchToMain();
     // Saves the container's context if it has changes (at termination).
     void saveContext();
+    // Keeps the window's size and position, then saves the context.
     void willTerminate();
 
     AppWindow* window() const { return m_window; }

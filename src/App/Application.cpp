@@ -1,6 +1,7 @@
 #include "App/Application.h"
 
 #include "App/AppDelegate.h"
+#include "App/SingleInstance.h"
 #include "Controllers/QRScannerVC.h"
 #include "Controllers/QRTabBarController.h"
 #include "Kit/Navigation/NavigationController.h"
@@ -37,6 +38,19 @@ void openScannerOnImage(const QString& path)
 
 } // namespace
 
+void Application::handleRequest(const QString& imagePath)
+{
+    if (AppDelegate* delegate = AppDelegate::shared()) {
+        if (AppWindow* window = delegate->window()) {
+            window->setWindowState((window->windowState() & ~Qt::WindowMinimized) |
+                                   Qt::WindowActive);
+            window->makeKeyAndVisible();
+        }
+    }
+    if (!imagePath.isEmpty())
+        openScannerOnImage(imagePath);
+}
+
 bool Application::opensImage(int argc, char* argv[])
 {
     if (argc != 2 || !argv[1] || argv[1][0] == '-')
@@ -48,13 +62,20 @@ bool Application::opensImage(int argc, char* argv[])
 int Application::main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    const QString image = opensImage(argc, argv) ? QFile::decodeName(argv[1]) : QString();
+    // A Glimmet that already runs for this user and data folder takes the request: one
+    // window, one writer of the store.
+    SingleInstance instance;
+    if (!instance.claim(image))
+        return 0;
     Strings::install();
     AppDelegate delegate;
     if (!delegate.didFinishLaunching())
         return 1;
+    QObject::connect(&instance, &SingleInstance::requested, &app, &Application::handleRequest);
     delegate.showInitialScreen();
-    if (opensImage(argc, argv))
-        openScannerOnImage(QFile::decodeName(argv[1]));
+    if (!image.isEmpty())
+        openScannerOnImage(image);
     const int result = app.exec();
     delegate.willTerminate();
     return result;

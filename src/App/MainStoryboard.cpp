@@ -17,12 +17,6 @@
 
 namespace {
 
-ViewController* placeholder(const char* titleKey, const char* messageKey)
-{
-    return new QRPlaceholderVC(Strings::text(titleKey),
-                               messageKey ? Strings::text(messageKey) : QString());
-}
-
 // A tab: its screen in its own navigation stack, with the item's title and picture.
 ViewController* tab(ViewController* root, const char* titleKey, const QString& image,
                     const QString& restorationIdentifier = {})

@@ -35,6 +35,7 @@ const Entry& entry(Settings::Key key)
          "appstream://com.veltrop.Glimmet"},
         {Settings::Key::WebAddress, "com.veltrop.glimmet.store.web", "https://glimmet.app"},
         {Settings::Key::MakerPage, "com.veltrop.glimmet.maker.page", "https://veltrop.com"},
+        {Settings::Key::WindowGeometry, "com.veltrop.glimmet.window.geometry", QByteArray()},
     };
     for (const Entry& e : table) {
         if (e.key == key)
@@ -104,6 +105,8 @@ QVariant Settings::value(Key key) const
         const int number = stored.toString().trimmed().toInt(&ok);
         return ok ? QVariant(number) : fallback;
     }
+    case QMetaType::QByteArray:
+        return stored.typeId() == QMetaType::QByteArray ? stored : fallback;
     default:
         return stored.canConvert<QString>() ? QVariant(stored.toString()) : fallback;
     }

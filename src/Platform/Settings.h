@@ -30,6 +30,7 @@ public:
         StorePage,       // the application's page in the software centre
         WebAddress,      // the application's web page (shared from the settings)
         MakerPage,       // the maker's page
+        WindowGeometry,  // the main window's size and position (QWidget::saveGeometry)
     };
 
     static Settings& shared();

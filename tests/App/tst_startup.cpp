@@ -1,7 +1,9 @@
-#include "support/GlimmetTest.h"
 #include "App/AppDelegate.h"
+#include "App/Application.h"
 #include "App/FKInitialVC.h"
 #include "App/MainStoryboard.h"
+#include "Controllers/QRCodeTVC.h"
+#include "Controllers/QRScannerVC.h"
 #include "Controllers/QRTabBarController.h"
 #include "Kit/Navigation/AppWindow.h"
 #include "Kit/Navigation/NavigationController.h"
@@ -13,6 +15,7 @@
 #include "Platform/Analytics.h"
 #include "Platform/Strings.h"
 #include "Platform/UpdateCheck.h"
+#include "support/GlimmetTest.h"
 
 #include <QFile>
 #include <QGraphicsOpacityEffect>
@@ -77,6 +80,24 @@ private Q_SLOTS:
 
         // The store opens when the first list fetches its codes.
         QVERIFY(QFile::exists(AMCoreData::storePath()));
+        delegate.setWindow(nullptr);
+    }
+
+    void aLaterStartsImageOpensTheScannerOverTheMainScreen()
+    {
+        AppDelegate delegate;
+        AppWindow window;
+        delegate.setWindow(&window);
+        delegate.showInitialScreen();
+        window.showMinimized();
+        Application::handleRequest(QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/qr_code.png"));
+        QVERIFY(!window.isMinimized());
+        QTRY_COMPARE_WITH_TIMEOUT(window.presentedViewControllers().size(), 1, 5000);
+        auto* scanner = qobject_cast<NavigationController*>(window.presentedViewControllers()[0]);
+        QVERIFY(scanner);
+        QVERIFY(qobject_cast<QRScannerVC*>(scanner->viewControllers().value(0)));
+        // The image's code was read: its page is pushed over the scanner.
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QRCodeTVC*>(scanner->topViewController()), 5000);
         delegate.setWindow(nullptr);
     }
 

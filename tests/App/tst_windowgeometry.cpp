@@ -1,0 +1,69 @@
+#include "App/WindowGeometry.h"
+#include "Platform/Settings.h"
+#include "support/GlimmetTest.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QtTest>
+
+class TestWindowGeometry : public QObject
+{
+    Q_OBJECT
+
+    static QRect screenRect() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+private Q_SLOTS:
+    void init() { Settings::shared().setValue(Settings::Key::WindowGeometry, QByteArray()); }
+
+    void aFirstStartLeavesTheWindowAsItIs()
+    {
+        QWidget window;
+        window.resize(390, 600);
+        WindowGeometry::restore(&window);
+        QCOMPARE(window.size(), QSize(390, 600));
+    }
+
+    void sizeAndPositionComeBackAtTheNextStart()
+    {
+        const QRect placed(screenRect().topLeft() + QPoint(40, 30), QSize(420, 500));
+        {
+            QWidget window;
+            window.setGeometry(placed);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            WindowGeometry::save(&window);
+        }
+        QWidget next;
+        next.resize(100, 100);
+        WindowGeometry::restore(&next);
+        QCOMPARE(next.geometry(), placed);
+    }
+
+    void aPositionOffEveryScreenIsCentred()
+    {
+        {
+            QWidget window;
+            window.setGeometry(QRect(QPoint(20000, 15000), QSize(300, 400)));
+            WindowGeometry::save(&window);
+        }
+        QWidget next;
+        WindowGeometry::restore(&next);
+        QCOMPARE(next.size(), QSize(300, 400));
+        QVERIFY((next.geometry().center() - screenRect().center()).manhattanLength() <= 2);
+    }
+
+    void damagedValuesAreIgnored()
+    {
+        Settings::shared().setValue(Settings::Key::WindowGeometry, QByteArray("not a geometry"));
+        QWidget window;
+        window.resize(390, 600);
+        WindowGeometry::restore(&window);
+        QCOMPARE(window.size(), QSize(390, 600));
+        QCOMPARE(Settings::shared().value(Settings::Key::WindowGeometry).toByteArray(),
+                 QByteArray("not a geometry"));
+    }
+};
+
+GLIMMET_TEST_MAIN(TestWindowGeometry)
+#include "tst_windowgeometry.moc"
