@@ -1,11 +1,12 @@
-# Shared by scripts/run and scripts/test: install what is missing, then configure and build.
+# Shared by scripts/run, scripts/test and scripts/fuzz: install what is missing (the packages of
+# scripts/packages.txt, or of the list GLIMMET_PACKAGES names), then configure and build.
 set -euo pipefail
 
 GLIMMET_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 glimmet_install_packages() {
     local wanted missing=()
-    mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$GLIMMET_ROOT/scripts/packages.txt")
+    mapfile -t wanted < <(grep -vE '^\s*(#|$)' "${GLIMMET_PACKAGES:-$GLIMMET_ROOT/scripts/packages.txt}")
     for pkg in "${wanted[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$pkg")

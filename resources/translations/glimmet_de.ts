@@ -495,6 +495,10 @@
         <source>Several codes found. Tap the one to use; Return takes the first.</source>
         <translation>Mehrere Codes gefunden. Tippe auf den gewünschten; die Eingabetaste nimmt den ersten.</translation>
     </message>
+    <message id="t_scan_image_too_large">
+        <source>This picture is larger than the %1 megapixels Glimmet reads.</source>
+        <translation>Dieses Bild ist größer als die %1 Megapixel, die Glimmet liest.</translation>
+    </message>
     <message id="t_scan_unreadable_image">
         <source>This file is not an image Glimmet can read.</source>
         <translation>Diese Datei ist kein Bild, das Glimmet lesen kann.</translation>

@@ -495,6 +495,10 @@
         <source>Several codes found. Tap the one to use; Return takes the first.</source>
         <translation>Several codes found. Tap the one to use; Return takes the first.</translation>
     </message>
+    <message id="t_scan_image_too_large">
+        <source>This picture is larger than the %1 megapixels Glimmet reads.</source>
+        <translation>This picture is larger than the %1 megapixels Glimmet reads.</translation>
+    </message>
     <message id="t_scan_unreadable_image">
         <source>This file is not an image Glimmet can read.</source>
         <translation>This file is not an image Glimmet can read.</translation>

@@ -10,8 +10,8 @@
 AddCommand::AddCommand()
     : Command(QStringLiteral("add"), QStringLiteral("Save a code in the history"),
               QStringLiteral("Saves a code holding TEXT in the history as a scan does, stamped "
-                             "now, and prints its display text. Exit status 3: the store could "
-                             "not be written."))
+                             "now, and prints its display text. Exit status 2: the history could "
+                             "not be opened, read or written."))
     , m_barcode(QStringLiteral("barcode"), QStringLiteral("A barcode instead of a QR code."))
     , m_own(QStringLiteral("own"), QStringLiteral("A code you created rather than scanned."))
 {}
@@ -42,16 +42,16 @@ int AddCommand::run(const QCommandLineParser& parser)
                 return usageError(QStringLiteral("a barcode holds ASCII characters only"));
         }
     }
-    ManagedObjectContext* context = AMCoreData::context();
+    ManagedObjectContext* context = history(status);
+    if (!context)
+        return status;
     const auto code = context->insert<Code>();
     CodeText::fillFromText(*code, text, type);
     code->setIsOwn(parser.isSet(m_own));
     StoreError error;
     if (!context->save(&error)) {
         context->deleteObject(code);
-        err() << program() << ' ' << name()
-              << ": the store could not be written: " << error.description << '\n';
-        return storeFailure;
+        return storeWriteError(error.description);
     }
     out() << CodeText::displayText(*code) << '\n';
     return Success;

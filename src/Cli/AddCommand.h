@@ -11,9 +11,6 @@ class AddCommand : public Command
 public:
     AddCommand();
 
-    // The store could not be written.
-    static constexpr int storeFailure = 3;
-
 protected:
     void addOptions(QCommandLineParser& parser) override;
     int run(const QCommandLineParser& parser) override;

@@ -1,5 +1,6 @@
 #include "Cli/Command.h"
 
+#include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/ManagedObjectContext.h"
 
@@ -102,6 +103,32 @@ bool Command::readInput(QByteArray& bytes) const
         return false;
     bytes = input.readAll();
     return true;
+}
+
+ManagedObjectContext* Command::history(int& status) const
+{
+    StoreError error;
+    ManagedObjectContext* context = AMCoreData::context(&error);
+    // Reading every record up front tells a damaged store before anything is shown or saved.
+    if (context)
+        context->fetch<Code>({}, &error);
+    if (error.isSet()) {
+        err() << program() << ' ' << m_name << ": cannot use the history "
+              << AMCoreData::storePath() << ": " << error.description
+              << "; the file was left as it is\n";
+        err().flush();
+        status = StoreFailure;
+        return nullptr;
+    }
+    return context;
+}
+
+int Command::storeWriteError(const QString& why) const
+{
+    err() << program() << ' ' << m_name << ": cannot save to the history "
+          << AMCoreData::storePath() << ": " << why << "; nothing was saved\n";
+    err().flush();
+    return StoreFailure;
 }
 
 std::shared_ptr<Code> Command::newCode()

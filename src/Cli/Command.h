@@ -35,6 +35,7 @@ public:
         Success = 0,
         NothingFound = 1, // decode: some image held no code that could be read
         BadUsage = 2,     // bad arguments, unreadable input, unwritable output
+        StoreFailure = 2, // the history cannot be opened, read or written
     };
 
     virtual ~Command();
@@ -73,6 +74,13 @@ protected:
     bool textArgument(const QCommandLineParser& parser, QString& text, int& status) const;
     // Standard input, whole. Gives false when it cannot be read.
     bool readInput(QByteArray& bytes) const;
+
+    // The user's history, every record read, for the commands that work on it. Null, with
+    // the failure reported and `status` set, when the store cannot be opened or read; the
+    // file is left as it is.
+    ManagedObjectContext* history(int& status) const;
+    // Reports a store that could not be written, naming its file.
+    int storeWriteError(const QString& why) const;
 
     // A new record in the command's own store, deleted with the command. Null when no
     // temporary store can be made.

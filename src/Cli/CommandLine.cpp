@@ -56,8 +56,8 @@ QString overallHelp(const std::vector<std::unique_ptr<Command>>& commands)
                "as\n"
                "\"-\" is read from standard input. Exit status: 0 done, 1 an image held no "
                "readable\n"
-               "code, 2 bad usage or input that cannot be read or written, 3 the history could not "
-               "be saved.\n");
+               "code, 2 bad usage, input that cannot be read or written, or a history that "
+               "cannot\nbe opened, read or saved.\n");
 }
 
 } // namespace

@@ -22,8 +22,11 @@ int ExportCommand::run(const QCommandLineParser& parser)
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1)
         return usageError(QStringLiteral("give one FILE"));
-    const QByteArray json =
-        CodeArchive::toJsonArray(AMCoreData::fetch<Code>(AMCoreData::context()));
+    int status = Success;
+    ManagedObjectContext* context = history(status);
+    if (!context)
+        return status;
+    const QByteArray json = CodeArchive::toJsonArray(AMCoreData::fetch<Code>(context));
     // Written aside and renamed over FILE: a failed export leaves no half file.
     QSaveFile file(files.first());
     if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())

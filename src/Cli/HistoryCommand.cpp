@@ -64,7 +64,11 @@ int HistoryCommand::run(const QCommandLineParser& parser)
         else
             return usageError(QStringLiteral("--sort takes recent, oldest or type"));
     }
-    CodeQuery::Codes codes = query.run(AMCoreData::context(), sort);
+    int status = Success;
+    ManagedObjectContext* context = history(status);
+    if (!context)
+        return status;
+    CodeQuery::Codes codes = query.run(context, sort);
     if (parser.isSet(m_search))
         codes = CodeQuery::search(codes, parser.value(m_search));
 

@@ -10,9 +10,6 @@ class ImportCommand : public Command
 public:
     ImportCommand();
 
-    // The store could not be written.
-    static constexpr int storeFailure = 3;
-
 protected:
     void addOptions(QCommandLineParser& parser) override;
     int run(const QCommandLineParser& parser) override;

@@ -1,6 +1,5 @@
 #include "Controllers/ContactPickerVC.h"
 
-#include "Controllers/DetachEffects.h"
 #include "Extensions/VCardReader.h"
 #include "Kit/Controls/Label.h"
 #include "Kit/Drawing/AppColors.h"
@@ -87,11 +86,6 @@ ContactPickerVC::ContactPickerVC(QWidget* parent)
     : ViewController(parent)
 {
     setTitle(Strings::text("t_contacts"));
-}
-
-ContactPickerVC::~ContactPickerVC()
-{
-    detachGraphicsEffects(this);
 }
 
 QString ContactPickerVC::displayName(const Contact& contact)

@@ -26,7 +26,6 @@ class ContactPickerVC : public ViewController, public TableViewDataSource, publi
     Q_OBJECT
 public:
     explicit ContactPickerVC(QWidget* parent = nullptr);
-    ~ContactPickerVC() override;
 
     // Every contact of the cards, sorted by name; cards that do not parse are left out.
     static QList<Contact> contactsFromCards(const QList<QByteArray>& cards);

@@ -11,11 +11,12 @@ enum class QRCodeAction
     pickContact = 3,
     customize = 4,
     delete_ = 5,
+    connect = 6, // joins the Wi-Fi network of a Wi-Fi code
 };
 
 inline std::optional<QRCodeAction> qrCodeActionFromRaw(int raw)
 {
-    if (raw < 0 || raw > int(QRCodeAction::delete_))
+    if (raw < 0 || raw > int(QRCodeAction::connect))
         return std::nullopt;
     return QRCodeAction(raw);
 }
@@ -36,6 +37,8 @@ inline const char* titleKey(QRCodeAction action)
         return "b_customize";
     case QRCodeAction::delete_:
         return "b_delete";
+    case QRCodeAction::connect:
+        return "b_connect";
     }
     return "";
 }

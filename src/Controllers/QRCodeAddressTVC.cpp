@@ -1,6 +1,5 @@
 #include "Controllers/QRCodeAddressTVC.h"
 
-#include "Controllers/DetachEffects.h"
 #include "Extensions/CodeText.h"
 #include "Kit/Controls/Label.h"
 #include "Kit/Drawing/AppColors.h"
@@ -82,11 +81,6 @@ QRCodeAddressTVC::QRCodeAddressTVC(QWidget* parent)
     m_toolbarTextField = bar;
     connect(qApp, &QApplication::focusChanged, this, &QRCodeAddressTVC::focusChanged);
     changeEvent(nullptr);
-}
-
-QRCodeAddressTVC::~QRCodeAddressTVC()
-{
-    detachGraphicsEffects(this);
 }
 
 QString QRCodeAddressTVC::fieldText(const Code& code, QRAddressContent content)

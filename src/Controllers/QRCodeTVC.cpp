@@ -1,6 +1,8 @@
 #include "Controllers/QRCodeTVC.h"
 
+#include "Controllers/QRLocationCapture.h"
 #include "Controllers/QRMapVC.h"
+#include "Extensions/WifiCode.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/Label.h"
 #include "Kit/Drawing/AppColors.h"
@@ -18,6 +20,8 @@
 #include "Model/Code.h"
 #include "Model/Location.h"
 #include "Platform/Clock.h"
+#include "Platform/PositionSource.h"
+#include "Platform/ReverseGeocoder.h"
 #include "Platform/Strings.h"
 #include "Views/QRCellButton.h"
 #include "Views/QRCellCodeContent.h"
@@ -26,6 +30,7 @@
 #include "Views/QRCellImage.h"
 #include "Views/QRCellSwitch.h"
 #include "Views/QRCellTextField.h"
+#include "Views/QRCellWifi.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -45,6 +50,12 @@ const QString addressIdentifier = QStringLiteral("FKCellBasic4");
 int section(QRCodeSection s)
 {
     return int(s);
+}
+
+QRCodeTVC::PositionSourceFactory& positionSourceFactory()
+{
+    static QRCodeTVC::PositionSourceFactory factory;
+    return factory;
 }
 
 // A card row that only shows a title and a subtitle.
@@ -146,6 +157,7 @@ void QRCodeTVC::registerCells()
     table->registerCell<QRCellCodeContent>();
     table->registerCell<QRCellTextField>();
     table->registerCell<QRCellSwitch>();
+    table->registerCell<QRCellWifi>();
     for (auto prototype : {QRCellButton::Prototype::Single, QRCellButton::Prototype::Pair,
                            QRCellButton::Prototype::Standalone}) {
         table->registerCell(QRCellButton::reuseIdentifier(prototype),
@@ -287,8 +299,15 @@ QList<QRCodeContent> QRCodeTVC::buildContent(const Code* code)
         return {};
     const QString value = code->rawValue().value_or(QString());
     switch (code->contentKind()) {
-    case QRCodeContentType::string:
-        return {{Strings::text("t_content"), value, 0}};
+    case QRCodeContentType::string: {
+        QList<QRCodeContent> rows{{Strings::text("t_content"), value, 0}};
+        // A scanned Wi-Fi code also shows its network (the password stays in its cell).
+        if (!code->isOwn()) {
+            if (const auto wifi = WifiCode::parse(value))
+                rows.append({Strings::text("t_wifi"), wifi->ssid, wifiRow});
+        }
+        return rows;
+    }
     case QRCodeContentType::url:
         return {{Strings::text("t_url"), value, 0}};
     case QRCodeContentType::vcard:
@@ -304,8 +323,11 @@ QList<QRCodeActionPair> QRCodeTVC::buildActions(const Code* code)
     const bool own = code->isOwn();
     switch (code->contentKind()) {
     case QRCodeContentType::string:
-        return {own ? QRCodeActionPair{QRCodeAction::customize, std::nullopt}
-                    : QRCodeActionPair{QRCodeAction::copy, std::nullopt}};
+        if (own)
+            return {QRCodeActionPair{QRCodeAction::customize, std::nullopt}};
+        if (WifiCode::parse(code->rawValue().value_or(QString())))
+            return {QRCodeActionPair{QRCodeAction::copy, QRCodeAction::connect}};
+        return {QRCodeActionPair{QRCodeAction::copy, std::nullopt}};
     case QRCodeContentType::url:
         return {own ? QRCodeActionPair{QRCodeAction::customize, QRCodeAction::open}
                     : QRCodeActionPair{QRCodeAction::open, QRCodeAction::copy}};
@@ -511,6 +533,16 @@ TableViewCell* QRCodeTVC::valueCell(TableView* table, const IndexPath& indexPath
         cell->labelSubtitle()->setText(entry.value);
         return cell;
     }
+    if (entry.tag == wifiRow && kind == QRCodeContentType::string) {
+        auto* cell = static_cast<QRCellWifi*>(
+            table->dequeueReusableCell(QRCellWifi::reuseIdentifier(), indexPath));
+        const auto wifi =
+            WifiCode::parse(m_code ? m_code->rawValue().value_or(QString()) : QString());
+        if (wifi)
+            cell->setNetwork(wifi->ssid, wifi->securityName(), wifi->password);
+        cell->setDelegate(this);
+        return cell;
+    }
     if (!isOwnCode()) {
         auto* cell =
             static_cast<QRCellCodeItem*>(table->dequeueReusableCell(valueIdentifier, indexPath));
@@ -677,15 +709,36 @@ void QRCodeTVC::buttonTapped(QRCellButton*, int tag)
 
 void QRCodeTVC::switchChanged(QRCellSwitch*, bool isOn)
 {
-    m_saveLocation = isOn;
+    if (m_locationCapture)
+        m_locationCapture->switchChanged(isOn);
 }
 
 // MARK: - Place rows
 
+QRLocationCapture* QRCodeTVC::locationCapture() const
+{
+    return m_locationCapture;
+}
+
+void QRCodeTVC::setPositionSourceFactory(PositionSourceFactory factory)
+{
+    positionSourceFactory() = std::move(factory);
+}
+
 void QRCodeTVC::startLocationTracking()
 {
-    // Positions and their addresses come from the location service once it is wired in;
-    // until then the location row shows "t_na" in add mode.
+    // Created codes never get a place, so only a scanned one follows the position.
+    if (m_locationCapture || !m_code || m_code->isOwn())
+        return;
+    std::unique_ptr<PositionSource> positions;
+    if (positionSourceFactory())
+        positions = positionSourceFactory()();
+    m_locationCapture = new QRLocationCapture(this, std::move(positions), {}, this);
+    connect(m_locationCapture, &QRLocationCapture::saveLocationRowChanged, this,
+            [this] { reload({QRCodeSection::saveLocation}); });
+    connect(m_locationCapture, &QRLocationCapture::locationRowChanged, this,
+            [this] { reload({QRCodeSection::location}); });
+    m_locationCapture->start();
 }
 
 void QRCodeTVC::configureSaveLocationCell(QRCellSwitch* cell)
@@ -693,7 +746,7 @@ void QRCodeTVC::configureSaveLocationCell(QRCellSwitch* cell)
     if (cell->labelTitle())
         cell->labelTitle()->setText(Strings::text("b_save_location"));
     if (cell->switcher())
-        cell->switcher()->setOn(m_saveLocation);
+        cell->switcher()->setOn(m_locationCapture && m_locationCapture->saveLocation());
     cell->setDelegate(this);
     if (QWidget* card = cell->card())
         Layer::of(card)->setBackgroundColor(Appearance::background(cell));
@@ -709,12 +762,10 @@ void QRCodeTVC::configureLocationCell(QRCellCodeItem* cell)
 
 QString QRCodeTVC::locationRowSubtitle() const
 {
+    if (m_mode == QRCodeTVCMode::add && m_locationCapture)
+        return m_locationCapture->locationText();
     std::optional<QString> address;
-    if (m_mode == QRCodeTVCMode::view) {
-        if (m_code && m_code->location())
-            address = m_code->location()->address();
-    } else {
-        address = m_userAddress;
-    }
+    if (m_mode == QRCodeTVCMode::view && m_code && m_code->location())
+        address = m_code->location()->address();
     return address ? *address : Strings::text("t_na");
 }

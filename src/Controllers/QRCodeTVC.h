@@ -13,24 +13,19 @@
 #include "Views/QRCellSelectorDelegate.h"
 #include "Views/QRCellSwitchDelegate.h"
 #include "Views/QRCellTextFieldDelegate.h"
+#include "Views/QRCellWifiDelegate.h"
 
 #include <QList>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class Code;
+class PositionSource;
 class QRCellCodeItem;
-
-// A position of the device, in degrees.
-struct DevicePosition
-{
-    double lat = 0;
-    double lon = 0;
-    double latitude() const { return lat; }
-    double longitude() const { return lon; }
-};
 class QRCellSwitch;
+class QRLocationCapture;
 class QWidget;
 
 // The page for one code: its image, its kinds, its values, its actions, where it was saved
@@ -47,7 +42,8 @@ class QRCodeTVC : public TableViewController,
                   public QRCellCodeContentDelegate,
                   public QRCellTextFieldDelegate,
                   public QRCellButtonDelegate,
-                  public QRCellSwitchDelegate
+                  public QRCellSwitchDelegate,
+                  public QRCellWifiDelegate
 {
     Q_OBJECT
 
@@ -62,6 +58,8 @@ public:
     static constexpr int maximumCardWidth = 720;
     // The contact field edited in the address editor, never on the page.
     static constexpr int addressField = 7;
+    // The tag of the Wi-Fi row that follows the value row of a scanned Wi-Fi code.
+    static constexpr int wifiRow = 100;
 
     explicit QRCodeTVC(QWidget* parent = nullptr);
     ~QRCodeTVC() override;
@@ -78,17 +76,13 @@ public:
     // The bar shown above the keyboard while a value field has focus; its Done ends editing.
     QWidget* toolbarTextField() const { return m_toolbarTextField; }
 
-    // The place of a scanned code being saved: the switch, the latest position and its
-    // address. Read by the confirmed save.
-    bool saveLocation() const { return m_saveLocation; }
-    void setSaveLocation(bool save) { m_saveLocation = save; }
-    std::optional<DevicePosition> userLocation() const { return m_userLocation; }
-    void setUserLocation(const std::optional<DevicePosition>& location)
-    {
-        m_userLocation = location;
-    }
-    std::optional<QString> userAddress() const { return m_userAddress; }
-    void setUserAddress(const std::optional<QString>& address) { m_userAddress = address; }
+    // The place of a scanned code being saved (add mode only, else null): the switch, the
+    // latest position and its address. Read by the confirmed save.
+    QRLocationCapture* locationCapture() const;
+
+    // Where pages get the device's position (tests, demonstrations); empty: the machine's own.
+    using PositionSourceFactory = std::function<std::unique_ptr<PositionSource>()>;
+    static void setPositionSourceFactory(PositionSourceFactory factory);
 
     // What the page shows for a code, as pure functions of the record.
     static QList<QRCodeContent> buildContent(const Code* code);
@@ -116,6 +110,7 @@ public:
     void textFieldDidEnd(QRCellTextField* cell, const std::optional<QString>& text) override;
     void buttonTapped(QRCellButton* cell, int tag) override;
     void switchChanged(QRCellSwitch* cell, bool isOn) override;
+    void wifiPasswordCopyTapped(QRCellWifi* cell) override;
 
     // Navigation bar and keyboard toolbar actions.
     void onCancel();
@@ -155,7 +150,7 @@ private:
     TableViewCell* valueCell(TableView* tableView, const IndexPath& indexPath);
     TableViewCell* cardEdgeCell(TableView* tableView, const IndexPath& indexPath, bool top);
 
-    // The place rows. Scanned codes only; position tracking comes with the location service.
+    // The place rows. Scanned codes only; positions are followed in add mode.
     void startLocationTracking();
     void configureSaveLocationCell(QRCellSwitch* cell);
     void configureLocationCell(QRCellCodeItem* cell);
@@ -173,6 +168,7 @@ private:
     void openAction();
     void customizeAction();
     void deleteAction();
+    void connectAction();
     void presentShareSheet(const QImage& image);
     void pushScreen(const QString& identifier);
 
@@ -189,12 +185,12 @@ private:
     std::shared_ptr<Code> m_code;
     QRCodeTVCMode m_mode = QRCodeTVCMode::add;
     QPointer<QWidget> m_toolbarTextField;
-    bool m_saveLocation = false;
-    std::optional<DevicePosition> m_userLocation;
-    std::optional<QString> m_userAddress;
+    QPointer<QRLocationCapture> m_locationCapture;
     QList<QRCodeContent> m_content;
     QList<QRCodeActionPair> m_actions;
     bool m_didAppear = false;
+    // A Wi-Fi join is under way: another tap on Connect waits for its outcome.
+    bool m_joining = false;
     QPointer<ViewController> m_contactPicker;
     QPointer<NavigationController> m_observedNavigation;
 };

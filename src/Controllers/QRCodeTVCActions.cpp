@@ -3,9 +3,11 @@
 #include "Controllers/Emoji.h"
 #include "Controllers/LinkOpener.h"
 #include "Controllers/QRCodeTVC.h"
+#include "Controllers/QRLocationCapture.h"
 #include "Controllers/QRMapVC.h"
 #include "Extensions/CodeImages.h"
 #include "Extensions/CodeSvg.h"
+#include "Extensions/WifiCode.h"
 #include "Kit/Navigation/NavigationController.h"
 #include "Kit/Navigation/Storyboard.h"
 #include "Kit/Popups/AlertController.h"
@@ -13,9 +15,9 @@
 #include "Kit/Popups/Toast.h"
 #include "Managers/LinkPolicy.h"
 #include "Managers/MBHapticManager.h"
+#include "Managers/WifiConnector.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
-#include "Model/Location.h"
 #include "Platform/Clock.h"
 #include "Platform/Strings.h"
 
@@ -99,15 +101,8 @@ void QRCodeTVC::confirmedSave()
         dismiss(true);
         return;
     }
-    if (m_saveLocation && m_userLocation && !m_code->isOwn()) {
-        if (ManagedObjectContext* context = AMCoreData::context()) {
-            auto location = context->insert<Location>();
-            location->setLat(m_userLocation->latitude());
-            location->setLon(m_userLocation->longitude());
-            location->setAddress(m_userAddress);
-            m_code->setLocation(location);
-        }
-    }
+    if (m_locationCapture)
+        m_locationCapture->attachPlace(*m_code);
     if (m_code->timestamp() == 0)
         m_code->setTimestamp(Clock::secondsSince1970());
     m_code->save();
@@ -192,6 +187,9 @@ void QRCodeTVC::runAction(QRCodeAction action)
     case QRCodeAction::delete_:
         deleteAction();
         return;
+    case QRCodeAction::connect:
+        connectAction();
+        return;
     }
 }
 
@@ -205,6 +203,49 @@ void QRCodeTVC::copyAction()
     QApplication::clipboard()->setText(*m_code->rawValue());
     showToast(::title(m_code->type()), Strings::text("t_copied"), Emoji::okHand());
     MBHapticManager::shared().warning(0);
+}
+
+void QRCodeTVC::wifiPasswordCopyTapped(QRCellWifi*)
+{
+    const auto wifi = WifiCode::parse(m_code ? m_code->rawValue().value_or(QString()) : QString());
+    if (!wifi || wifi->password.isEmpty())
+        return;
+    QApplication::clipboard()->setText(wifi->password);
+    showToast(Strings::text("t_wifi_password"), Strings::text("t_copied"), Emoji::okHand());
+    MBHapticManager::shared().warning(0);
+}
+
+void QRCodeTVC::connectAction()
+{
+    const auto wifi = WifiCode::parse(m_code ? m_code->rawValue().value_or(QString()) : QString());
+    if (!wifi) {
+        showError(Strings::text("t_no_data"));
+        return;
+    }
+    if (!wifi->isSupported()) {
+        showError(wifi->unsupportedReason());
+        return;
+    }
+    if (m_joining)
+        return;
+    m_joining = true;
+    MBHapticManager::shared().impact();
+    const QString name = wifi->ssid;
+    WifiConnector::shared().join(
+        wifi->network(), this,
+        [this, name](NetworkManagerClient::Result result, const QString& detail) {
+            m_joining = false;
+            if (result == NetworkManagerClient::Result::Connected) {
+                showToast(NetworkManagerClient::resultText(result), name, Emoji::party());
+                MBHapticManager::shared().success();
+                return;
+            }
+            QString message = NetworkManagerClient::resultText(result);
+            if (result == NetworkManagerClient::Result::Failed && !detail.isEmpty())
+                message += QStringLiteral("\n") + detail;
+            showError(message);
+            MBHapticManager::shared().error();
+        });
 }
 
 void QRCodeTVC::openAction()

@@ -14,11 +14,12 @@ QRLocationCapture::QRLocationCapture(QWidget* presenter, std::unique_ptr<Positio
                                      std::unique_ptr<ReverseGeocoder> geocoder, QObject* parent)
     : QObject(parent)
     , m_presenter(presenter)
-    , m_positions(positions ? std::move(positions) : PositionSource::createDefault())
+    , m_positions(std::move(positions))
     , m_geocoder(geocoder ? std::move(geocoder) : ReverseGeocoder::createDefault())
 {
-    connect(m_positions.get(), &PositionSource::positionsUpdated, this,
-            &QRLocationCapture::positionsDelivered);
+    if (m_positions)
+        connect(m_positions.get(), &PositionSource::positionsUpdated, this,
+                &QRLocationCapture::positionsDelivered);
     connect(&Permissions::shared(), &Permissions::stateChanged, this,
             [this](Permissions::Capability capability, Permissions::State state) {
                 if (capability == Permissions::Capability::Location)
@@ -28,7 +29,8 @@ QRLocationCapture::QRLocationCapture(QWidget* presenter, std::unique_ptr<Positio
 
 QRLocationCapture::~QRLocationCapture()
 {
-    m_positions->stopUpdates();
+    if (m_positions)
+        m_positions->stopUpdates();
 }
 
 void QRLocationCapture::start()
@@ -39,7 +41,7 @@ void QRLocationCapture::start()
 
 bool QRLocationCapture::isTracking() const
 {
-    return m_positions->isUpdating();
+    return m_positions && m_positions->isUpdating();
 }
 
 QString QRLocationCapture::locationText() const
@@ -49,12 +51,20 @@ QString QRLocationCapture::locationText() const
 
 void QRLocationCapture::startUpdates()
 {
+    // The machine's positioning service is reached only once positions are wanted: a page
+    // whose user never allows location use never talks to it.
+    if (!m_positions) {
+        m_positions = PositionSource::createDefault();
+        connect(m_positions.get(), &PositionSource::positionsUpdated, this,
+                &QRLocationCapture::positionsDelivered);
+    }
     m_positions->startUpdates();
 }
 
 void QRLocationCapture::stopUpdates()
 {
-    m_positions->stopUpdates();
+    if (m_positions)
+        m_positions->stopUpdates();
 }
 
 void QRLocationCapture::switchChanged(bool isOn)
@@ -113,9 +123,10 @@ void QRLocationCapture::positionsDelivered(const QList<QGeoPositionInfo>& positi
 
 void QRLocationCapture::attachPlace(Code& code) const
 {
-    if (!m_saveLocation || !m_userLocation || code.isOwn())
+    ManagedObjectContext* context = AMCoreData::context();
+    if (!m_saveLocation || !m_userLocation || code.isOwn() || !context)
         return;
-    const std::shared_ptr<Location> location = AMCoreData::context()->insert<Location>();
+    const std::shared_ptr<Location> location = context->insert<Location>();
     location->setLat(m_userLocation->latitude());
     location->setLon(m_userLocation->longitude());
     location->setAddress(m_userAddress);

@@ -27,7 +27,8 @@ public:
     // Positions within this distance of the last geocoded one keep its address.
     static constexpr double sameAddressMetres = 20.0;
 
-    // Sources left out are the machine's own (PositionSource / ReverseGeocoder::createDefault).
+    // Sources left out are the machine's own (PositionSource / ReverseGeocoder::createDefault);
+    // the machine's position source is created when tracking first starts.
     explicit QRLocationCapture(QWidget* presenter, std::unique_ptr<PositionSource> positions = {},
                                std::unique_ptr<ReverseGeocoder> geocoder = {},
                                QObject* parent = nullptr);

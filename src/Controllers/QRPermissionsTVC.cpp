@@ -1,6 +1,5 @@
 #include "Controllers/QRPermissionsTVC.h"
 
-#include "Controllers/DetachEffects.h"
 #include "Controllers/PermissionPrompt.h"
 #include "Kit/Controls/Label.h"
 #include "Kit/Drawing/Appearance.h"
@@ -48,11 +47,6 @@ QRPermissionsTVC::QRPermissionsTVC(QWidget* parent)
     // The page follows changes made elsewhere (an answer to the question, another window).
     connect(&Permissions::shared(), &Permissions::stateChanged, this,
             [this] { tableView()->reloadSections({permissions}, TableView::RowAnimation::None); });
-}
-
-QRPermissionsTVC::~QRPermissionsTVC()
-{
-    detachGraphicsEffects(this);
 }
 
 QList<Permissions::Capability> QRPermissionsTVC::capabilities()

@@ -21,7 +21,6 @@ public:
     };
 
     explicit QRPermissionsTVC(QWidget* parent = nullptr);
-    ~QRPermissionsTVC() override;
 
     static QList<Permissions::Capability> capabilities();
     // The switch of a capability's row, while the row is on screen.

@@ -4,6 +4,7 @@
 #include "Controllers/QRCodeTVC.h"
 #include "Extensions/CodeReader.h"
 #include "Extensions/CodeText.h"
+#include "Extensions/ImageLoader.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Drawing/AppColors.h"
 #include "Kit/Drawing/BlurView.h"
@@ -129,12 +130,6 @@ QRScannerVC::~QRScannerVC()
         m_videoPreviewLayer->setVideoSink(nullptr);
     if (m_captureSession)
         m_captureSession->stop();
-    // A layer's drawing effect can outlive the layer while child widgets are torn down, and
-    // asks it for its bounds on the way: the effects go first.
-    for (QWidget* child : findChildren<QWidget*>()) {
-        if (child->graphicsEffect())
-            child->setGraphicsEffect(nullptr);
-    }
 }
 
 void QRScannerVC::setCameraFactory(CameraFactory factory)
@@ -469,11 +464,18 @@ void QRScannerVC::toggleTorch()
 
 void QRScannerVC::scanImageFile(const QString& path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    QString why;
+    const QImage image = ImageLoader::read(path, &why);
     if (image.isNull()) {
-        showMessage(Strings::text("t_scan_unreadable_image"), 4000);
+        qWarning().noquote() << QStringLiteral("Cannot read %1: %2").arg(path, why);
+        const QSize declared = QImageReader(path).size();
+        const bool tooLarge = declared.isValid() &&
+                              qint64(declared.width()) * declared.height() > ImageLoader::maxPixels;
+        showMessage(
+            tooLarge
+                ? Strings::text("t_scan_image_too_large").arg(ImageLoader::maxPixels / 1'000'000)
+                : Strings::text("t_scan_unreadable_image"),
+            4000);
         emit imageScanned(0);
         return;
     }
@@ -563,6 +565,14 @@ void QRScannerVC::leaveStillImage()
         m_picker = nullptr;
     }
     m_pickable.clear();
+    if (!m_configured) {
+        // No camera behind the picture: back to the words and the image actions, not a
+        // frame over black.
+        removePulse();
+        delete m_qrCodeFrameView.data();
+        delete m_videoPreviewLayer.data();
+        return;
+    }
     if (m_qrCodeFrameView)
         m_qrCodeFrameView->show();
     if (m_videoPreviewLayer)

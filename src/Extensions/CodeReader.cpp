@@ -1,6 +1,7 @@
 #include "Extensions/CodeReader.h"
 
 #include "Extensions/CodeSearch.h"
+#include "Extensions/ImageLoader.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -60,8 +61,11 @@ QList<FoundCode> CodeReader::read(const QImage& image, Scope scope)
 
 QList<FoundCode> CodeReader::readImageFile(const QString& path, Scope scope)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true); // phone photos stand the way they were taken
+    // Files are opened as every picture handed to Glimmet is, within the same bound; the
+    // reader turns phone photos the way they were taken.
+    QImageReader reader;
+    if (!ImageLoader::open(reader, path, nullptr))
+        return {};
     QSize size = reader.size();
     if (size.isValid() && reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
         size.transpose();
@@ -79,8 +83,7 @@ QList<FoundCode> CodeReader::readImageFile(const QString& path, Scope scope)
         for (QPoint& corner : code.corners)
             corner = (QPointF(corner) * up).toPoint();
     }
-    if (std::any_of(found.begin(), found.end(), [](const FoundCode& c) { return c.text; }) ||
-        pixels > maxPixels)
+    if (std::any_of(found.begin(), found.end(), [](const FoundCode& c) { return c.text; }))
         return found;
 
     // Nothing decoded: small symbols need every pixel. The picture is decoded in bands (the

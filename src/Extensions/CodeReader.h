@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Extensions/ImageLoader.h"
 #include "Extensions/LuminanceView.h"
 #include "Model/QRCodeType.h"
 
@@ -46,14 +47,15 @@ public:
     // (transparent areas are the light ground) first.
     static QList<FoundCode> read(const QImage& image, Scope scope = Scope::AllCodes);
     // The picture in an image file (a photo, a screenshot, a scan), turned as its EXIF data
-    // says. None when the file is missing or not an image. A picture of more than
-    // previewPixels is read at that size first; when that decodes nothing, and it has at most
-    // maxPixels, its common pass runs on all of its pixels: an 8-bit copy (1 byte a pixel),
-    // decoded in colour bands of at most bandBytes, plus the library's working copies (about
-    // 2 bytes a pixel): about 150 MB more for a 50-megapixel photo.
+    // says. None when the file is missing, not an image, or declares more than maxPixels (the
+    // bound of every picture Glimmet opens). A picture of more than previewPixels is read at
+    // that size first; when that decodes nothing, its common pass runs on all of its pixels:
+    // an 8-bit copy (1 byte a pixel), decoded in colour bands of at most bandBytes, plus the
+    // library's working copies (about 2 bytes a pixel): about 150 MB more for a 50-megapixel
+    // photo.
     static QList<FoundCode> readImageFile(const QString& path, Scope scope = Scope::AllCodes);
     static constexpr qint64 previewPixels = 12'000'000;
-    static constexpr qint64 maxPixels = 100'000'000;
+    static constexpr qint64 maxPixels = ImageLoader::maxPixels;
     static constexpr qint64 bandBytes = 64 * 1024 * 1024;
 
     // The common pass alone, as a plain scanner sees the image: dark symbols on a light

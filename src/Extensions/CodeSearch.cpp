@@ -1,6 +1,8 @@
 #include "Extensions/CodeSearch.h"
 
+#include "Extensions/AztecRune.h"
 #include "Extensions/BullseyeFinder.h"
+#include "Extensions/BullseyeFrame.h"
 #include "Extensions/CheckDigits.h"
 #include "Extensions/ZbarReader.h"
 
@@ -431,6 +433,7 @@ void CodeSearch::aztecPass()
         // window gets a second try.
         const qreal radius =
             std::min<qreal>(eye.module * 80, std::max(m_image.width, m_image.height));
+        bool read = false;
         for (const qreal reach : {radius, radius / 4}) {
             if (reach < eye.module * 8 || (!still && reach < radius))
                 continue;
@@ -438,11 +441,50 @@ void CodeSearch::aztecPass()
             const LuminanceBuffer window = uprightWindow(source, eye, angle, reach, toImage);
             const qsizetype before = m_found.size();
             addAll(readSymbols(window.view(), BarcodeFormat::Aztec, hints(false)), toImage);
-            if (m_found.size() > before)
+            if (m_found.size() > before) {
+                read = true;
                 break;
+            }
         }
+        if (read)
+            continue;
+        // A tilted or slanted symbol: its bull's-eye's square, seen in perspective, shows
+        // where the rest of the modules lie.
+        // (The source is already turned dark-centred.)
+        Bullseye upright = eye;
+        upright.darkCentre = true;
+        if (const auto frame = BullseyeFrame::locate(source, upright))
+            perspectivePass(source, upright, *frame);
         if (enough())
             return;
+    }
+}
+
+// A window that undoes the perspective of the bull's-eye's square, at six pixels a module;
+// a rune, which the library does not know, is read from the same frame.
+void CodeSearch::perspectivePass(const LuminanceView& source, const Bullseye& eye,
+                                 const QTransform& moduleToImage)
+{
+    const qreal scale = 6;
+    const qreal reach =
+        std::min<qreal>(80, std::max(source.width, source.height) / std::max<qreal>(1, eye.module));
+    const int half = int(reach * scale);
+    const QTransform toImage = QTransform::fromTranslate(-half, -half) *
+                               QTransform::fromScale(1 / scale, 1 / scale) * moduleToImage;
+    const LuminanceBuffer window =
+        LuminanceBuffer::resampled(source, toImage, 2 * half + 1, 2 * half + 1);
+    const qsizetype before = m_found.size();
+    addAll(readSymbols(window.view(), BarcodeFormat::Aztec, hints(false)), toImage);
+    if (m_found.size() > before)
+        return;
+    if (const auto rune = AztecRune::read(source, moduleToImage, true)) {
+        FoundCode code;
+        code.symbology = QStringLiteral("Aztec");
+        code.text = AztecRune::text(*rune);
+        const QPointF corners[4] = {{-5.5, -5.5}, {5.5, -5.5}, {5.5, 5.5}, {-5.5, 5.5}};
+        for (size_t i = 0; i < 4; ++i)
+            code.corners[i] = moduleToImage.map(corners[i]).toPoint();
+        add(code);
     }
 }
 

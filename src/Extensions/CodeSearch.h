@@ -9,6 +9,7 @@
 #include <optional>
 
 class QTransform;
+struct Bullseye;
 
 // One look for codes in one image: the common pass of the library over the whole image, then,
 // when it decodes nothing, the extra passes for what the library misses (light-on-dark codes,
@@ -47,6 +48,8 @@ private:
     void linearPass(const LuminanceView& view, bool reportUndecoded, const QTransform& toImage);
     void turnedLinearPass();
     void aztecPass();
+    void perspectivePass(const LuminanceView& source, const Bullseye& eye,
+                         const QTransform& moduleToImage);
     void dataMatrixPass(int fromRow, int toRow);
     void zbarPass(int density);
     bool zbarAgrees(const FoundCode& code);

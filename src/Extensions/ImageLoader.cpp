@@ -5,11 +5,9 @@
 
 namespace {
 
-QImage readFrom(QImageReader& reader, QString* why)
+// The header's size within the bound; the reader turns photos the way they are seen.
+bool checkDeclaredSize(QImageReader& reader, QString* why)
 {
-    // Qt's own limit (128 MB) would refuse a 50-megapixel photo; ours is stated above and
-    // checked against the header first.
-    QImageReader::setAllocationLimit(int(ImageLoader::maxPixels * 4 / (1024 * 1024)) + 16);
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > ImageLoader::maxPixels) {
         if (why)
@@ -18,33 +16,56 @@ QImage readFrom(QImageReader& reader, QString* why)
                        .arg(size.width())
                        .arg(size.height())
                        .arg(ImageLoader::maxPixels / 1'000'000);
-        return {};
+        return false;
     }
     // Photos are read the way they are seen.
     reader.setAutoTransform(true);
+    return true;
+}
+
+QImage readWhole(QImageReader& reader, QString* why)
+{
+    // Qt's own limit (128 MB) would refuse a 50-megapixel photo in colour; ours is stated
+    // above and was checked against the header first.
+    QImageReader::setAllocationLimit(int(ImageLoader::maxPixels * 4 / (1024 * 1024)) + 16);
     QImage image = reader.read();
     if (image.isNull() && why)
         *why = reader.errorString();
     return image;
 }
 
+QImage readFrom(QImageReader& reader, QString* why)
+{
+    if (!checkDeclaredSize(reader, why))
+        return {};
+    return readWhole(reader, why);
+}
+
 } // namespace
 
-QImage ImageLoader::read(const QString& path, QString* why)
+bool ImageLoader::open(QImageReader& reader, const QString& path, QString* why)
 {
     const QFileInfo info(path);
     if (!info.isFile()) {
         if (why)
             *why = info.exists() ? QStringLiteral("not a file") : QStringLiteral("no such file");
-        return {};
+        return false;
     }
     if (!info.isReadable()) {
         if (why)
             *why = QStringLiteral("permission denied");
-        return {};
+        return false;
     }
-    QImageReader reader(path);
-    return readFrom(reader, why);
+    reader.setFileName(path);
+    return checkDeclaredSize(reader, why);
+}
+
+QImage ImageLoader::read(const QString& path, QString* why)
+{
+    QImageReader reader;
+    if (!open(reader, path, why))
+        return {};
+    return readWhole(reader, why);
 }
 
 QImage ImageLoader::read(QIODevice* device, QString* why)

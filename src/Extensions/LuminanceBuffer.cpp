@@ -85,10 +85,14 @@ LuminanceBuffer LuminanceBuffer::resampled(const LuminanceView& image, const QTr
     const QPointF stepX = toImage.map(QPointF(1, 0)) - origin;
     const QPointF stepY = toImage.map(QPointF(0, 1)) - origin;
     const qreal maxX = image.width - 1, maxY = image.height - 1;
+    const bool projective = !toImage.isAffine();
     for (int v = 0; v < height; ++v) {
         std::uint8_t* out = buffer.pixels.data() + size_t(v) * size_t(width);
         QPointF p = origin + stepY * v;
         for (int u = 0; u < width; ++u, p += stepX) {
+            // A perspective map does not step evenly.
+            if (projective)
+                p = toImage.map(QPointF(u, v));
             if (outside && (p.x() < 0 || p.y() < 0 || p.x() > maxX || p.y() > maxY)) {
                 out[u] = *outside;
                 continue;

@@ -3,7 +3,6 @@
 #include "Platform/AppPaths.h"
 
 #include <cstdlib>
-#include <mutex>
 
 QString AMCoreData::documentsDirectory()
 {
@@ -15,30 +14,45 @@ QString AMCoreData::storePath()
     return documentsDirectory() + QStringLiteral("/Glimmet.sqlite");
 }
 
+namespace {
+
+std::unique_ptr<ManagedObjectContext>& sharedContext()
+{
+    static std::unique_ptr<ManagedObjectContext> shared;
+    return shared;
+}
+
+} // namespace
+
+ManagedObjectContext* AMCoreData::context(StoreError* error)
+{
+    // Main thread only, as the context itself.
+    auto& shared = sharedContext();
+    if (!shared)
+        shared = ManagedObjectContext::open(storePath(), error);
+    return shared.get();
+}
+
 ManagedObjectContext* AMCoreData::context()
 {
-    static std::once_flag once;
-    static std::unique_ptr<ManagedObjectContext> shared;
-    std::call_once(once, [] {
-        StoreError storeError;
-        shared = ManagedObjectContext::open(storePath(), &storeError);
-        if (!shared) {
-            StoreError error;
-            error.domain = QStringLiteral("YOUR_ERROR_DOMAIN");
-            error.code = 9999;
-            error.description = QStringLiteral("Failed to initialize the application's saved data");
-            error.details = {
-                {QStringLiteral("NSLocalizedDescription"), error.description},
-                {QStringLiteral("NSLocalizedFailureReason"),
-                 QStringLiteral("There was an error creating or loading the application's saved "
-                                "data.")},
-                {QStringLiteral("NSUnderlyingError"), storeError.description},
-                {QStringLiteral("path"), storePath()},
-            };
-            unresolvedError(error);
-        }
-    });
-    return shared.get();
+    StoreError storeError;
+    ManagedObjectContext* shared = context(&storeError);
+    if (!shared) {
+        StoreError error;
+        error.domain = QStringLiteral("YOUR_ERROR_DOMAIN");
+        error.code = 9999;
+        error.description = QStringLiteral("Failed to initialize the application's saved data");
+        error.details = {
+            {QStringLiteral("NSLocalizedDescription"), error.description},
+            {QStringLiteral("NSLocalizedFailureReason"),
+             QStringLiteral("There was an error creating or loading the application's saved "
+                            "data.")},
+            {QStringLiteral("NSUnderlyingError"), storeError.description},
+            {QStringLiteral("path"), storePath()},
+        };
+        unresolvedError(error);
+    }
+    return shared;
 }
 
 void AMCoreData::deleteObject(const std::shared_ptr<ManagedObject>& record,

@@ -19,6 +19,10 @@ public:
     // The shared context. The first call opens the store; a store that cannot be opened
     // ends the process with "Unresolved error …" and leaves the file untouched.
     static ManagedObjectContext* context();
+    // The shared context, or null with `error` set when the store cannot be opened (the
+    // command line reports that and exits instead of ending the process). A later call tries
+    // again.
+    static ManagedObjectContext* context(StoreError* error);
 
     // Every record of the entity (see ManagedObjectContext::fetch), optionally filtered.
     // On a read error prints "Error ocurred during execution: " and gives an empty list.

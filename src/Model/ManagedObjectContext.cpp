@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 struct ManagedObjectContext::Entity
 {
@@ -369,6 +369,10 @@ bool ManagedObjectContext::save(StoreError* error)
 {
     if (!hasChanges())
         return true;
+    // A store that cannot be read (damaged, cut short) is not written to either: writing
+    // into it could only make it worse, and the user may still rescue it.
+    if (!m_loaded && !loadIfNeeded(error))
+        return false;
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         if (error)
             *error = lastError(QStringLiteral("Could not begin saving"));

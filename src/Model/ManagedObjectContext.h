@@ -74,7 +74,8 @@ public:
     // the store again when so.
     bool changedElsewhere();
     // Writes every pending insert, change and delete in one transaction. On failure the
-    // transaction is rolled back, every change stays pending and `error` says why.
+    // transaction is rolled back, every change stays pending and `error` says why. A store
+    // whose records cannot be read is never written.
     bool save(StoreError* error = nullptr);
 
 private:

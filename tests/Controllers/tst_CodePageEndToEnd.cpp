@@ -1,5 +1,6 @@
 #include "App/MainStoryboard.h"
 #include "Extensions/CodeReader.h"
+#include "Extensions/CodeText.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/Label.h"
 #include "Kit/Controls/SPSegmentedControlCell.h"
@@ -9,10 +10,17 @@
 #include "Kit/Popups/ShareSheetDialog.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
+#include "Model/Location.h"
+#include "Platform/Permissions.h"
+#include "Platform/Settings.h"
 #include "Platform/Strings.h"
 #include "Views/QRCellButton.h"
 #include "Views/QRCellCodeContent.h"
+#include "Views/QRCellCodeItem.h"
+#include "Views/QRCellSwitch.h"
 #include "Views/QRCellTextField.h"
+#include "Views/QRSwitch.h"
+#include "fakes/FakeNominatimServer.h"
 #include "support/CodePageHost.h"
 #include "support/GlimmetTest.h"
 
@@ -230,6 +238,81 @@ private slots:
         QVERIFY(!storedCode(second));
         QVERIFY(!AMCoreData::context()->hasChanges());
         AlertController::setPresentationHook({});
+    }
+
+    // A code read by the scanner is saved with the place it was read at: positions replayed
+    // from a recorded walk, addresses from a stand-in geocoding service.
+    void scannedCodeKeepsWhereItWasScanned()
+    {
+        FakeNominatimServer server;
+        server.answer = [](const QUrlQuery&) {
+            return FakeNominatimServer::answerWith(
+                R"({"house_number":"1","road":"Unter den Linden","city":"Berlin",
+                    "country":"Deutschland","postcode":"10117"})");
+        };
+        Settings::shared().setValue(Settings::Key::GeocoderEndpoint, server.endpoint());
+        Settings::shared().setValue(Settings::Key::GeocoderEnabled, true);
+        Permissions::shared().setState(Permissions::Capability::Location,
+                                       Permissions::State::NotDetermined);
+        qputenv("GLIMMET_NMEA_LOG", GLIMMET_TEST_DATA_DIR "/location/walk.nmea");
+        FeedbackRecorder feedback;
+        AlertController::setPresentationHook([&feedback](AlertController* alert) {
+            feedback.alerts << alert;
+            // The user allows location use and confirms the save.
+            QTimer::singleShot(0, alert, [alert] {
+                if (!alert->triggerAction(Strings::text("b_allow")))
+                    alert->triggerAction(0);
+            });
+        });
+        const QString text = QStringLiteral("Glimmet scanned this at the corner");
+        const QString line = QStringLiteral("Unter den Linden, 1, Berlin, Deutschland, 10117");
+
+        // As the scanner does on a read: a new record, its page in add mode.
+        auto code = AMCoreData::context()->insert<Code>();
+        CodeText::fillFromText(*code, text, QRCodeType::qr);
+        const double scannedAt = code->timestamp();
+        {
+            CodePageHost host(code, QRCodeTVCMode::add);
+            auto* location = host.cell<QRCellCodeItem>(QRCodeSection::location);
+            QVERIFY(location);
+            QCOMPARE(location->labelSubtitle()->text(), Strings::text("t_na"));
+            auto* toggle = host.cell<QRCellSwitch>(QRCodeSection::saveLocation);
+            QVERIFY(toggle);
+            click(toggle->switcher());
+            QTRY_COMPARE(Permissions::shared().state(Permissions::Capability::Location),
+                         Permissions::State::Authorized);
+            QVERIFY(host.cell<QRCellSwitch>(QRCodeSection::saveLocation)->switcher()->isOn());
+            QTRY_COMPARE_WITH_TIMEOUT(
+                host.cell<QRCellCodeItem>(QRCodeSection::location)->labelSubtitle()->text(), line,
+                5000);
+
+            clickBarItem(host.page, true); // Save, then the alert's Save
+            QTRY_VERIFY(!host.isPageShown());
+        }
+        qunsetenv("GLIMMET_NMEA_LOG");
+        AlertController::setPresentationHook({});
+
+        // Read back from the file, apart from the application's own context.
+        StoreError error;
+        auto store = ManagedObjectContext::open(AMCoreData::storePath(), &error);
+        QVERIFY2(store, qPrintable(error.description));
+        std::shared_ptr<Code> saved;
+        for (const auto& record : store->fetch<Code>({}, &error)) {
+            if (record->rawValue() == text)
+                saved = record;
+        }
+        QVERIFY(saved);
+        QCOMPARE(saved->contentKind(), QRCodeContentType::string);
+        QCOMPARE(saved->type(), QRCodeType::qr);
+        QVERIFY(!saved->isOwn());
+        QCOMPARE(saved->timestamp(), scannedAt);
+        QVERIFY(saved->location());
+        // A fix of the walk, which stays within 100 m of its start.
+        QVERIFY(qAbs(saved->location()->lat() - 52.5204) < 0.001);
+        QVERIFY(qAbs(saved->location()->lon() - 13.405) < 0.001);
+        QCOMPARE(saved->location()->address(), line);
+        Permissions::shared().setState(Permissions::Capability::Location,
+                                       Permissions::State::NotDetermined);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "App/MainStoryboard.h"
 #include "Controllers/QRMapVC.h"
+#include "Controllers/QRScannerVC.h"
 #include "Extensions/CodeText.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Drawing/ViewTag.h"
@@ -8,19 +9,17 @@
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/Location.h"
+#include "Platform/CameraSource.h"
 #include "Platform/Clock.h"
+#include "Platform/Permissions.h"
 #include "Platform/Strings.h"
 #include "Views/QRCellButton.h"
 #include "Views/QRCellCodeItem.h"
-#include "Controllers/QRScannerVC.h"
-#include "Platform/CameraSource.h"
-#include "Platform/Permissions.h"
 #include "Views/QRCellTextField.h"
 #include "support/CodePageHost.h"
 #include "support/GlimmetTest.h"
 
 #include <QLineEdit>
-
 
 namespace {
 
@@ -120,6 +119,23 @@ private slots:
             << add << false << bar << "https://example.org"
             << "1 1 0 0 1 1 1 1 0 1" << QStringList{text + "=https://example.org"}
             << "QRCellButton Copy:0";
+        // A Wi-Fi code keeps the text's rows, adds its network below and Connect beside copy.
+        const QString wifi = QStringLiteral("WIFI:T:WPA;S:Caf\\;e;P:s3cret;;");
+        QTest::newRow("scanned Wi-Fi, add")
+            << add << false << qr << wifi << "1 1 0 0 2 1 1 1 0 1"
+            << QStringList{text + "=" + wifi, Strings::text("t_wifi") + "=Caf;e"}
+            << "QRCellButton2 Copy:0 Connect:6";
+        QTest::newRow("scanned Wi-Fi, view")
+            << view << false << qr << wifi << "1 1 0 0 2 1 0 1 1 1"
+            << QStringList{text + "=" + wifi, Strings::text("t_wifi") + "=Caf;e"}
+            << "QRCellButton2 Copy:0 Connect:6";
+        QTest::newRow("scanned text that only starts like Wi-Fi")
+            << add << false << qr << "WIFI: the password is on the fridge"
+            << "1 1 0 0 1 1 1 1 0 1" << QStringList{text + "=WIFI: the password is on the fridge"}
+            << "QRCellButton Copy:0";
+        QTest::newRow("created Wi-Fi text")
+            << add << true << qr << wifi << "1 1 1 1 1 1 0 0 0 1" << QStringList{text + "=" + wifi}
+            << "QRCellButton Customize:4";
         QTest::newRow("created barcode")
             << add << true << bar << ""
             << "1 1 1 0 1 1 0 0 0 1" << QStringList{text + "="} << "QRCellButton Customize:4";

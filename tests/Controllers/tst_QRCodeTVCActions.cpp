@@ -1,14 +1,27 @@
 #include "App/MainStoryboard.h"
 #include "Controllers/Emoji.h"
+#include "Controllers/QRLocationCapture.h"
 #include "Extensions/CodeImages.h"
 #include "Extensions/CodeText.h"
+#include "Kit/Controls/Label.h"
 #include "Kit/Popups/SharePresenter.h"
-#include "fakes/Kit/Popups/RecordingSharePresenter.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/Location.h"
 #include "Platform/Clock.h"
+#include "Platform/Permissions.h"
+#include "Platform/Settings.h"
 #include "Platform/Strings.h"
+#include "Views/QRCellButton.h"
+#include "Views/QRCellCodeItem.h"
+#include "Views/QRCellSwitch.h"
+#include "Views/QRCellWifi.h"
+#include "Views/QRGradientButton.h"
+#include "Views/QRSwitch.h"
+#include "fakes/FakeNominatimServer.h"
+#include "fakes/FakePositionSource.h"
+#include "fakes/Kit/Popups/RecordingSharePresenter.h"
+#include "fakes/Managers/FakeWifiConnector.h"
 #include "support/CodePageHost.h"
 #include "support/GlimmetTest.h"
 
@@ -232,12 +245,42 @@ private slots:
         QFETCH(bool, own);
         QFETCH(bool, placed);
         FeedbackRecorder feedback;
+        FakeNominatimServer server;
+        server.answer = [](const QUrlQuery&) {
+            return FakeNominatimServer::answerWith(R"({"road":"Limmatquai","city":"Zürich"})");
+        };
+        Settings::shared().setValue(Settings::Key::GeocoderEndpoint, server.endpoint());
+        Settings::shared().setValue(Settings::Key::GeocoderEnabled, true);
+        Permissions::shared().setState(Permissions::Capability::Location,
+                                       Permissions::State::Authorized);
+        QPointer<FakePositionSource> positions;
+        QRCodeTVC::setPositionSourceFactory([&positions] {
+            auto source = std::make_unique<FakePositionSource>();
+            positions = source.get();
+            return source;
+        });
         auto code = makeCode(QStringLiteral("scanned"), own);
         CodePageHost host(code, QRCodeTVCMode::add);
-        host.page->setSaveLocation(switchOn);
-        if (position) {
-            host.page->setUserLocation(DevicePosition{47.37, 8.54});
-            host.page->setUserAddress(QStringLiteral("Zürich"));
+        QRCodeTVC::setPositionSourceFactory({});
+        // Created codes follow no position and show no place rows.
+        QCOMPARE(bool(host.page->locationCapture()), !own);
+        QCOMPARE(host.rows(QRCodeSection::saveLocation), own ? 0 : 1);
+        if (!own) {
+            QVERIFY(positions && positions->isUpdating());
+            auto* toggle = host.cell<QRCellSwitch>(QRCodeSection::saveLocation);
+            QVERIFY(toggle && !toggle->switcher()->isOn());
+            if (switchOn)
+                QTest::mouseClick(toggle->switcher(), Qt::LeftButton);
+            if (position) {
+                positions->deliver(47.37, 8.54);
+                QTRY_COMPARE(
+                    host.cell<QRCellCodeItem>(QRCodeSection::location)->labelSubtitle()->text(),
+                    QStringLiteral("Limmatquai, Zürich"));
+            } else {
+                QCOMPARE(
+                    host.cell<QRCellCodeItem>(QRCodeSection::location)->labelSubtitle()->text(),
+                    Strings::text("t_na"));
+            }
         }
         host.page->onDone();
         feedback.lastAlert()->triggerAction(Strings::text("b_save"));
@@ -246,8 +289,142 @@ private slots:
         if (placed) {
             QCOMPARE(code->location()->lat(), 47.37);
             QCOMPARE(code->location()->lon(), 8.54);
-            QCOMPARE(code->location()->address(), QStringLiteral("Zürich"));
+            QCOMPARE(code->location()->address(), QStringLiteral("Limmatquai, Zürich"));
         }
+        Permissions::shared().setState(Permissions::Capability::Location,
+                                       Permissions::State::NotDetermined);
+    }
+
+    // Refused access turns the switch back off; the page follows no position.
+    void switchWithoutAccessTurnsBackOff()
+    {
+        FeedbackRecorder feedback;
+        AlertController::setPresentationHook([&feedback](AlertController* alert) {
+            feedback.alerts << alert;
+            alert->triggerAction(Strings::text("b_dont_allow"));
+        });
+        Permissions::shared().setState(Permissions::Capability::Location,
+                                       Permissions::State::NotDetermined);
+        QPointer<FakePositionSource> positions;
+        QRCodeTVC::setPositionSourceFactory([&positions] {
+            auto source = std::make_unique<FakePositionSource>();
+            positions = source.get();
+            return source;
+        });
+        CodePageHost host(makeCode(QStringLiteral("scanned"), false), QRCodeTVCMode::add);
+        QRCodeTVC::setPositionSourceFactory({});
+        QVERIFY(!positions->isUpdating());
+        auto* toggle = host.cell<QRCellSwitch>(QRCodeSection::saveLocation);
+        QTest::mouseClick(toggle->switcher(), Qt::LeftButton);
+        QCOMPARE(feedback.alerts.size(), 1);
+        QTRY_VERIFY(!host.page->locationCapture()->saveLocation());
+        QVERIFY(!host.cell<QRCellSwitch>(QRCodeSection::saveLocation)->switcher()->isOn());
+        QVERIFY(!positions->isUpdating());
+        Permissions::shared().setState(Permissions::Capability::Location,
+                                       Permissions::State::NotDetermined);
+    }
+
+    // Connect joins the code's network through NetworkManager and says how it went.
+    void wifiConnect_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("alert");
+        using R = NetworkManagerClient::Result;
+        QTest::newRow("connected")
+            << int(R::Connected) << QString()
+            << Strings::text("t_wifi_connected") + "|Attic|" + Emoji::party() << QString();
+        QTest::newRow("wrong password") << int(R::WrongPassword) << QString() << QString()
+                                        << Strings::text("t_wifi_wrong_password");
+        QTest::newRow("not in range")
+            << int(R::NotInRange) << QString() << QString() << Strings::text("t_wifi_not_in_range");
+        QTest::newRow("no Wi-Fi device")
+            << int(R::NoDevice) << QString() << QString() << Strings::text("t_wifi_no_device");
+        QTest::newRow("no NetworkManager") << int(R::NotRunning) << QString() << QString()
+                                           << Strings::text("t_wifi_no_networkmanager");
+        QTest::newRow("refused, with its reason")
+            << int(R::Failed) << "Not authorized to control networking." << QString()
+            << Strings::text("t_wifi_failed") + "\nNot authorized to control networking.";
+    }
+    void wifiConnect()
+    {
+        QFETCH(int, result);
+        QFETCH(QString, detail);
+        QFETCH(QString, toast);
+        QFETCH(QString, alert);
+        FeedbackRecorder feedback;
+        auto connector = std::make_unique<FakeWifiConnector>();
+        FakeWifiConnector* wifi = connector.get();
+        WifiConnector::setShared(std::move(connector));
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
+                                      const QString& message) { logged << message; });
+
+        CodePageHost host(makeCode(QStringLiteral("WIFI:S:Attic;T:WPA;P:hunter22;H:true;;"), false),
+                          QRCodeTVCMode::view);
+        auto* actions = host.cell<QRCellButton>(QRCodeSection::actions);
+        QVERIFY(actions);
+        QCOMPARE(QRCellButton::tag(actions->buttonAlt()), int(QRCodeAction::connect));
+        QTest::mouseClick(actions->buttonAlt()->button(), Qt::LeftButton);
+        QCOMPARE(wifi->joined.size(), 1);
+        QCOMPARE(wifi->joined[0].ssid, QStringLiteral("Attic"));
+        QCOMPARE(wifi->joined[0].security, NetworkManagerClient::Security::WPA);
+        QCOMPARE(wifi->joined[0].password, QStringLiteral("hunter22"));
+        QVERIFY(wifi->joined[0].hidden);
+        // A second tap while joining starts nothing new.
+        QTest::mouseClick(actions->buttonAlt()->button(), Qt::LeftButton);
+        QCOMPARE(wifi->joined.size(), 1);
+        QVERIFY(feedback.toasts.isEmpty() && feedback.alerts.isEmpty());
+
+        wifi->answer(NetworkManagerClient::Result(result), detail);
+        QCOMPARE(feedback.toasts, toast.isEmpty() ? QStringList() : QStringList{toast});
+        QCOMPARE(feedback.alerts.size(), alert.isEmpty() ? 0 : 1);
+        if (!alert.isEmpty())
+            QCOMPARE(feedback.lastAlert()->message(), alert);
+        // Answered: Connect works again.
+        QTest::mouseClick(actions->buttonAlt()->button(), Qt::LeftButton);
+        QCOMPARE(wifi->joined.size(), 2);
+
+        qInstallMessageHandler(previous);
+        for (const QString& message : logged)
+            QVERIFY2(!message.contains(QLatin1String("hunter22")), qPrintable(message));
+        WifiConnector::setShared(nullptr);
+    }
+
+    void wifiRowCopiesThePasswordAlone()
+    {
+        FeedbackRecorder feedback;
+        CodePageHost host(makeCode(QStringLiteral("WIFI:S:Attic;T:WPA;P:hunter22;;"), false),
+                          QRCodeTVCMode::add);
+        auto* cell = host.cell<QRCellWifi>(QRCodeSection::values, 1);
+        QVERIFY(cell);
+        QCOMPARE(cell->labelName()->text(), QStringLiteral("Attic"));
+        QTest::mouseClick(cell->buttonCopyPassword(), Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("hunter22"));
+        QCOMPARE(feedback.toasts, QStringList{Strings::text("t_wifi_password") + "|" +
+                                              Strings::text("t_copied") + "|" + Emoji::okHand()});
+        // Copy in the action row still copies the whole text.
+        host.page->runAction(QRCodeAction::copy);
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("WIFI:S:Attic;T:WPA;P:hunter22;;"));
+    }
+
+    void enterpriseNetworkIsNotJoined()
+    {
+        FeedbackRecorder feedback;
+        auto connector = std::make_unique<FakeWifiConnector>();
+        FakeWifiConnector* wifi = connector.get();
+        WifiConnector::setShared(std::move(connector));
+        CodePageHost host(makeCode(QStringLiteral("WIFI:S:Office;T:WPA2-EAP;P:x;;"), false),
+                          QRCodeTVCMode::view);
+        host.page->runAction(QRCodeAction::connect);
+        QVERIFY(wifi->joined.isEmpty());
+        QVERIFY(feedback.lastAlert());
+        QVERIFY(feedback.lastAlert()->message().contains(QLatin1String("Office")));
+        WifiConnector::setShared(nullptr);
     }
 
     void copy_data()

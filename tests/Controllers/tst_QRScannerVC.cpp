@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace {
 
@@ -410,10 +411,27 @@ private slots:
         QVERIFY(m_scanner->message().contains(QStringLiteral("No camera")));
         QVERIFY(m_scanner->findChild<Button*>(QStringLiteral("buttonOpenImage"))->isVisible());
         QVERIFY(m_scanner->buttonCancel()->isVisible());
+        // An image without a code: its message, then the words and no frame over black again.
+        QImage blank(640, 480, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QSignalSpy scanned(m_scanner.data(), &QRScannerVC::imageScanned);
+        m_scanner->scanImage(blank);
+        QTRY_COMPARE(scanned.size(), 1);
+        QCOMPARE(m_scanner->message(), Strings::text("t_scan_no_code"));
+        QVERIFY(!m_scanner->videoPreviewLayer());
+        QVERIFY(!m_scanner->qrCodeFrameView());
+        if (!deviceFound) // the same path for both; the message stays four seconds
+            QTRY_VERIFY_WITH_TIMEOUT(m_scanner->message().contains(QStringLiteral("No camera")),
+                                     6000);
         // An image still goes the way of a camera read.
         m_scanner->scanImageFile(symbolPath(QStringLiteral("qr_code")));
         QTRY_VERIFY(codePage());
         QCOMPARE(*codePage()->code()->rawValue(), QStringLiteral("Glimmet QR"));
+        // Back from the code page: still no frame over black.
+        m_navigation->popViewController(false);
+        QTRY_VERIFY(!codePage());
+        QVERIFY(!m_scanner->qrCodeFrameView());
+        QVERIFY(!m_scanner->videoPreviewLayer());
     }
 
     void access_data()
@@ -500,9 +518,20 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write("not a picture");
         out.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot read ")));
         m_scanner->scanImageFile(bogus);
         QCOMPARE(m_scanner->message(), Strings::text("t_scan_unreadable_image"));
         QVERIFY(m_camera->running);
+        // One that claims more pixels than Glimmet reads is refused from its header.
+        const QString huge = QDir(GlimmetTest::runDirectory().path()).filePath("huge.pbm");
+        QFile hugeFile(huge);
+        QVERIFY(hugeFile.open(QIODevice::WriteOnly));
+        hugeFile.write("P4\n10000 10000\n"); // the header is all that is looked at
+        hugeFile.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot read ")));
+        m_scanner->scanImageFile(huge);
+        QCOMPARE(m_scanner->message(), Strings::text("t_scan_image_too_large").arg(64));
+        QCOMPARE(allCodes().size(), 0);
     }
 
     void pasteAndDrop_data()

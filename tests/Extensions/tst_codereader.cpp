@@ -461,6 +461,14 @@ void TestCodeReader::readsWhatEachFixMadeReadable_data()
                                         << "Code 39" << true;
     QTest::newRow("full ASCII Code 39, zbar") << "code_39/code39-2_wide.png"
                                               << "Code 39" << true;
+    // Aztec: runes, which the library does not know, and a slanted symbol read through
+    // the perspective of its bull's-eye.
+    QTest::newRow("Aztec rune") << "aztec/aztec-1_rune-68.png"
+                                << "Aztec" << true;
+    QTest::newRow("Aztec in perspective") << "aztec/aztec-2_05.png"
+                                          << "Aztec" << true;
+    QTest::newRow("Aztec tilted far") << "aztec/aztec-2_11.png"
+                                      << "Aztec" << true;
     // Blurred barcodes some engine takes for another valid number.
     QTest::newRow("zxing-cpp's misreading needs zbar's agreement") << "ean_13/upca-2_48.png"
                                                                    << "EAN-13" << false;

@@ -1,4 +1,3 @@
-#include "support/GlimmetTest.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/Location.h"
@@ -6,12 +5,16 @@
 #include "Model/PersistentContainer.h"
 #include "Model/StoreSchema.h"
 #include "Model/Style.h"
+#include "support/GlimmetTest.h"
+#include "support/Unwritable.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -373,6 +376,86 @@ private Q_SLOTS:
         codes[1]->setStyle(style);
         codes[1]->setPicturePath(QStringLiteral("p"));
         QVERIFY(context->save());
+    }
+
+    // A store that cannot take a save (read-only file or folder, full disk) keeps every
+    // earlier code, says why, and keeps the change pending for when it can.
+    void unwritableStoreLosesNothing_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("read-only file") << "file"
+                                        << "readonly database";
+        QTest::newRow("read-only folder") << "folder"
+                                          << "unable to open";
+        QTest::newRow("disk full") << "disk"
+                                   << "disk I/O error";
+    }
+    void unwritableStoreLosesNothing()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, why);
+        const QString folder = path(QStringLiteral("unwritable-") + failure);
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/Glimmet.sqlite");
+        StoreError error;
+        {
+            auto context = ManagedObjectContext::open(file, &error);
+            QVERIFY(context);
+            context->insert<Code>()->setRawValue(QStringLiteral("kept"));
+            QVERIFY(context->save());
+        }
+        QFile before(file);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+
+        std::optional<GlimmetTest::Unwritable> readOnly;
+        if (failure != QLatin1String("disk")) {
+            readOnly.emplace(failure == QLatin1String("file") ? file : folder);
+            if (!readOnly->ok())
+                QSKIP(qPrintable(readOnly->why()));
+        }
+        auto context = ManagedObjectContext::open(file, &error);
+        if (failure == QLatin1String("folder")) {
+            // Not even readable: SQLite needs its shared-memory file beside the store.
+            QVERIFY(!context);
+            QVERIFY2(error.description.contains(why), qPrintable(error.description));
+        } else {
+            QVERIFY2(context, qPrintable(error.description));
+            QCOMPARE(payloads(context->fetch<Code>()), QStringList{"kept"});
+            auto added = context->insert<Code>();
+            added->setRawValue(QStringLiteral("added"));
+            {
+                std::optional<GlimmetTest::DiskFull> full;
+                if (failure == QLatin1String("disk"))
+                    full.emplace(1024); // the log's first page does not fit
+                MessageLog log;
+                added->save();
+                QCOMPARE(log.messages.size(), 1);
+                QVERIFY2(log.messages[0].startsWith(QStringLiteral("Data save error: ")) &&
+                             log.messages[0].contains(why),
+                         qPrintable(log.messages[0]));
+            }
+            QVERIFY(context->hasChanges());
+            QCOMPARE(added->objectID(), 0);
+            QCOMPARE(payloads(context->fetch<Code>()), (QStringList{"kept", "added"}));
+            if (failure == QLatin1String("disk")) {
+                // Room again: the same context saves what it kept.
+                QVERIFY(context->save(&error));
+                QCOMPARE(rawValues(file, "SELECT rawValue FROM Code ORDER BY id"),
+                         (QStringList{"kept", "added"}));
+            }
+        }
+        context.reset();
+        if (readOnly) {
+            QFile after(file);
+            QVERIFY(after.open(QIODevice::ReadOnly));
+            QCOMPARE(after.readAll(), bytes);
+            readOnly->lift();
+        }
+        QCOMPARE(rawValues(file, "PRAGMA integrity_check"), QStringList{"ok"});
+        QVERIFY(rawValues(file, "SELECT rawValue FROM Code ORDER BY id").startsWith("kept"));
     }
 
     void unusableFilesAreLeftUntouched_data()

@@ -10,6 +10,7 @@
 #include "Views/QRCellCodeType.h"
 #include "Views/QRCellSwitch.h"
 #include "Views/QRCellTextField.h"
+#include "Views/QRCellWifi.h"
 #include "support/GlimmetTest.h"
 
 #include <QLineEdit>
@@ -22,7 +23,8 @@ class Owner : public QObject,
               public QRCellCodeContentDelegate,
               public QRCellTextFieldDelegate,
               public QRCellButtonDelegate,
-              public QRCellSwitchDelegate
+              public QRCellSwitchDelegate,
+              public QRCellWifiDelegate
 {
 public:
     QStringList reports;
@@ -45,6 +47,10 @@ public:
     void switchChanged(QRCellSwitch*, bool on) override
     {
         reports << QStringLiteral("switch %1").arg(on);
+    }
+    void wifiPasswordCopyTapped(QRCellWifi*) override
+    {
+        reports << QStringLiteral("copy password");
     }
 };
 
@@ -197,6 +203,37 @@ private slots:
         // Set by the owner: no report.
         cell.switcher()->setOn(true);
         QCOMPARE(owner.reports.size(), 2);
+    }
+
+    // The password shows as dots until revealed, and only the button hands it on.
+    void wifiNetwork()
+    {
+        Owner owner;
+        QRCellWifi cell;
+        cell.setNetwork(QStringLiteral("Attic"), QStringLiteral("WPA/WPA2"),
+                        QStringLiteral("hunter22"));
+        show(cell, 150);
+        cell.setDelegate(&owner);
+        QCOMPARE(cell.labelName()->text(), QStringLiteral("Attic"));
+        QCOMPARE(cell.labelSecurity()->text(), QStringLiteral("WPA/WPA2"));
+        QCOMPARE(cell.labelPassword()->text(), QString(8, QChar(0x2022)));
+        QCOMPARE(cell.buttonReveal()->text(), Strings::text("b_show"));
+        QTest::mouseClick(cell.buttonReveal(), Qt::LeftButton);
+        QCOMPARE(cell.labelPassword()->text(), QStringLiteral("hunter22"));
+        QCOMPARE(cell.buttonReveal()->text(), Strings::text("b_hide"));
+        QTest::mouseClick(cell.buttonReveal(), Qt::LeftButton);
+        QCOMPARE(cell.labelPassword()->text(), QString(8, QChar(0x2022)));
+        QVERIFY(owner.reports.isEmpty());
+        QTest::mouseClick(cell.buttonCopyPassword(), Qt::LeftButton);
+        QCOMPARE(owner.reports, QStringList{QStringLiteral("copy password")});
+
+        // Reused for an open network, revealed before: nothing about a password shows.
+        QTest::mouseClick(cell.buttonReveal(), Qt::LeftButton);
+        cell.setNetwork(QStringLiteral("Lobby"), Strings::text("t_wifi_open"), QString());
+        QVERIFY(!cell.isPasswordShown());
+        QVERIFY(!cell.labelPassword()->isVisible());
+        QVERIFY(!cell.buttonReveal()->isVisible());
+        QVERIFY(!cell.buttonCopyPassword()->isVisible());
     }
 };
 

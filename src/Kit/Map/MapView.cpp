@@ -8,6 +8,7 @@
 #include "Kit/Map/MapProjection.h"
 #include "Kit/Map/MapTileLoader.h"
 #include "Kit/Map/MapViewDelegate.h"
+#include "Platform/Clock.h"
 #include "Platform/Settings.h"
 #include "Platform/Strings.h"
 
@@ -42,6 +43,36 @@ constexpr int controlSize = 36;
 constexpr int controlInset = 10;
 // Pin pictures kept, in bytes.
 constexpr int pinCacheBytes = 48 * 1024 * 1024;
+// Darkened tiles kept, in bytes (a tile takes 256 KiB).
+constexpr int darkTileCacheBytes = 32 * 1024 * 1024;
+
+// Milliseconds on the shared clock, which tests set to drive motion step by step.
+qint64 clockMs()
+{
+    return Clock::now().toMSecsSinceEpoch();
+}
+
+// Tiles for the dark appearance: lightness turned over (a pale street map becomes a dark
+// one) while hue and saturation stay, then dimmed so the bright pins stand out on it.
+QImage darkenedTile(const QImage& tile)
+{
+    QImage image = tile.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = line[x];
+            const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+            const int luma = (r * 77 + g * 150 + b * 29) >> 8;
+            // The pale ground (luma near 255) ends near 30, dark lines and text near 170.
+            const int shift = 30 + (255 - luma) * 140 / 255 - luma;
+            line[x] = qRgba(std::clamp(r + shift, 0, 255), std::clamp(g + shift, 0, 255),
+                            std::clamp(b + shift, 0, 255), qAlpha(pixel));
+        }
+    }
+    // Premultiplied pixels are drawn without a conversion each time.
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
 
 QPointF wrapWorld(const QPointF& world)
 {
@@ -74,6 +105,7 @@ MapView::MapView(QWidget* parent)
     , m_tiles(new MapTileLoader(this))
     , m_clusterer(MapProjection::maxZoom)
     , m_pinImages(pinCacheBytes)
+    , m_darkTiles(darkTileCacheBytes)
     , m_zoomInButton(new QToolButton(this))
     , m_zoomOutButton(new QToolButton(this))
     , m_attribution(new QLabel(attribution(), this))
@@ -312,18 +344,31 @@ void MapView::startKinetic(const QPointF& velocity)
     if (Animator::instant() || std::hypot(velocity.x(), velocity.y()) < kineticStartSpeed)
         return;
     m_kineticVelocity = velocity;
-    m_kineticClock.start();
+    m_kineticStartMs = clockMs();
+    m_kineticStartCenter = m_center;
     m_kinetic->start();
+}
+
+QPointF MapView::kineticDistance(const QPointF& velocity, double seconds)
+{
+    const double speed = std::hypot(velocity.x(), velocity.y());
+    if (speed <= kineticStopSpeed)
+        return {};
+    // The speed falls as exp(-t / T) and the motion ends once it is below the stop speed;
+    // the distance is the exact integral up to then.
+    const double stopAt = kineticTimeConstant * std::log(speed / kineticStopSpeed);
+    const double t = std::clamp(seconds, 0.0, stopAt);
+    return velocity * kineticTimeConstant * (1 - std::exp(-t / kineticTimeConstant));
 }
 
 void MapView::kineticStep()
 {
-    const double dt = std::max<qint64>(1, m_kineticClock.restart()) / 1000.0;
-    // Exact integral of an exponentially slowing speed over the step.
-    const double decay = std::exp(-dt / kineticTimeConstant);
-    panBy(m_kineticVelocity * kineticTimeConstant * (1 - decay));
-    m_kineticVelocity *= decay;
-    if (std::hypot(m_kineticVelocity.x(), m_kineticVelocity.y()) < kineticStopSpeed)
+    // The place follows from the time since the release alone, so the path is the same
+    // whatever the timer's steps were.
+    const double seconds = std::max<qint64>(0, clockMs() - m_kineticStartMs) / 1000.0;
+    const QPointF travelled = kineticDistance(m_kineticVelocity, seconds);
+    setView(m_kineticStartCenter - travelled / MapProjection::worldSize(m_zoom), m_zoom);
+    if (travelled == kineticDistance(m_kineticVelocity, 1e9))
         m_kinetic->stop();
 }
 
@@ -468,6 +513,7 @@ void MapView::fitNow(const AnnotationList& annotations, bool animated)
 void MapView::setPinSize(const QSizeF& size)
 {
     m_clusterer.setPinSize(size);
+    m_layouts.clear();
     m_itemsValid = false;
     update();
 }
@@ -502,16 +548,43 @@ const std::vector<MapView::Item>& MapView::items()
         m_clusterer.setPoints(std::move(points));
         m_clustersValid = true;
         m_itemsValid = false;
+        m_layouts.clear();
     }
     if (m_itemsValid)
         return m_items;
     m_itemsValid = true;
     m_items.clear();
-    const auto& clusters = m_clusterer.clusters(clusterLevel());
+    const int level = clusterLevel();
+    const auto& clusters = m_clusterer.clusters(level);
     const double size = MapProjection::worldSize(m_zoom);
     const QRectF visible = QRectF(rect()).adjusted(-1, -1, 1, 1);
+    const QSizeF pin = pinSize();
+    // How far from the centre (in world fractions) a pin can stand and still show.
+    const double reachX = (width() / 2.0 + pin.width() + 2) / size;
+    if (2 * reachX < 1) {
+        // The world is wider than the view: only the pins in reach, found by their
+        // longitude in the level's layout, on the one or two sides of the date line in view.
+        const LevelLayout& layout = levelLayout(level);
+        for (int k = -1; k <= 1; ++k) {
+            const double from = m_center.x() - reachX + k, to = m_center.x() + reachX + k;
+            if (to < 0 || from >= 1)
+                continue;
+            auto it = std::lower_bound(layout.x.begin(), layout.x.end(), from);
+            const auto end = std::upper_bound(it, layout.x.end(), to);
+            for (; it != end; ++it) {
+                const int c = layout.cluster[size_t(it - layout.x.begin())];
+                const QRectF pinRect = pinRectAt(viewPoint(clusters[size_t(c)].world));
+                if (pinRect.intersects(visible))
+                    m_items.push_back(Item{pinRect, c});
+            }
+        }
+        // Drawn in the clusters' order, as when every pin is looked at.
+        std::sort(m_items.begin(), m_items.end(),
+                  [](const Item& a, const Item& b) { return a.cluster < b.cluster; });
+        return m_items;
+    }
     // Copies of the world side by side when it is narrower than the view.
-    const int copies = size < width() + pinSize().width() ? int(width() / size) + 1 : 0;
+    const int copies = size < width() + pin.width() ? int(width() / size) + 1 : 0;
     for (size_t c = 0; c < clusters.size(); ++c) {
         const QPointF base = viewPoint(clusters[c].world);
         for (int k = -copies; k <= copies; ++k) {
@@ -521,6 +594,28 @@ const std::vector<MapView::Item>& MapView::items()
         }
     }
     return m_items;
+}
+
+const MapView::LevelLayout& MapView::levelLayout(int level)
+{
+    if (m_layouts.size() <= size_t(level))
+        m_layouts.resize(size_t(level) + 1);
+    LevelLayout& layout = m_layouts[size_t(level)];
+    if (layout.built)
+        return layout;
+    const auto& clusters = m_clusterer.clusters(level);
+    std::vector<int> order(clusters.size());
+    for (size_t c = 0; c < clusters.size(); ++c)
+        order[c] = int(c);
+    std::sort(order.begin(), order.end(), [&clusters](int a, int b) {
+        return clusters[size_t(a)].world.x() < clusters[size_t(b)].world.x();
+    });
+    layout.x.reserve(order.size());
+    for (int c : order)
+        layout.x.push_back(clusters[size_t(c)].world.x());
+    layout.cluster = std::move(order);
+    layout.built = true;
+    return layout;
 }
 
 QList<MapView::Pin> MapView::visiblePins()
@@ -736,7 +831,7 @@ void MapView::paintTiles(QPainter& painter)
                                 QPointF(std::round(x + tile), std::round(y + tile)));
             const MapTileKey key{level, MapProjection::wrapTileX(tx, level), ty};
             qint64 arrived = 0;
-            const QImage image = m_tiles->tile(key, &arrived);
+            const QImage image = tileImage(key, &arrived);
             if (!image.isNull()) {
                 const qint64 age = now - arrived;
                 const bool fresh = !Animator::instant() && age < fadeMs;
@@ -755,7 +850,7 @@ void MapView::paintTiles(QPainter& painter)
             // Meanwhile, a coarser tile already in memory, enlarged.
             for (int up = 1; up <= 4 && level - up >= 0 && image.isNull(); ++up) {
                 const MapTileKey parent{level - up, key.x >> up, key.y >> up};
-                const QImage coarse = m_tiles->tile(parent);
+                const QImage coarse = tileImage(parent);
                 if (coarse.isNull())
                     continue;
                 const int part = MapProjection::tileSize >> up;
@@ -775,6 +870,23 @@ void MapView::paintTiles(QPainter& painter)
     for (const Wanted& w : std::as_const(wanted))
         keys.append(w.key);
     m_tiles->request(keys);
+}
+
+QImage MapView::tileImage(const MapTileKey& key, qint64* arrived)
+{
+    qint64 when = 0;
+    const QImage image = m_tiles->tile(key, &when);
+    if (arrived)
+        *arrived = when;
+    if (image.isNull() || !Appearance::isDark(this))
+        return image;
+    // Darkened once per tile and kept until a newer copy of the tile arrives.
+    if (const DarkTile* dark = m_darkTiles.object(key); dark && dark->arrived == when)
+        return dark->image;
+    QImage darkened = darkenedTile(image);
+    m_darkTiles.insert(key, new DarkTile{darkened, when},
+                       std::max<int>(1, int(darkened.sizeInBytes())));
+    return darkened;
 }
 
 QImage MapView::pinImage(int index)
@@ -955,6 +1067,7 @@ void MapView::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
         m_badges.clear();
+        m_darkTiles.clear();
         update();
         if (event->type() == QEvent::PaletteChange)
             applyAppearance();
@@ -969,7 +1082,7 @@ void MapView::pressAt(const QPointF& point)
     m_pressed = true;
     m_dragging = false;
     m_pressPoint = m_lastPoint = point;
-    m_samples = {{point, m_pointerClock.elapsed()}};
+    m_samples = {{point, clockMs()}};
 }
 
 void MapView::moveTo(const QPointF& point)
@@ -981,7 +1094,7 @@ void MapView::moveTo(const QPointF& point)
     if (m_dragging) {
         panBy(point - m_lastPoint);
         m_lastPoint = point;
-        const qint64 now = m_pointerClock.elapsed();
+        const qint64 now = clockMs();
         m_samples.append({point, now});
         while (m_samples.size() > 2 && now - m_samples.first().ms > 100)
             m_samples.removeFirst();
@@ -998,7 +1111,7 @@ void MapView::releaseAt(const QPointF& point)
         return;
     }
     m_dragging = false;
-    const qint64 now = m_pointerClock.elapsed();
+    const qint64 now = clockMs();
     if (m_samples.size() >= 2 && now - m_samples.last().ms < 60) {
         const Sample& first = m_samples.first();
         const double seconds = std::max<qint64>(1, m_samples.last().ms - first.ms) / 1000.0;

@@ -2,6 +2,7 @@
 
 #include "Kit/Map/MapClusterer.h"
 #include "Kit/Map/MapCoordinate.h"
+#include "Kit/Map/MapTileKey.h"
 
 #include <QCache>
 #include <QElapsedTimer>
@@ -80,6 +81,9 @@ public:
     void zoomIn();
     void zoomOut();
     bool isAnimating() const;
+    // How far kinetic motion carries the map `seconds` after a release at `velocity`
+    // (pixels per second); it slows exponentially and ends below a small speed.
+    static QPointF kineticDistance(const QPointF& velocity, double seconds);
 
     // Annotations.
     AnnotationList annotations() const { return m_annotations; }
@@ -135,6 +139,19 @@ private:
         QRectF rect;
         int cluster = -1;
     };
+    // The groups of one zoom level ordered by longitude, so that the pins in view are found
+    // without looking at every group. Kept until the pins or their size change.
+    struct LevelLayout
+    {
+        bool built = false;
+        std::vector<double> x;    // world x of each group's leading pin, ascending
+        std::vector<int> cluster; // the group at the same place
+    };
+    struct DarkTile
+    {
+        QImage image;
+        qint64 arrived = 0;
+    };
 
     void setView(const QPointF& worldCenter, double zoom);
     void regionDidChange();
@@ -146,6 +163,8 @@ private:
 
     int clusterLevel() const;
     const std::vector<Item>& items();
+    const LevelLayout& levelLayout(int level);
+    QImage tileImage(const MapTileKey& key, qint64* arrived = nullptr);
     QRectF pinRectAt(const QPointF& anchorPoint) const;
     QPointF viewPoint(const QPointF& world) const;
     QImage pinImage(int index);
@@ -178,10 +197,12 @@ private:
     MapClusterer m_clusterer;
     bool m_clustersValid = false;
     std::vector<Item> m_items;
+    std::vector<LevelLayout> m_layouts;
     bool m_itemsValid = false;
     QPointF m_pinAnchor{0.5, 1.0};
     QCache<const MapAnnotation*, QImage> m_pinImages;
     QHash<int, QImage> m_badges;
+    QCache<MapTileKey, DarkTile> m_darkTiles;
     qreal m_imageScale = 0;
 
     std::shared_ptr<MapAnnotation> m_selected;
@@ -201,7 +222,8 @@ private:
 
     QTimer* m_kinetic;
     QPointF m_kineticVelocity;
-    QElapsedTimer m_kineticClock;
+    qint64 m_kineticStartMs = 0;
+    QPointF m_kineticStartCenter;
     QTimer* m_fade;
 
     bool m_pressed = false;

@@ -1,4 +1,5 @@
 #include "Kit/Animation/Animator.h"
+#include "Kit/Drawing/Appearance.h"
 #include "Kit/Map/MapAnnotation.h"
 #include "Kit/Map/MapCalloutView.h"
 #include "Kit/Map/MapCalloutViewModel.h"
@@ -6,6 +7,7 @@
 #include "Kit/Map/MapTileLoader.h"
 #include "Kit/Map/MapView.h"
 #include "Kit/Map/MapViewDelegate.h"
+#include "Platform/Clock.h"
 #include "support/GlimmetTest.h"
 
 #include <QBuffer>
@@ -461,6 +463,126 @@ private slots:
         QCOMPARE(attribution->text(), QStringLiteral("\u00a9 OpenStreetMap contributors"));
         QVERIFY(attribution->isVisible());
         QVERIFY(view.rect().contains(attribution->geometry()));
+    }
+
+    // Pins on both sides of the date line show when the map looks across it, and pins far
+    // outside the view are left out.
+    void pinsAcrossTheDateLine()
+    {
+        MapView view;
+        view.setTileServer({});
+        view.resize(400, 400);
+        const auto east = pin(0, 179.9), west = pin(0, -179.9), far = pin(0, 0);
+        view.addAnnotations({east, west, far});
+        view.setCenter({0, 180}, 10);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QList<std::shared_ptr<MapAnnotation>> shown;
+        for (const MapView::Pin& p : view.visiblePins())
+            shown += p.annotations;
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown.contains(east) && shown.contains(west));
+        QVERIFY(view.pointForCoordinate(east->coordinate()).x() < 200);
+        QVERIFY(view.pointForCoordinate(west->coordinate()).x() > 200);
+        // Back and forth between levels: the pins of each level are the same as before.
+        view.zoomBy(1, {200, 200}, false);
+        view.zoomBy(-1, {200, 200}, false);
+        QCOMPARE(view.visiblePins().size(), 2);
+    }
+
+    // A fling keeps the map moving, slowing down until it stops; where it is depends only on
+    // the time since the release, which the test sets.
+    void kineticMotion()
+    {
+        Animator::setInstant(false);
+        const QDateTime start = QDateTime::fromMSecsSinceEpoch(1700000000000, Qt::UTC);
+        qint64 ms = 0;
+        Clock::setSource([&] { return start.addMSecs(ms); });
+        MapView view;
+        view.setTileServer({});
+        view.resize(400, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setCenter({0, 0}, 6);
+
+        // 100 pixels to the right in 100 ms, released while moving: 1000 pixels a second.
+        const MapCoordinate grabbed = view.coordinateForPoint({100, 200});
+        QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(100, 200));
+        for (int i = 1; i <= 10; ++i) {
+            ms += 10;
+            QTest::mouseMove(&view, QPoint(100 + 10 * i, 200));
+        }
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(200, 200));
+        QVERIFY(view.isAnimating());
+        const auto x = [&] { return view.pointForCoordinate(grabbed).x(); };
+        QCOMPARE(x(), 200.0);
+
+        ms += 100;
+        QTRY_VERIFY(std::abs(x() - 200 - MapView::kineticDistance({1000, 0}, 0.1).x()) < 1e-6);
+        QVERIFY(view.isAnimating());
+        QVERIFY(x() > 200 + 1000 * 0.1 * 0.8); // still near the release speed
+        QCOMPARE(view.pointForCoordinate(grabbed).y(), 200.0);
+
+        // Long after: at rest, 1000 × 0.325 × (1 − 20 / 1000) pixels on.
+        ms += 10000;
+        QTRY_VERIFY(!view.isAnimating());
+        QVERIFY(std::abs(x() - 518.5) < 1e-6);
+
+        // Held still before letting go: no motion after the release.
+        QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(300, 300));
+        ms += 10;
+        QTest::mouseMove(&view, QPoint(250, 300));
+        ms += 200;
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(250, 300));
+        QVERIFY(!view.isAnimating());
+
+        // A press stops a running fling where it is.
+        QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(100, 100));
+        for (int i = 1; i <= 5; ++i) {
+            ms += 10;
+            QTest::mouseMove(&view, QPoint(100, 100 + 20 * i));
+        }
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(100, 200));
+        QVERIFY(view.isAnimating());
+        QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(100, 200));
+        QVERIFY(!view.isAnimating());
+        QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(100, 200));
+
+        Clock::setSource({});
+        Animator::setInstant(true);
+    }
+
+    // In the dark appearance the tiles are drawn darkened, keeping their hue; the pins keep
+    // their colours; back in the light the tiles are as served.
+    void darkAppearanceDarkensTilesOnly()
+    {
+        TileServer server;
+        MapView view;
+        view.setTileServer(server.urlTemplate());
+        view.setTilesEnabled(true);
+        view.resize(512, 512);
+        view.addAnnotations({pin(10, 10)});
+        view.setCenter({10, 10}, 6);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            view.tileLoader()->tilesFromNetwork() + view.tileLoader()->tilesFromDiskCache() >= 4 &&
+                view.tileLoader()->downloadsRunning() == 0,
+            10000);
+        const QColor light = TileServer::tileColor();
+        QCOMPARE(pixel(view, {100, 100}), light);
+
+        view.setPalette(Appearance::palette(true));
+        QVERIFY(Appearance::isDark(&view));
+        const QColor dark = pixel(view, {100, 100});
+        QVERIFY2(dark.value() < light.value() - 30, qPrintable(dark.name()));
+        QVERIFY(std::abs(dark.hue() - light.hue()) <= 4);
+        const QRectF pinRect = view.visiblePins().value(0).rect;
+        QCOMPARE(pixel(view, (pinRect.topLeft() + QPointF(21, 24)).toPoint()),
+                 QColor(41, 148, 255));
+
+        view.setPalette(Appearance::palette(false));
+        QCOMPARE(pixel(view, {100, 100}), light);
     }
 
     void geoAddress()

@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of every fuzz target into corpus/<target>/ (run from tests/fuzz).
+
+Images are copied from tests/data (symbols drawn with zint, the animated GIF of the hostile
+inputs); everything else is written here. Inputs that once found a fault are added by hand
+beside the seeds, named after what they found, and never rewritten by this script."""
+import os
+import shutil
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.join(HERE, "..", "..", "data")
+
+
+def write(target, name, content):
+    os.makedirs(os.path.join(HERE, target), exist_ok=True)
+    if isinstance(content, str):
+        content = content.encode("utf-8")
+    with open(os.path.join(HERE, target, name), "wb") as f:
+        f.write(content)
+
+
+TEXTS = {
+    "url": "https://example.org/path?q=1#frag",
+    "host": "see example.com/a?b or 192.168.1.1:8080 now",
+    "email": "write to someone@example.com, or mailto:a@b.org",
+    "tel": "tel:+41 44 668 18 00 sms:+123 geo:47.37,8.54",
+    "mecard": "MECARD:N:Lee,Ann;TEL:+123;EMAIL:ann@example.org;;",
+    "vcard": "BEGIN:VCARD\nVERSION:3.0\nN:Lee;Ann;;;\nFN:Ann Lee\nEND:VCARD\n",
+    "rtl": "\u05e9\u05dc\u05d5\u05dd https://\u05d3\u05d5\u05d2\u05de\u05d4.\u05d9\u05e9\u05e8\u05d0\u05dc",
+    "colour": "#1C4E80",
+    "colour-alpha": "#801C4E80",
+    "ean": "4006381333931",
+}
+for name, text in TEXTS.items():
+    write("codetext", name, text)
+
+WIFI = {
+    "wpa": "WIFI:S:Home;T:WPA;P:secret;;",
+    "escaped": r"WIFI:T:WPA;S:My\;Net\:work;P:pa\\ss\,word;H:true;;",
+    "open": "WIFI:S:Cafe;T:nopass;;",
+    "wep-hex": "WIFI:T:WEP;S:Old;P:0123456789;;",
+    "eap": "WIFI:T:WPA2-EAP;S:Corp;E:PEAP;PH2:MSCHAPV2;A:anon;I:user;P:pw;;",
+}
+for name, text in WIFI.items():
+    write("wifi", name, text)
+
+CARDS = {
+    "v21-qp.vcf": "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C3="
+    "9Cber;Ann\r\nTEL;CELL;PREF:+123\r\nNOTE;ENCODING=QUOTED-PRINTABLE:one=\r\n two\r\n"
+    "PHOTO;ENCODING=BASE64;TYPE=JPEG:/9j/4AAQ\r\n SkZJRg==\r\n\r\nEND:VCARD\r\n",
+    "v30-full.vcf": "BEGIN:VCARD\nVERSION:3.0\nN:Lee;Ann;Marie;Dr.;PhD\nFN:Dr. Ann Lee\n"
+    "ORG:Veltrop;Research\\, Lab\nTITLE:Chief\nitem1.TEL;TYPE=CELL,VOICE:+41 44 000\n"
+    "item1.X-ABLabel:_$!<Mobile>!$_\nEMAIL;TYPE=INTERNET,HOME:ann@example.org\n"
+    "ADR;TYPE=WORK:;;Main St 1;Zurich;ZH;8000;Switzerland\nURL:https://example.org\n"
+    "NOTE:line\\nbreak\nX-CUSTOM;FOO=\"a:b\":value\nEND:VCARD\n",
+    "v40-two.vcf": "BEGIN:VCARD\nVERSION:4.0\nFN:One\nTEL;VALUE=uri;TYPE=\"voice,home\":tel:+1\n"
+    "END:VCARD\nBEGIN:VCARD\nVERSION:4.0\nFN:Two\nEND:VCARD\n",
+}
+for name, text in CARDS.items():
+    write("vcard", name, text)
+write("vcard", "utf16-no-bom.vcf", CARDS["v30-full.vcf"].encode("utf-16-le"))
+
+for name in ("qr_code.png", "code_128.png", "ean_13.png", "aztec.png", "data_matrix.png",
+             "pdf417.png"):
+    os.makedirs(os.path.join(HERE, "image"), exist_ok=True)
+    shutil.copy(os.path.join(DATA, "symbols", name), os.path.join(HERE, "image", name))
+shutil.copy(os.path.join(DATA, "hostile", "animated.gif"), os.path.join(HERE, "image", "animated.gif"))
+# Raw luminance (first byte 0, then width - 1): a 32 x 32 checkerboard of 4-pixel squares.
+pixels = bytes(255 if ((x // 4) + (y // 4)) % 2 else 0 for y in range(32) for x in range(32))
+write("image", "luminance-checker", bytes([0, 31]) + pixels)
+
+write("import", "two.json",
+      '[{"kind":"qr","payloadKind":"url","text":"https://example.org","timestamp":1700000000,'
+      '"favorite":true,"own":false,"place":{"lat":47.37,"lon":8.54,"address":"Zurich"},'
+      '"colors":{"foreground":"#000000","background":"#FFFFFF","cornerRadius":4}},'
+      '{"kind":"bar","text":"4006381333931","timestamp":1700000100.5}]')
+write("import", "empty.json", "[]")
