@@ -8,6 +8,7 @@
 #include "Controllers/QRTabBarController.h"
 #include "Extensions/CodeText.h"
 #include "Kit/Animation/Animator.h"
+#include "Kit/Gestures/TouchTargets.h"
 #include "Kit/Navigation/AppWindow.h"
 #include "Kit/Navigation/Storyboard.h"
 #include "Kit/Navigation/TabBar.h"
@@ -28,6 +29,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 #include <functional>
 
@@ -320,6 +322,83 @@ private Q_SLOTS:
                                                                        : control->accessibleName());
         }
         QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QStringLiteral("; "))));
+    }
+
+    // On a phone (360 × 640) every control fits the width and takes taps over at least
+    // 44 × 44 px, its drawing or the area around it, which no other control covers.
+    void touchTargetsAreLargeEnough_data() { screens(); }
+    void touchTargetsAreLargeEnough()
+    {
+        QFETCH(ScreenMaker, make);
+        show(make());
+        QCOMPARE(m_window->size(), QSize(360, 640));
+        QStringList faults;
+        QList<QPair<QRect, QString>> controls;
+        walk(QAccessible::queryAccessibleInterface(m_window.get()),
+             [&](QAccessibleInterface* element) {
+                 if (!isInteractive(element) || element->state().disabled ||
+                     element->role() == QAccessible::StaticText)
+                     return;
+                 const QString name =
+                     describe(element) + QLatin1Char(' ') + element->text(QAccessible::Name);
+                 const QRect drawn(m_window->mapFromGlobal(element->rect().topLeft()),
+                                   element->rect().size());
+                 if (drawn.left() < 0 || drawn.right() >= m_window->width())
+                     faults << name + QStringLiteral(": cut at %1..%2")
+                                          .arg(drawn.left())
+                                          .arg(drawn.right());
+                 auto* widget = qobject_cast<QWidget*>(element->object());
+                 // A row scrolled partly out of view is measured when it is in view.
+                 if (widget && widget->visibleRegion().boundingRect() != widget->rect())
+                     return;
+                 const QRect area = widget ? TouchTargets::area(widget) : drawn;
+                 if (area.height() < TouchTargets::minimumSide ||
+                     area.width() < TouchTargets::minimumSide) {
+                     faults << name + QStringLiteral(": takes taps over %1 × %2 px")
+                                          .arg(area.width())
+                                          .arg(area.height());
+                 }
+                 // Around the control, taps reach it (the control under them wins).
+                 if (widget && drawn.height() < TouchTargets::minimumSide &&
+                     drawn.top() - area.top() > 1) {
+                     const QPoint above(drawn.center().x(), area.top());
+                     QWidget* reached = TouchTargets::controlAround(m_window.get(), above);
+                     QWidget* under = m_window->childAt(above);
+                     if (reached != widget && !(under && under != widget && reached == nullptr))
+                         faults << name + QStringLiteral(": a tap just above it misses it");
+                 }
+                 controls.append({drawn, name});
+             });
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
+    void aTapBesideASmallControlReachesIt()
+    {
+        TouchTargets::install();
+        QWidget host;
+        host.resize(200, 200);
+        auto* button = new QPushButton(QStringLiteral("Small"), &host);
+        button->setGeometry(50, 50, 80, 24);
+        auto* other = new QPushButton(QStringLiteral("Other"), &host);
+        other->setGeometry(50, 80, 80, 24);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QSignalSpy clicks(button, &QPushButton::clicked);
+        QSignalSpy otherClicks(other, &QPushButton::clicked);
+        QTest::mouseClick(&host, Qt::LeftButton, {}, QPoint(90, 42)); // 8 px above it
+        QCOMPARE(clicks.size(), 1);
+        QTest::mouseClick(&host, Qt::LeftButton, {}, QPoint(90, 20)); // too far
+        QCOMPARE(clicks.size(), 1);
+        QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(40, 5)); // on the other one
+        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(otherClicks.size(), 1);
+
+        // Under a popup's background, a control takes no taps around it.
+        auto* cover = new QWidget(&host);
+        cover->setGeometry(host.rect());
+        cover->show();
+        QTest::mouseClick(cover, Qt::LeftButton, {}, QPoint(90, 42));
+        QCOMPARE(clicks.size(), 1);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "Kit/Animation/Animator.h"
 #include "Kit/Controls/AccessibleNames.h"
+#include "Kit/Gestures/TouchTargets.h"
 #include "Kit/Drawing/AppColors.h"
 #include "Kit/Navigation/ViewController.h"
 
@@ -18,6 +19,7 @@ AppWindow::AppWindow(QWidget* parent)
     : QWidget(parent)
 {
     AccessibleNames::install();
+    TouchTargets::install();
     resize(defaultSize);
     setMinimumSize(320, 480);
     setWindowTitle(QStringLiteral("Glimmet"));
