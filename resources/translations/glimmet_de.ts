@@ -619,5 +619,45 @@
         <source>Wrong password</source>
         <translation>Falsches Passwort</translation>
     </message>
+    <message id="b_back">
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message id="b_clear">
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message id="b_favorite">
+        <source>Favourite</source>
+        <translation>Favorit</translation>
+    </message>
+    <message id="t_tabs">
+        <source>Sections</source>
+        <translation>Bereiche</translation>
+    </message>
+    <message id="t_shortcuts">
+        <source>Keyboard shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message id="b_quit">
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message id="t_key_tab">
+        <source>Next control (Shift: previous)</source>
+        <translation>Nächstes Bedienelement (Umschalt: vorheriges)</translation>
+    </message>
+    <message id="t_key_return">
+        <source>Press the chosen button or open the chosen row</source>
+        <translation>Gewählte Schaltfläche drücken oder gewählte Zeile öffnen</translation>
+    </message>
+    <message id="t_key_arrows">
+        <source>Move through rows, tabs and the map</source>
+        <translation>Durch Zeilen, Tabs und die Karte bewegen</translation>
+    </message>
+    <message id="t_key_escape">
+        <source>Close, cancel or go back</source>
+        <translation>Schließen, abbrechen oder zurück</translation>
+    </message>
 </context>
 </TS>

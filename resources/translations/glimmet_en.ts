@@ -619,5 +619,45 @@
         <source>Wrong password</source>
         <translation>Wrong password</translation>
     </message>
+    <message id="b_back">
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message id="b_clear">
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message id="b_favorite">
+        <source>Favourite</source>
+        <translation>Favourite</translation>
+    </message>
+    <message id="t_tabs">
+        <source>Sections</source>
+        <translation>Sections</translation>
+    </message>
+    <message id="t_shortcuts">
+        <source>Keyboard shortcuts</source>
+        <translation>Keyboard shortcuts</translation>
+    </message>
+    <message id="b_quit">
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message id="t_key_tab">
+        <source>Next control (Shift: previous)</source>
+        <translation>Next control (Shift: previous)</translation>
+    </message>
+    <message id="t_key_return">
+        <source>Press the chosen button or open the chosen row</source>
+        <translation>Press the chosen button or open the chosen row</translation>
+    </message>
+    <message id="t_key_arrows">
+        <source>Move through rows, tabs and the map</source>
+        <translation>Move through rows, tabs and the map</translation>
+    </message>
+    <message id="t_key_escape">
+        <source>Close, cancel or go back</source>
+        <translation>Close, cancel or go back</translation>
+    </message>
 </context>
 </TS>

@@ -3,13 +3,21 @@
 #include "App/FKInitialVC.h"
 #include "App/MainStoryboard.h"
 #include "App/WindowGeometry.h"
+#include "Controllers/QRScannerVC.h"
+#include "Controllers/QRTabBarController.h"
 #include "Kit/Navigation/AppWindow.h"
+#include "Kit/Navigation/NavigationController.h"
 #include "Kit/Navigation/Storyboard.h"
 #include "Kit/Navigation/ViewController.h"
+#include "Kit/Popups/ShortcutOverlay.h"
 #include "Model/AMCoreData.h"
 #include "Model/PersistentContainer.h"
 #include "Platform/Analytics.h"
+#include "Platform/Strings.h"
 #include "Platform/UpdateCheck.h"
+
+#include <QApplication>
+#include <QShortcut>
 
 namespace {
 AppDelegate* g_shared = nullptr;
@@ -50,6 +58,7 @@ void AppDelegate::showInitialScreen()
         m_ownedWindow = std::make_unique<AppWindow>();
         m_window = m_ownedWindow.get();
     }
+    addWindowShortcuts();
     WindowGeometry::restore(m_window);
     m_window->makeKeyAndVisible();
     m_window->setRootViewController(new FKInitialVC);
@@ -59,11 +68,71 @@ void AppDelegate::switchToMain()
 {
     ViewController* main = Storyboard::main().instantiateViewController(QStringLiteral("Main"));
     if (m_window && main) {
+        addMainShortcuts(main);
         m_window->setRootViewController(main, crossFadeMs);
         m_window->makeKeyAndVisible();
     } else {
         delete main;
     }
+}
+
+void AppDelegate::addWindowShortcuts()
+{
+    if (m_window->property("_glimmet_shortcuts").toBool())
+        return;
+    m_window->setProperty("_glimmet_shortcuts", true);
+    // Ctrl+? is Ctrl+Shift+/ on most layouts; both forms are caught.
+    auto* help = new QShortcut(m_window);
+    help->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Question),
+                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Question),
+                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Slash), QKeySequence(Qt::Key_F1)});
+    help->setWhatsThis(Strings::text("t_shortcuts"));
+    QObject::connect(help, &QShortcut::activated, m_window,
+                     [window = m_window] { ShortcutOverlay::toggle(window); });
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), m_window);
+    quit->setWhatsThis(Strings::text("b_quit"));
+    QObject::connect(quit, &QShortcut::activated, m_window, [window = m_window] {
+        window->close();
+        QApplication::quit();
+    });
+}
+
+void AppDelegate::addMainShortcuts(ViewController* main)
+{
+    // On the main screen only: hidden under a presented screen, they give way to its own.
+    auto* tabs = qobject_cast<QRTabBarController*>(main);
+    if (!tabs)
+        return;
+    auto* generate = new QShortcut(QKeySequence::New, tabs);
+    generate->setWhatsThis(Strings::text("b_generate"));
+    QObject::connect(generate, &QShortcut::activated, tabs, &QRTabBarController::onButtonCreate);
+    auto* open = new QShortcut(QKeySequence::Open, tabs);
+    open->setWhatsThis(Strings::text("b_scan_open_image"));
+    QObject::connect(open, &QShortcut::activated, tabs, [this] {
+        if (QRScannerVC* scanner = presentScanner())
+            scanner->openImage();
+    });
+    auto* paste = new QShortcut(QKeySequence::Paste, tabs);
+    paste->setWhatsThis(Strings::text("b_scan_paste"));
+    QObject::connect(paste, &QShortcut::activated, tabs, [this] {
+        if (QRScannerVC* scanner = presentScanner())
+            scanner->pasteImage();
+    });
+}
+
+QRScannerVC* AppDelegate::presentScanner()
+{
+    auto* main =
+        m_window ? qobject_cast<QRTabBarController*>(m_window->rootViewController()) : nullptr;
+    if (!main)
+        return nullptr;
+    auto* scanner = qobject_cast<NavigationController*>(
+        Storyboard::main().instantiateViewController(QStringLiteral("QRScannerNC")));
+    if (!scanner)
+        return nullptr;
+    scanner->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
+    main->present(scanner, true);
+    return qobject_cast<QRScannerVC*>(scanner->topViewController());
 }
 
 PersistentContainer* AppDelegate::persistentContainer()

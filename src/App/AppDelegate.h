@@ -7,6 +7,7 @@
 #include <memory>
 
 class PersistentContainer;
+class QRScannerVC;
 
 // The application's life cycle: launch, the switch to the main interface, termination.
 class AppDelegate : public QObject
@@ -29,6 +30,9 @@ public:
     // Keeps the window's size and position, then saves the context.
     void willTerminate();
 
+    // Presents the scanner full screen over the main interface; null while that is not up.
+    QRScannerVC* presentScanner();
+
     AppWindow* window() const { return m_window; }
     void setWindow(AppWindow* window);
     PersistentContainer* persistentContainer();
@@ -36,6 +40,9 @@ public:
     static constexpr int crossFadeMs = 150;
 
 private:
+    void addWindowShortcuts();
+    void addMainShortcuts(ViewController* main);
+
     QPointer<AppWindow> m_window;
     std::unique_ptr<AppWindow> m_ownedWindow;
     std::unique_ptr<PersistentContainer> m_container;

@@ -3,15 +3,11 @@
 #include "App/AppDelegate.h"
 #include "App/SingleInstance.h"
 #include "Controllers/QRScannerVC.h"
-#include "Controllers/QRTabBarController.h"
-#include "Kit/Navigation/NavigationController.h"
-#include "Kit/Navigation/Storyboard.h"
 #include "Platform/Strings.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -20,20 +16,15 @@ namespace {
 // Once the main interface is up, the scanner is presented over it, reading the image.
 void openScannerOnImage(const QString& path)
 {
-    AppWindow* window = AppDelegate::shared() ? AppDelegate::shared()->window() : nullptr;
-    auto* main = window ? qobject_cast<QRTabBarController*>(window->rootViewController()) : nullptr;
-    if (!main) {
+    AppDelegate* delegate = AppDelegate::shared();
+    if (!delegate)
+        return;
+    QRScannerVC* scanner = delegate->presentScanner();
+    if (!scanner) {
         QTimer::singleShot(50, [path] { openScannerOnImage(path); });
         return;
     }
-    auto* scanner = qobject_cast<NavigationController*>(
-        Storyboard::main().instantiateViewController(QStringLiteral("QRScannerNC")));
-    if (!scanner)
-        return;
-    scanner->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
-    main->present(scanner, true);
-    if (auto* root = qobject_cast<QRScannerVC*>(scanner->topViewController()))
-        root->scanImageFile(path);
+    scanner->scanImageFile(path);
 }
 
 } // namespace

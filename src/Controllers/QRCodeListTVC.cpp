@@ -87,10 +87,12 @@ void QRCodeListTVC::viewDidLoad()
                 : QRCodeType::qr;
         setTitle(Strings::text(*m_codeType == QRCodeType::qr ? "t_qrcodes" : "t_barcodes"));
         m_favoriteButton = makeBarButtonItem(QStringLiteral("ic_favorite_on"), this);
+        m_favoriteButton->setAccessibleName(Strings::text("t_favorites"));
         connect(m_favoriteButton, &BarButtonItem::triggered, this,
                 &QRCodeListTVC::onButtonFavorite);
         navigationItem()->setLeftBarButtonItem(m_favoriteButton);
         m_sortButton = makeBarButtonItem(QStringLiteral("ic_sort"), this);
+        m_sortButton->setAccessibleName(Strings::text("t_sort"));
         connect(m_sortButton, &BarButtonItem::triggered, this, &QRCodeListTVC::onButtonSort);
         navigationItem()->setRightBarButtonItem(m_sortButton);
     } else {

@@ -63,6 +63,7 @@ QRCellCode::QRCellCode(Variant variant, QWidget* parent)
     m_buttonFavorite->setTintColor(AppColors::accentBlue());
     m_buttonFavorite->setImageInsets(QMarginsF(6, 6, 6, 6));
     m_buttonFavorite->setImageName(QStringLiteral("ic_favorite_off"));
+    m_buttonFavorite->setToolTip(Strings::text("b_favorite"));
     connect(m_buttonFavorite, &QAbstractButton::clicked, this, &QRCellCode::onButtonFavorite);
     updateAppearance();
 }

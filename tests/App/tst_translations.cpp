@@ -1,11 +1,10 @@
-#include "support/GlimmetTest.h"
-
 #include "App/MainStoryboard.h"
 #include "Controllers/QRTabBarController.h"
 #include "Kit/Navigation/Storyboard.h"
 #include "Kit/Navigation/TabBar.h"
 #include "Kit/Navigation/TabBarItem.h"
 #include "Platform/Strings.h"
+#include "support/GlimmetTest.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -30,8 +29,8 @@ private slots:
         const QSet<QString> english = keys(tables.filePath(QStringLiteral("glimmet_en.ts")));
         QVERIFY(english.size() > 100);
         const QStringList others =
-            tables.entryList({QStringLiteral("glimmet_*.ts")}, QDir::Files).filter(
-                QRegularExpression(QStringLiteral("^(?!glimmet_en\\.ts$)")));
+            tables.entryList({QStringLiteral("glimmet_*.ts")}, QDir::Files)
+                .filter(QRegularExpression(QStringLiteral("^(?!glimmet_en\\.ts$)")));
         QVERIFY(others.contains(QStringLiteral("glimmet_de.ts")));
         for (const QString& table : others) {
             const QSet<QString> present = keys(tables.filePath(table));
@@ -60,9 +59,9 @@ private slots:
         QStringList titles;
         for (const TabBarItem* item : tabs->tabBar()->items())
             titles << item->title();
-        QCOMPARE(titles, (QStringList{QStringLiteral("QR-Codes"), QStringLiteral("Strichcodes"),
-                                      QString(), QStringLiteral("Karte"),
-                                      QStringLiteral("Einstellungen")}));
+        QCOMPARE(titles,
+                 (QStringList{QStringLiteral("QR-Codes"), QStringLiteral("Strichcodes"), QString(),
+                              QStringLiteral("Karte"), QStringLiteral("Einstellungen")}));
     }
 
 private:

@@ -136,9 +136,11 @@ MapView::MapView(QWidget* parent)
     m_zoomOutButton->setToolTip(Strings::text("b_zoom_out"));
     m_zoomInButton->setAccessibleName(Strings::text("b_zoom_in"));
     m_zoomOutButton->setAccessibleName(Strings::text("b_zoom_out"));
+    setAccessibleName(Strings::text("t_map"));
     for (QToolButton* button : {m_zoomInButton, m_zoomOutButton}) {
         button->setFixedSize(controlSize, controlSize);
-        button->setFocusPolicy(Qt::NoFocus);
+        // Reached with Tab too; + and - on the map do the same.
+        button->setFocusPolicy(Qt::TabFocus);
         button->setCursor(Qt::PointingHandCursor);
     }
     connect(m_zoomInButton, &QToolButton::clicked, this, &MapView::zoomIn);

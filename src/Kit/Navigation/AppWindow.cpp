@@ -1,6 +1,8 @@
 #include "Kit/Navigation/AppWindow.h"
 
 #include "Kit/Animation/Animator.h"
+#include "Kit/Controls/AccessibleNames.h"
+#include "Kit/Gestures/TouchTargets.h"
 #include "Kit/Drawing/AppColors.h"
 #include "Kit/Navigation/ViewController.h"
 
@@ -16,6 +18,8 @@ constexpr int presentDurationMs = 300;
 AppWindow::AppWindow(QWidget* parent)
     : QWidget(parent)
 {
+    AccessibleNames::install();
+    TouchTargets::install();
     resize(defaultSize);
     setMinimumSize(320, 480);
     setWindowTitle(QStringLiteral("Glimmet"));

@@ -21,6 +21,7 @@ BarButtonItem::BarButtonItem(SystemItem item, QObject* parent)
         break;
     case SystemItem::Action:
         m_icon = Images::icon(QStringLiteral("ic_action"));
+        m_accessibleName = Strings::text("t_share");
         break;
     case SystemItem::None:
         break;
@@ -47,6 +48,17 @@ void BarButtonItem::setTitle(const QString& title)
 void BarButtonItem::setIcon(const QIcon& icon)
 {
     m_icon = icon;
+    Q_EMIT changed();
+}
+
+QString BarButtonItem::accessibleName() const
+{
+    return m_accessibleName.isEmpty() ? m_title : m_accessibleName;
+}
+
+void BarButtonItem::setAccessibleName(const QString& name)
+{
+    m_accessibleName = name;
     Q_EMIT changed();
 }
 

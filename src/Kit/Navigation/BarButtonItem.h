@@ -33,6 +33,9 @@ public:
     void setTitle(const QString& title);
     QIcon icon() const { return m_icon; }
     void setIcon(const QIcon& icon);
+    // What screen readers and the tooltip say: the title, or for a picture, what it does.
+    QString accessibleName() const;
+    void setAccessibleName(const QString& name);
     Style style() const { return m_style; }
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
@@ -48,6 +51,7 @@ private:
     SystemItem m_systemItem = SystemItem::None;
     QString m_title;
     QIcon m_icon;
+    QString m_accessibleName;
     Style m_style = Style::Plain;
     bool m_enabled = true;
 };

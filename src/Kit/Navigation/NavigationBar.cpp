@@ -4,6 +4,7 @@
 #include "Kit/Navigation/BarButtonItem.h"
 #include "Kit/Navigation/NavigationItem.h"
 #include "Platform/Images.h"
+#include "Platform/Strings.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -133,7 +134,9 @@ QToolButton* NavigationBar::makeButton(BarButtonItem* item)
     button->setToolButtonStyle(item->icon().isNull() ? Qt::ToolButtonTextOnly
                                                      : Qt::ToolButtonIconOnly);
     button->setEnabled(item->isEnabled());
-    button->setAccessibleName(item->title());
+    button->setAccessibleName(item->accessibleName());
+    if (item->title().isEmpty())
+        button->setToolTip(item->accessibleName());
     styleButton(button, item);
     connect(button, &QToolButton::clicked, item, &BarButtonItem::trigger);
     connect(item, &BarButtonItem::changed, this, &NavigationBar::rebuild, Qt::UniqueConnection);
@@ -152,6 +155,7 @@ void NavigationBar::rebuild()
         !m_backTitle.isNull() && !hasLeftItems && !(m_item && m_item->hidesBackButton());
     m_backButton->setVisible(showBack);
     m_backButton->setText(m_backTitle);
+    m_backButton->setAccessibleName(m_backTitle.isEmpty() ? Strings::text("b_back") : m_backTitle);
     styleButton(m_backButton, nullptr);
     if (m_item) {
         for (BarButtonItem* item : m_item->leftBarButtonItems())
