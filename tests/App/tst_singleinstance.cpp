@@ -80,7 +80,8 @@ private Q_SLOTS:
         start(second, "second", image);
         QTRY_COMPARE_WITH_TIMEOUT(requests.size(), 1, 10000);
         QCOMPARE(requests.first().first().toString(), received);
-        QVERIFY(second.waitForFinished(10000));
+        // It may have ended while the requests were awaited.
+        QVERIFY(second.state() == QProcess::NotRunning || second.waitForFinished(10000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
     }
@@ -115,7 +116,8 @@ private Q_SLOTS:
         start(second, "second", QStringLiteral("/tmp/scan.png"));
         QTRY_COMPARE_WITH_TIMEOUT(requests.size(), 1, 10000);
         QCOMPARE(requests.first().first().toString(), QStringLiteral("/tmp/scan.png"));
-        QVERIFY(second.waitForFinished(10000));
+        // It may have ended while the requests were awaited.
+        QVERIFY(second.state() == QProcess::NotRunning || second.waitForFinished(10000));
         QCOMPARE(second.exitCode(), 0);
     }
 
