@@ -29,6 +29,7 @@ public:
     };
 
     explicit QRCodeAddressTVC(QWidget* parent = nullptr);
+    ~QRCodeAddressTVC() override;
 
     std::shared_ptr<Code> code() const { return m_code; }
     void setCode(const std::shared_ptr<Code>& code) override { m_code = code; }

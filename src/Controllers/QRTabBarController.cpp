@@ -146,6 +146,7 @@ void QRTabBarController::viewDidLoad()
             &QRTabBarController::onButtonCreate);
     ViewAnimation::setAlpha(m_buttonGenerate, 0);
     ViewAnimation::setAlpha(m_buttonScan, 0);
+    updateMenuFocus();
 
     const auto controllers = viewControllers();
     if (controllers.size() > addItemIndex) {
@@ -191,10 +192,20 @@ void QRTabBarController::onButtonAdd()
     updateAddMenu();
 }
 
+// Tab reaches the menu's buttons only while they can be seen.
+void QRTabBarController::updateMenuFocus()
+{
+    for (QRGradientButton* button : {m_buttonScan.data(), m_buttonGenerate.data()}) {
+        if (button)
+            button->button()->setFocusPolicy(m_isAddMenuDisplayed ? Qt::StrongFocus : Qt::NoFocus);
+    }
+}
+
 void QRTabBarController::updateAddMenu()
 {
     if (!m_buttonAdd)
         return;
+    updateMenuFocus();
     Button* add = m_buttonAdd->button();
     if (m_isAddMenuDisplayed) {
         LayerAnimation(add)

@@ -35,6 +35,7 @@ public:
     void onButtonScan();
     void onButtonCreate();
     void updateAddMenu();
+    void updateMenuFocus();
 
     // Whether the display has a cut-out on the side the window's safe area shows it: an
     // inset of more than 24 points there. Linux reports no cut-out, so normally false.

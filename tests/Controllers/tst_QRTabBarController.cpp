@@ -140,9 +140,13 @@ private slots:
         Button* add = tabs->buttonAdd()->button();
         QCOMPARE(opacity(tabs->viewOverlay()), 0.0);
         QCOMPARE(opacity(tabs->buttonScan()), 0.0);
+        // Buttons nobody can see are not in the Tab chain.
+        QCOMPARE(tabs->buttonScan()->button()->focusPolicy(), Qt::NoFocus);
 
         QTest::mouseClick(add, Qt::LeftButton);
         QVERIFY(tabs->isAddMenuDisplayed());
+        QCOMPARE(tabs->buttonScan()->button()->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(tabs->buttonGenerate()->button()->focusPolicy(), Qt::StrongFocus);
         QCOMPARE(opacity(tabs->viewOverlay()), 1.0);
         QCOMPARE(opacity(tabs->buttonScan()), 1.0);
         QCOMPARE(opacity(tabs->buttonGenerate()), 1.0);
@@ -161,6 +165,7 @@ private slots:
         else
             QTest::mouseClick(add, Qt::LeftButton);
         QVERIFY(!tabs->isAddMenuDisplayed());
+        QCOMPARE(tabs->buttonGenerate()->button()->focusPolicy(), Qt::NoFocus);
         QCOMPARE(opacity(tabs->viewOverlay()), 0.0);
         QCOMPARE(opacity(tabs->buttonScan()), 0.0);
         QCOMPARE(opacity(tabs->buttonGenerate()), 0.0);
