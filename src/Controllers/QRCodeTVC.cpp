@@ -294,7 +294,10 @@ QList<QRCodeContent> QRCodeTVC::buildContent(const Code* code)
     const QString value = code->rawValue().value_or(QString());
     switch (code->contentKind()) {
     case QRCodeContentType::string: {
-        QList<QRCodeContent> rows{{Strings::text("t_content"), value, 0}};
+        // A scanned Wi-Fi code's password is shown only in its own row, on request.
+        QList<QRCodeContent> rows{{Strings::text("t_content"),
+                                   code->isOwn() ? value : WifiCode::textWithPasswordHidden(value),
+                                   0}};
         // A scanned Wi-Fi code also shows its network (the password stays in its cell).
         if (!code->isOwn()) {
             if (const auto wifi = WifiCode::parse(value))

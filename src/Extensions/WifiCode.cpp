@@ -49,6 +49,20 @@ QString unescaped(QStringView value)
 
 } // namespace
 
+QString WifiCode::textWithPasswordHidden(const QString& text)
+{
+    if (!parse(text))
+        return text;
+    const QString trimmed = text.trimmed();
+    QStringList fields = splitUnescaped(QStringView(trimmed).mid(prefix.size()), QLatin1Char(';'));
+    for (QString& field : fields) {
+        // Always the same number of dots: the length of a password is part of it.
+        if (field.startsWith(QLatin1String("P:"), Qt::CaseInsensitive) && field.size() > 2)
+            field = field.left(2) + QString(8, QChar(0x2022));
+    }
+    return trimmed.left(prefix.size()) + fields.join(QLatin1Char(';'));
+}
+
 std::optional<WifiCode> WifiCode::parse(const QString& text)
 {
     const QString trimmed = text.trimmed();

@@ -24,6 +24,9 @@ public:
 
     // The network of a Wi-Fi code; none for any other text (which stays an ordinary text).
     static std::optional<WifiCode> parse(const QString& text);
+    // The code's text to show on screen: a Wi-Fi code's password reads as dots (it has its
+    // own row with a reveal); any other text unchanged.
+    static QString textWithPasswordHidden(const QString& text);
 
     QString ssid;
     Security security = Security::Open;

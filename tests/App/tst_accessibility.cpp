@@ -8,6 +8,7 @@
 #include "Controllers/QRTabBarController.h"
 #include "Extensions/CodeText.h"
 #include "Kit/Animation/Animator.h"
+#include "Kit/Drawing/Layer.h"
 #include "Kit/Gestures/TouchTargets.h"
 #include "Kit/Navigation/AppWindow.h"
 #include "Kit/Navigation/Storyboard.h"
@@ -113,6 +114,16 @@ bool isInteractive(const QAccessibleInterface* element)
         // A widget that takes the keyboard's focus is one, whatever it calls itself.
         return element->state().focusable && element->role() != QAccessible::ScrollBar;
     }
+}
+
+// A control faded out by its layer (the closed add menu's buttons) is not there for the user.
+bool drawnInvisible(const QWidget* widget)
+{
+    for (const QWidget* up = widget; up; up = up->parentWidget()) {
+        if (const Layer* layer = Layer::find(up); layer && layer->opacity() == 0)
+            return true;
+    }
+    return false;
 }
 
 bool insideRow(const QWidget* widget)
@@ -295,7 +306,8 @@ private Q_SLOTS:
                 qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget);
             // A list's rows are reached with the arrow keys and opened with Return.
             if (control && widget->isVisible() && widget->isEnabled() &&
-                !widget->inherits("QLineEditIconButton") && !insideRow(widget))
+                !widget->inherits("QLineEditIconButton") && !insideRow(widget) &&
+                !drawnInvisible(widget))
                 controls << widget;
         }
         QSet<QWidget*> reached;

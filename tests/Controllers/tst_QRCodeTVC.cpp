@@ -121,13 +121,15 @@ private slots:
             << "QRCellButton Copy:0";
         // A Wi-Fi code keeps the text's rows, adds its network below and Connect beside copy.
         const QString wifi = QStringLiteral("WIFI:T:WPA;S:Caf\\;e;P:s3cret;;");
+        // The text row shows the password as dots: it has its own row with a reveal.
+        const QString wifiShown = "WIFI:T:WPA;S:Caf\\;e;P:" + QString(8, QChar(0x2022)) + ";;";
         QTest::newRow("scanned Wi-Fi, add")
             << add << false << qr << wifi << "1 1 0 0 2 1 1 1 0 1"
-            << QStringList{text + "=" + wifi, Strings::text("t_wifi") + "=Caf;e"}
+            << QStringList{text + "=" + wifiShown, Strings::text("t_wifi") + "=Caf;e"}
             << "QRCellButton2 Copy:0 Connect:6";
         QTest::newRow("scanned Wi-Fi, view")
             << view << false << qr << wifi << "1 1 0 0 2 1 0 1 1 1"
-            << QStringList{text + "=" + wifi, Strings::text("t_wifi") + "=Caf;e"}
+            << QStringList{text + "=" + wifiShown, Strings::text("t_wifi") + "=Caf;e"}
             << "QRCellButton2 Copy:0 Connect:6";
         QTest::newRow("scanned text that only starts like Wi-Fi")
             << add << false << qr << "WIFI: the password is on the fridge"

@@ -26,6 +26,8 @@
 #include "support/GlimmetTest.h"
 
 #include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -402,6 +404,11 @@ private slots:
         auto* cell = host.cell<QRCellWifi>(QRCodeSection::values, 1);
         QVERIFY(cell);
         QCOMPARE(cell->labelName()->text(), QStringLiteral("Attic"));
+        // Nothing on the page shows the password until it is revealed.
+        for (const QLabel* label : host.page->findChildren<QLabel*>())
+            QVERIFY2(!label->text().contains(QLatin1String("hunter22")), qPrintable(label->text()));
+        for (const QLineEdit* field : host.page->findChildren<QLineEdit*>())
+            QVERIFY(!field->text().contains(QLatin1String("hunter22")));
         QTest::mouseClick(cell->buttonCopyPassword(), Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("hunter22"));
         QCOMPARE(feedback.toasts, QStringList{Strings::text("t_wifi_password") + "|" +

@@ -11,6 +11,8 @@ private slots:
     void parse();
     void notWifi_data();
     void notWifi();
+    void passwordHiddenForShow_data();
+    void passwordHiddenForShow();
 };
 
 using Security = WifiCode::Security;
@@ -88,6 +90,28 @@ void TestWifiCode::notWifi()
 {
     QFETCH(QString, text);
     QVERIFY(!WifiCode::parse(text));
+}
+
+void TestWifiCode::passwordHiddenForShow_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString dots(8, QChar(0x2022));
+    QTest::newRow("password") << "WIFI:S:Attic;T:WPA;P:hunter22;;"
+                              << "WIFI:S:Attic;T:WPA;P:" + dots + ";;";
+    QTest::newRow("escaped ; in it, lower case key") << "WIFI:p:a\\;b\\;c;S:Attic;;"
+                                                     << "WIFI:p:" + dots + ";S:Attic;;";
+    QTest::newRow("open network") << "WIFI:S:Cafe;T:nopass;;"
+                                  << "WIFI:S:Cafe;T:nopass;;";
+    QTest::newRow("not Wi-Fi") << "P:secret"
+                               << "P:secret";
+}
+
+void TestWifiCode::passwordHiddenForShow()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(WifiCode::textWithPasswordHidden(text), shown);
 }
 
 GLIMMET_TEST_GUILESS_MAIN(TestWifiCode)
