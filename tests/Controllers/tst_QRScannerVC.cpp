@@ -6,15 +6,27 @@
 #include "Kit/Controls/Button.h"
 #include "Kit/Drawing/BlurView.h"
 #include "Kit/Navigation/AppWindow.h"
+#include "Kit/Navigation/BarButtonItem.h"
+#include "Kit/Navigation/NavigationBar.h"
+#include "Kit/Navigation/NavigationItem.h"
 #include "Kit/Navigation/Storyboard.h"
+#include "Kit/Popups/AlertController.h"
+#include "Kit/Table/TableView.h"
 #include "Managers/FrameScanner.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
+#include "Model/Location.h"
+#include "Model/ManagedObjectContext.h"
 #include "Platform/FileCameraSource.h"
 #include "Platform/Permissions.h"
 #include "Platform/ScreenCapture.h"
+#include "Platform/Settings.h"
 #include "Platform/Strings.h"
+#include "Views/QRCellCodeItem.h"
+#include "Views/QRCellSwitch.h"
+#include "Views/QRSwitch.h"
 #include "fakes/FakeCameraSource.h"
+#include "fakes/FakeNominatimServer.h"
 #include "support/GlimmetTest.h"
 
 #include <QClipboard>
@@ -27,6 +39,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -669,6 +683,85 @@ private slots:
         QCOMPARE(codePage()->code()->contentKind(), QRCodeContentType::url);
         // The first, unsaved, went when the page went back to the camera.
         QCOMPARE(allCodes().size(), 1);
+    }
+
+    // The whole way of a scan: the file camera shows a code, its page opens in add mode, the
+    // place is switched on (positions replayed from a recorded walk, addresses from a
+    // stand-in geocoding service), Save and confirm: the store holds the code and its place.
+    void fileCameraCodeKeepsWhereItWasScanned()
+    {
+        FakeNominatimServer server;
+        server.answer = [](const QUrlQuery&) {
+            return FakeNominatimServer::answerWith(
+                R"({"house_number":"1","road":"Unter den Linden","city":"Berlin",
+                    "country":"Deutschland","postcode":"10117"})");
+        };
+        Settings::shared().setValue(Settings::Key::GeocoderEndpoint, server.endpoint());
+        Settings::shared().setValue(Settings::Key::GeocoderEnabled, true);
+        Permissions::shared().setState(Permissions::Capability::Location,
+                                       Permissions::State::NotDetermined);
+        qputenv("GLIMMET_NMEA_LOG", GLIMMET_TEST_DATA_DIR "/location/walk.nmea");
+        AlertController::setPresentationHook([](AlertController* alert) {
+            // The user allows location use and confirms the save.
+            QTimer::singleShot(0, alert, [alert] {
+                if (!alert->triggerAction(Strings::text("b_allow")))
+                    alert->triggerAction(0);
+            });
+        });
+        const QString video = videoPath("scan-720p.webm");
+        m_nextCamera = [&]() -> std::unique_ptr<CameraSource> {
+            return std::make_unique<FileCameraSource>(video);
+        };
+        presentScanner();
+        QTRY_VERIFY_WITH_TIMEOUT(codePage(), 20000);
+        QPointer<QRCodeTVC> page = codePage();
+        QCOMPARE(page->mode(), QRCodeTVCMode::add);
+        const double scannedAt = page->code()->timestamp();
+        const auto cell = [&page](QRCodeSection section) {
+            TableView* table = page->tableView();
+            const IndexPath path{int(section), 0};
+            table->scrollToRow(path, TableView::ScrollPosition::None, false);
+            table->layoutIfNeeded();
+            return table->cellForRow(path);
+        };
+        auto* toggle = qobject_cast<QRCellSwitch*>(cell(QRCodeSection::saveLocation));
+        QVERIFY(toggle);
+        QTest::mouseClick(toggle->switcher(), Qt::LeftButton);
+        QTRY_COMPARE(Permissions::shared().state(Permissions::Capability::Location),
+                     Permissions::State::Authorized);
+        const QString line = QStringLiteral("Unter den Linden, 1, Berlin, Deutschland, 10117");
+        QTRY_COMPARE_WITH_TIMEOUT(
+            qobject_cast<QRCellCodeItem*>(cell(QRCodeSection::location))->labelSubtitle()->text(),
+            line, 5000);
+        BarButtonItem* save = page->navigationItem()->rightBarButtonItems().value(0);
+        QVERIFY(save);
+        QTest::mouseClick(page->navigationController()->navigationBar()->buttonFor(save),
+                          Qt::LeftButton);
+
+        // Read back from the file, apart from the application's own context.
+        const auto saved = [&]() -> std::shared_ptr<Code> {
+            StoreError error;
+            auto store = ManagedObjectContext::open(AMCoreData::storePath(), &error);
+            for (const auto& record :
+                 store ? store->fetch<Code>({}, &error) : QList<std::shared_ptr<Code>>()) {
+                if (record->rawValue() == QStringLiteral("Glimmet camera one") &&
+                    record->location())
+                    return record;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(saved(), 5000);
+        qunsetenv("GLIMMET_NMEA_LOG");
+        AlertController::setPresentationHook({});
+        Permissions::shared().setState(Permissions::Capability::Location,
+                                       Permissions::State::NotDetermined);
+        const auto record = saved();
+        QCOMPARE(record->type(), QRCodeType::qr);
+        QCOMPARE(record->contentKind(), QRCodeContentType::string);
+        QCOMPARE(record->timestamp(), scannedAt);
+        QVERIFY(qAbs(record->location()->lat() - 52.5204) < 0.001);
+        QVERIFY(qAbs(record->location()->lon() - 13.405) < 0.001);
+        QCOMPARE(record->location()->address(), line);
     }
 };
 
