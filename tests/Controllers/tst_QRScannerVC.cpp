@@ -618,8 +618,11 @@ private slots:
         QTest::addColumn<QString>("image");
         QTest::addColumn<QStringList>("accepted");
         QFile manifest(QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes/MANIFEST.tsv"));
-        if (!manifest.open(QIODevice::ReadOnly))
+        if (!manifest.open(QIODevice::ReadOnly)) {
+            // One row, which the test skips saying why (a table without rows is an error).
+            QTest::newRow("no samples") << QString() << QStringList();
             return;
+        }
         const QList<QByteArray> lines = manifest.readAll().split('\n');
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const QList<QByteArray> fields = lines[i].split('\t');
