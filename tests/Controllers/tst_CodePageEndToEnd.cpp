@@ -25,6 +25,7 @@
 #include "fakes/FakeNominatimServer.h"
 #include "support/CodePageHost.h"
 #include "support/GlimmetTest.h"
+#include "support/ScanPlace.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -249,28 +250,10 @@ private slots:
     // from a recorded walk, addresses from a stand-in geocoding service.
     void scannedCodeKeepsWhereItWasScanned()
     {
-        FakeNominatimServer server;
-        server.answer = [](const QUrlQuery&) {
-            return FakeNominatimServer::answerWith(
-                R"({"house_number":"1","road":"Unter den Linden","city":"Berlin",
-                    "country":"Deutschland","postcode":"10117"})");
-        };
-        Settings::shared().setValue(Settings::Key::GeocoderEndpoint, server.endpoint());
-        Settings::shared().setValue(Settings::Key::GeocoderEnabled, true);
-        Permissions::shared().setState(Permissions::Capability::Location,
-                                       Permissions::State::NotDetermined);
-        qputenv("GLIMMET_NMEA_LOG", GLIMMET_TEST_DATA_DIR "/location/walk.nmea");
         FeedbackRecorder feedback;
-        AlertController::setPresentationHook([&feedback](AlertController* alert) {
-            feedback.alerts << alert;
-            // The user allows location use and confirms the save.
-            QTimer::singleShot(0, alert, [alert] {
-                if (!alert->triggerAction(Strings::text("b_allow")))
-                    alert->triggerAction(0);
-            });
-        });
+        ScanPlace place([&feedback](AlertController* alert) { feedback.alerts << alert; });
         const QString text = QStringLiteral("Glimmet scanned this at the corner");
-        const QString line = QStringLiteral("Unter den Linden, 1, Berlin, Deutschland, 10117");
+        const QString line = ScanPlace::addressLine();
 
         // As the scanner does on a read: a new record, its page in add mode.
         auto code = AMCoreData::context()->insert<Code>();
@@ -294,8 +277,6 @@ private slots:
             clickBarItem(host.page, true); // Save, then the alert's Save
             QTRY_VERIFY(!host.isPageShown());
         }
-        qunsetenv("GLIMMET_NMEA_LOG");
-        AlertController::setPresentationHook({});
 
         // Read back from the file, apart from the application's own context.
         StoreError error;
@@ -313,11 +294,9 @@ private slots:
         QCOMPARE(saved->timestamp(), scannedAt);
         QVERIFY(saved->location());
         // A fix of the walk, which stays within 100 m of its start.
-        QVERIFY(qAbs(saved->location()->lat() - 52.5204) < 0.001);
-        QVERIFY(qAbs(saved->location()->lon() - 13.405) < 0.001);
+        QVERIFY(qAbs(saved->location()->lat() - ScanPlace::latitude) < 0.001);
+        QVERIFY(qAbs(saved->location()->lon() - ScanPlace::longitude) < 0.001);
         QCOMPARE(saved->location()->address(), line);
-        Permissions::shared().setState(Permissions::Capability::Location,
-                                       Permissions::State::NotDetermined);
     }
 
     // A scanned contact card goes into the user's address book (a vdir here), where another

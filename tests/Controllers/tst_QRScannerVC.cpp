@@ -28,6 +28,7 @@
 #include "fakes/FakeCameraSource.h"
 #include "fakes/FakeNominatimServer.h"
 #include "support/GlimmetTest.h"
+#include "support/ScanPlace.h"
 
 #include <QClipboard>
 #include <QDropEvent>
@@ -693,24 +694,7 @@ private slots:
     // stand-in geocoding service), Save and confirm: the store holds the code and its place.
     void fileCameraCodeKeepsWhereItWasScanned()
     {
-        FakeNominatimServer server;
-        server.answer = [](const QUrlQuery&) {
-            return FakeNominatimServer::answerWith(
-                R"({"house_number":"1","road":"Unter den Linden","city":"Berlin",
-                    "country":"Deutschland","postcode":"10117"})");
-        };
-        Settings::shared().setValue(Settings::Key::GeocoderEndpoint, server.endpoint());
-        Settings::shared().setValue(Settings::Key::GeocoderEnabled, true);
-        Permissions::shared().setState(Permissions::Capability::Location,
-                                       Permissions::State::NotDetermined);
-        qputenv("GLIMMET_NMEA_LOG", GLIMMET_TEST_DATA_DIR "/location/walk.nmea");
-        AlertController::setPresentationHook([](AlertController* alert) {
-            // The user allows location use and confirms the save.
-            QTimer::singleShot(0, alert, [alert] {
-                if (!alert->triggerAction(Strings::text("b_allow")))
-                    alert->triggerAction(0);
-            });
-        });
+        ScanPlace place;
         const QString video = videoPath("scan-720p.webm");
         m_nextCamera = [&]() -> std::unique_ptr<CameraSource> {
             return std::make_unique<FileCameraSource>(video);
@@ -732,7 +716,7 @@ private slots:
         QTest::mouseClick(toggle->switcher(), Qt::LeftButton);
         QTRY_COMPARE(Permissions::shared().state(Permissions::Capability::Location),
                      Permissions::State::Authorized);
-        const QString line = QStringLiteral("Unter den Linden, 1, Berlin, Deutschland, 10117");
+        const QString line = ScanPlace::addressLine();
         QTRY_COMPARE_WITH_TIMEOUT(
             qobject_cast<QRCellCodeItem*>(cell(QRCodeSection::location))->labelSubtitle()->text(),
             line, 5000);
@@ -754,16 +738,12 @@ private slots:
             return nullptr;
         };
         QTRY_VERIFY_WITH_TIMEOUT(saved(), 5000);
-        qunsetenv("GLIMMET_NMEA_LOG");
-        AlertController::setPresentationHook({});
-        Permissions::shared().setState(Permissions::Capability::Location,
-                                       Permissions::State::NotDetermined);
         const auto record = saved();
         QCOMPARE(record->type(), QRCodeType::qr);
         QCOMPARE(record->contentKind(), QRCodeContentType::string);
         QCOMPARE(record->timestamp(), scannedAt);
-        QVERIFY(qAbs(record->location()->lat() - 52.5204) < 0.001);
-        QVERIFY(qAbs(record->location()->lon() - 13.405) < 0.001);
+        QVERIFY(qAbs(record->location()->lat() - ScanPlace::latitude) < 0.001);
+        QVERIFY(qAbs(record->location()->lon() - ScanPlace::longitude) < 0.001);
         QCOMPARE(record->location()->address(), line);
     }
 };
