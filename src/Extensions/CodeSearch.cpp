@@ -209,6 +209,8 @@ QList<FoundCode> CodeSearch::run()
         turnedLinearPass();
     if (!m_decoded && m_scope == Scope::AllCodes)
         zbarPass(1);
+    if (!m_decoded && m_scope == Scope::AllCodes)
+        rescaledLinearPass();
     return finish();
 }
 
@@ -414,6 +416,27 @@ void CodeSearch::turnedLinearPass()
         QTransform toImage;
         const LuminanceBuffer turned = turnedImage(m_image, angle, toImage);
         linearPass(turned.view(), false, toImage);
+    }
+}
+
+// The library finds a barcode's edges where its threshold crosses the blurred bars; in a
+// low-contrast picture whose bars are a few pixels wide those crossings can miss a module at
+// one scale and not at another. A still image that gave nothing is read again a little
+// smaller and, when small enough to be cheap, a little larger.
+void CodeSearch::rescaledLinearPass()
+{
+    const int w = m_image.width, h = m_image.height;
+    for (const qreal factor : {0.8, 1.25}) {
+        if (factor > 1 && qint64(w) * h > 2'000'000)
+            continue;
+        const int width = int(w * factor), height = int(h * factor);
+        if (width < 16 || height < 16)
+            continue;
+        const QTransform toImage = QTransform::fromScale(1 / factor, 1 / factor);
+        const LuminanceBuffer copy = LuminanceBuffer::resampled(m_image, toImage, width, height);
+        linearPass(copy.view(), false, toImage);
+        if (m_decoded)
+            return;
     }
 }
 

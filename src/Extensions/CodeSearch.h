@@ -47,6 +47,7 @@ private:
     void commonPass(const LuminanceView& view, bool reportUndecoded);
     void linearPass(const LuminanceView& view, bool reportUndecoded, const QTransform& toImage);
     void turnedLinearPass();
+    void rescaledLinearPass();
     void aztecPass();
     void perspectivePass(const LuminanceView& source, const Bullseye& eye,
                          const QTransform& moduleToImage);

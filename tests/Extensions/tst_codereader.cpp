@@ -453,6 +453,11 @@ void TestCodeReader::readsWhatEachFixMadeReadable_data()
                                     << "Code 128" << true;
     QTest::newRow("zbar: QR code of circles") << "qr_code/qrcode-2_qr-circles-1.png"
                                               << "QR Code" << true;
+    // Low contrast and a few pixels a bar: read at another scale.
+    QTest::newRow("Code 128 read a little smaller") << "code_128/code128-2_06.png"
+                                                    << "Code 128" << true;
+    QTest::newRow("UPC-E read at another scale") << "upc_e/upce-2_02.png"
+                                                 << "UPC-E" << true;
     // A scan one pixel high.
     QTest::newRow("EAN-8 on a single line") << "ean_8/ean8-1_single-line.png"
                                             << "EAN-8" << true;
@@ -469,9 +474,10 @@ void TestCodeReader::readsWhatEachFixMadeReadable_data()
                                           << "Aztec" << true;
     QTest::newRow("Aztec tilted far") << "aztec/aztec-2_11.png"
                                       << "Aztec" << true;
-    // Blurred barcodes some engine takes for another valid number.
+    // Blurred barcodes some engine takes for another valid number: the misreading is not
+    // given (the first is read right at another scale).
     QTest::newRow("zxing-cpp's misreading needs zbar's agreement") << "ean_13/upca-2_48.png"
-                                                                   << "EAN-13" << false;
+                                                                   << "EAN-13" << true;
     QTest::newRow("zbar's misreading needs altered copies' agreement") << "ean_13/upca-4_1.png"
                                                                        << "EAN-13" << false;
 }
