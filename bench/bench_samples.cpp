@@ -17,6 +17,9 @@
 // Every reader is limited to the symbologies Glimmet reads. The peers' results do not change
 // between runs, so they are kept in a cache file beside the binary (--fresh ignores it).
 //
+// One sample's expected text is wrong; `corrections` below says which and why, and the run
+// prints it.
+//
 // bench_samples [--only TEXT] [--readers ours,zxing-1.4,zbar,zxing-3] [--fresh] [--list]
 //               [FOLDER...]
 //   --only     only images whose path holds TEXT
@@ -66,6 +69,19 @@ struct Reading
     QStringList texts; // every decoded text
 };
 
+// Samples whose expected text is not what the picture holds, with the text it does hold.
+struct Correction
+{
+    const char* image; // the end of its path
+    const char* text;
+    const char* why;
+};
+constexpr Correction corrections[] = {
+    {"barcodes-more/ean_13/ean13-2_23.png", "9784872348880",
+     "the digits printed under the bars, check digit valid; the sample's text is that of "
+     "ean13-2_28"},
+};
+
 // The expected text beside the image, and for UPC-E its 12- and 13-digit expansions.
 QStringList acceptedTexts(const QString& imagePath, const QString& folder)
 {
@@ -73,7 +89,14 @@ QStringList acceptedTexts(const QString& imagePath, const QString& folder)
                QFileInfo(imagePath).completeBaseName() + QStringLiteral(".txt"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QString text = QString::fromUtf8(file.readAll());
+    QString text = QString::fromUtf8(file.readAll());
+    for (const Correction& correction : corrections) {
+        if (imagePath.endsWith(QLatin1String(correction.image))) {
+            std::printf("%s: expecting %s (%s)\n", correction.image, correction.text,
+                        correction.why);
+            text = QString::fromLatin1(correction.text);
+        }
+    }
     QStringList accepted{text};
     if (folder == QStringLiteral("upc_e") && text.size() == 8) {
         // 0 M1 M2 M3 M4 M5 M6 C expanded to its UPC-A number.
