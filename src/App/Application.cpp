@@ -2,6 +2,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/SingleInstance.h"
+#include "App/TerminationSignals.h"
 #include "Controllers/QRScannerVC.h"
 #include "Platform/Strings.h"
 
@@ -53,6 +54,9 @@ bool Application::opensImage(int argc, char* argv[])
 int Application::main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // Ended by the session or a terminal, Glimmet saves as when quit.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &app, &QCoreApplication::quit);
     const QString image = opensImage(argc, argv) ? QFile::decodeName(argv[1]) : QString();
     // A Glimmet that already runs for this user and data folder takes the request: one
     // window, one writer of the store.
