@@ -55,6 +55,11 @@ void FQTableViewCell::playRelease()
         .play();
 }
 
+void FQTableViewCell::activate()
+{
+    reportTapLater();
+}
+
 void FQTableViewCell::reportTapLater()
 {
     runAfter(tapReportDelay, this, [this]() {

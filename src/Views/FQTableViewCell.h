@@ -32,6 +32,9 @@ public:
     // a destroyed delegate reads as none.
     void setDelegate(FQTableViewCellDelegate* delegate);
 
+    // Reports a tap to the delegate, as tapping the row does.
+    void activate() override;
+
 private:
     void onTapGesture(GestureRecognizer* recognizer);
     void onLongPressGesture(GestureRecognizer* recognizer);

@@ -275,6 +275,35 @@ private Q_SLOTS:
         QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
     }
 
+    // A screen reader hears a history row as an item of a list, with what the row shows, and
+    // can open it without a pointer.
+    void listRowsAreNamedItemsThatOpen()
+    {
+        makeCode(QStringLiteral("https://example.org/row"), QRCodeType::qr, false);
+        AMCoreData::context()->save(nullptr);
+        show(mainTab(0));
+        TableView* table = nullptr;
+        for (TableView* candidate : m_window->findChildren<TableView*>()) {
+            if (candidate->isVisible() && !candidate->visibleCells().isEmpty())
+                table = candidate;
+        }
+        QVERIFY(table);
+        QCOMPARE(QAccessible::queryAccessibleInterface(table)->role(), QAccessible::List);
+        QAccessibleInterface* item = nullptr;
+        for (TableViewCell* row : table->visibleCells()) {
+            QAccessibleInterface* candidate = QAccessible::queryAccessibleInterface(row);
+            QCOMPARE(candidate->role(), QAccessible::ListItem);
+            if (candidate->text(QAccessible::Name).contains(QStringLiteral("example.org/row")))
+                item = candidate;
+        }
+        QVERIFY(item);
+        QVERIFY(item->state().selectable);
+        QVERIFY(item->actionInterface());
+        item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(!m_window->findChildren<QRCodeTVC*>().isEmpty() &&
+                    m_window->findChildren<QRCodeTVC*>().first()->isVisible());
+    }
+
     void theTabsArePageTabsThatCanBePressed()
     {
         show(mainTab(0));

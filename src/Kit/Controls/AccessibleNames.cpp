@@ -4,6 +4,9 @@
 #include "Kit/Navigation/TabBar.h"
 #include "Kit/Navigation/TabBarAccessible.h"
 #include "Kit/Navigation/ViewController.h"
+#include "Kit/Table/TableView.h"
+#include "Kit/Table/TableViewCell.h"
+#include "Kit/Table/TableViewCellAccessible.h"
 #include "Platform/Strings.h"
 
 #include <QAbstractButton>
@@ -84,6 +87,13 @@ QAccessibleInterface* kitInterface(const QString& className, QObject* object)
     if (className == QLatin1String("TabBar"))
         if (auto* bar = qobject_cast<TabBar*>(object))
             return new TabBarAccessible(bar);
+    // A table is a list of rows: screen readers say where a row stands and what it shows.
+    if (className == QLatin1String("TableView"))
+        if (auto* table = qobject_cast<TableView*>(object))
+            return new QAccessibleWidget(table, QAccessible::List);
+    if (className == QLatin1String("TableViewCell"))
+        if (auto* cell = qobject_cast<TableViewCell*>(object); cell && cell->tableView())
+            return new TableViewCellAccessible(cell);
     return nullptr;
 }
 

@@ -865,6 +865,14 @@ void TableView::cellClicked(TableViewCell* cell)
         return;
     }
     m_pressedCell = nullptr;
+    activateCell(cell);
+}
+
+void TableView::activateCell(TableViewCell* cell)
+{
+    const std::optional<IndexPath> path = indexPathForCell(cell);
+    if (!path)
+        return;
     if (m_selected && *m_selected != *path)
         deselectRow(*m_selected, false);
     m_selected = path;

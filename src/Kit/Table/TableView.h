@@ -106,6 +106,9 @@ public:
 
     void selectRow(const IndexPath& indexPath, bool animated, ScrollPosition position);
     void deselectRow(const IndexPath& indexPath, bool animated);
+    // Selects the row shown by `cell` and tells the delegate, as tapping it does (for
+    // assistive technology, which presses rows without a pointer).
+    void activateCell(TableViewCell* cell);
     std::optional<IndexPath> indexPathForSelectedRow() const { return m_selected; }
 
     // The cell showing a row, if it is on screen (or in the margin).

@@ -1,8 +1,8 @@
 #include "Kit/Table/TableViewCell.h"
 
+#include "Kit/Animation/ViewAnimation.h"
 #include "Kit/Drawing/Appearance.h"
 #include "Kit/Table/TableView.h"
-#include "Kit/Animation/ViewAnimation.h"
 
 #include <QLayout>
 #include <QMouseEvent>
@@ -146,4 +146,10 @@ void TableViewCell::mouseReleaseEvent(QMouseEvent* event)
 TableView* TableViewCell::tableView() const
 {
     return m_tableView;
+}
+
+void TableViewCell::activate()
+{
+    if (TableView* table = tableView())
+        table->activateCell(this);
 }

@@ -40,6 +40,10 @@ public:
     bool isSelected() const { return m_selected; }
     virtual void setSelected(bool selected, bool animated);
 
+    // What a tap on the row does, for a press without a pointer (assistive technology): by
+    // default the table selects the row and tells its delegate.
+    virtual void activate();
+
     // Called before the table hands the cell out again for another row.
     virtual void prepareForReuse() {}
 

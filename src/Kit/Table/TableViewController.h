@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Kit/Table/TableView.h"
 #include "Kit/Navigation/ViewController.h"
+#include "Kit/Table/TableView.h"
 
 // A screen made of one table, which it feeds and answers for: subclasses override the
 // data source and delegate operations they need.
