@@ -13,6 +13,7 @@
 #include "Model/Code.h"
 #include "Platform/Settings.h"
 #include "Platform/Strings.h"
+#include "RawCodes.h"
 #include "Views/SearchBar.h"
 
 #include <QApplication>
@@ -77,49 +78,18 @@ long residentKb()
     return 0;
 }
 
-// Two thirds QR codes, one third barcodes, a few favourites and places, as a history grows.
+// A history as it grows, not in time order, so that ordering has work to do.
 void fillStore(const QString& path)
 {
     sqlite3* db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO Code (rawValue, type, contentType, timestamp, favorite, isOwn) "
-                       "VALUES (?, ?, ?, ?, ?, ?)",
-                       -1, &insert, nullptr);
-    for (int i = 0; i < codeCount; ++i) {
-        const QByteArray text =
-            QStringLiteral("https://example.org/items/%1?ref=glimmet").arg(i).toUtf8();
-        sqlite3_bind_text(insert, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(insert, 2, i % 3 == 0 ? 1 : 0);
-        sqlite3_bind_int(insert, 3, 1);
-        // Not in time order, so ordering has work to do.
-        sqlite3_bind_double(insert, 4, 1700000000.0 + double((i * 7919) % codeCount));
-        sqlite3_bind_int(insert, 5, i % 7 == 0);
-        sqlite3_bind_int(insert, 6, 0);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    RawCodes::insert(db, codeCount,
+                     [](int i) { return 1700000000.0 + double((i * 7919) % codeCount); });
     sqlite3_close(db);
 }
 
-struct Row
-{
-    qint64 id;
-    std::optional<QString> rawValue;
-    int type;
-    int contentType;
-    double timestamp;
-    bool favorite;
-    bool isOwn;
-    std::optional<QString> picturePath;
-};
-
 // The rows the QR list shows, newest first, optionally only those holding `search`.
-size_t rawSelect(sqlite3* db, const QString& search, std::vector<Row>* keep = nullptr)
+size_t rawSelect(sqlite3* db, const QString& search, std::vector<RawCodes::Row>* keep = nullptr)
 {
     const char* sql = search.isNull()
                           ? "SELECT id, rawValue, type, contentType, timestamp, favorite, isOwn, "
@@ -132,20 +102,7 @@ size_t rawSelect(sqlite3* db, const QString& search, std::vector<Row>* keep = nu
     const QByteArray needle = search.toLower().toUtf8();
     if (!search.isNull())
         sqlite3_bind_text(select, 1, needle.constData(), int(needle.size()), SQLITE_STATIC);
-    std::vector<Row> rows;
-    const auto text = [&](int column) -> std::optional<QString> {
-        if (sqlite3_column_type(select, column) == SQLITE_NULL)
-            return std::nullopt;
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, column)),
-                                 sqlite3_column_bytes(select, column));
-    };
-    while (sqlite3_step(select) == SQLITE_ROW) {
-        rows.push_back(Row{sqlite3_column_int64(select, 0), text(1), sqlite3_column_int(select, 2),
-                           sqlite3_column_int(select, 3), sqlite3_column_double(select, 4),
-                           sqlite3_column_int(select, 5) != 0, sqlite3_column_int(select, 6) != 0,
-                           text(7)});
-    }
-    sqlite3_finalize(select);
+    std::vector<RawCodes::Row> rows = RawCodes::readRows(select);
     const size_t count = rows.size();
     if (keep)
         *keep = std::move(rows);
@@ -188,7 +145,7 @@ int main(int argc, char* argv[])
     const qsizetype shown = list->codes().size();
 
     const long beforeRawKb = residentKb();
-    std::vector<Row> kept;
+    std::vector<RawCodes::Row> kept;
     rawSelect(raw, QString(), &kept);
     const long rawKb = residentKb() - beforeRawKb;
     kept = {};

@@ -5,6 +5,7 @@
 
 #include "Model/Code.h"
 #include "Model/ManagedObjectContext.h"
+#include "RawCodes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,11 +22,6 @@ namespace {
 
 constexpr int codeCount = 100000;
 constexpr int runs = 7;
-
-QString payload(int i)
-{
-    return QStringLiteral("https://example.org/items/%1?ref=glimmet").arg(i);
-}
 
 void removeStore(const QString& path)
 {
@@ -75,7 +71,7 @@ void storeSave(const QString& path)
     auto context = ManagedObjectContext::open(path, &error);
     for (int i = 0; i < codeCount; ++i) {
         auto code = context->insert<Code>();
-        code->setRawValue(payload(i));
+        code->setRawValue(RawCodes::text(i));
         code->setType(i % 3 == 0 ? QRCodeType::bar : QRCodeType::qr);
         code->setContentType(QRCodeContentType::url);
         code->setTimestamp(1700000000.0 + i);
@@ -110,40 +106,9 @@ void rawInsert(const QString& path)
                  "REAL NOT NULL DEFAULT 0, favorite INTEGER NOT NULL DEFAULT 0, isOwn INTEGER NOT "
                  "NULL DEFAULT 0, picturePath TEXT)",
                  nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO Code (rawValue, type, contentType, timestamp, favorite, "
-                       "isOwn, picturePath) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                       -1, &insert, nullptr);
-    for (int i = 0; i < codeCount; ++i) {
-        const QByteArray text = payload(i).toUtf8();
-        sqlite3_bind_text(insert, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int(insert, 2, i % 3 == 0 ? 1 : 0);
-        sqlite3_bind_int(insert, 3, 1);
-        sqlite3_bind_double(insert, 4, 1700000000.0 + i);
-        sqlite3_bind_int(insert, 5, i % 7 == 0);
-        sqlite3_bind_int(insert, 6, 0);
-        sqlite3_bind_null(insert, 7);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    RawCodes::insert(db, codeCount, [](int i) { return 1700000000.0 + i; });
     sqlite3_close(db);
 }
-
-struct Row
-{
-    qint64 id;
-    std::optional<QString> rawValue;
-    int type;
-    int contentType;
-    double timestamp;
-    bool favorite;
-    bool isOwn;
-    std::optional<QString> picturePath;
-};
 
 size_t rawSelect(const QString& path)
 {
@@ -153,20 +118,7 @@ size_t rawSelect(const QString& path)
                        "SELECT id, rawValue, type, contentType, timestamp, favorite, isOwn, "
                        "picturePath FROM Code ORDER BY id",
                        -1, &select, nullptr);
-    std::vector<Row> rows;
-    const auto text = [&](int column) -> std::optional<QString> {
-        if (sqlite3_column_type(select, column) == SQLITE_NULL)
-            return std::nullopt;
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(select, column)),
-                                 sqlite3_column_bytes(select, column));
-    };
-    while (sqlite3_step(select) == SQLITE_ROW) {
-        rows.push_back(Row{sqlite3_column_int64(select, 0), text(1), sqlite3_column_int(select, 2),
-                           sqlite3_column_int(select, 3), sqlite3_column_double(select, 4),
-                           sqlite3_column_int(select, 5) != 0, sqlite3_column_int(select, 6) != 0,
-                           text(7)});
-    }
-    sqlite3_finalize(select);
+    const std::vector<RawCodes::Row> rows = RawCodes::readRows(select);
     sqlite3_close(db);
     return rows.size();
 }
@@ -192,7 +144,7 @@ void rawSaves(const QString& path, const char* synchronous, int perSave, int sav
     for (int save = 0; save < saves; ++save) {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (int i = 0; i < perSave; ++i) {
-            const QByteArray text = payload(save * perSave + i).toUtf8();
+            const QByteArray text = RawCodes::text(save * perSave + i).toUtf8();
             sqlite3_bind_text(insert, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
             sqlite3_bind_double(insert, 2, 1700000000.0 + i);
             sqlite3_step(insert);
@@ -211,7 +163,7 @@ void storeSaves(const QString& path, int perSave, int saves)
     for (int save = 0; save < saves; ++save) {
         for (int i = 0; i < perSave; ++i) {
             auto code = context->insert<Code>();
-            code->setRawValue(payload(save * perSave + i));
+            code->setRawValue(RawCodes::text(save * perSave + i));
             code->setTimestamp(1700000000.0 + i);
         }
         if (!context->save(&error))
