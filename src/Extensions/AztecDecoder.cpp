@@ -209,6 +209,9 @@ public:
 
     float darkness(qreal x, qreal y) const
     {
+        const QPointF shift = warp(x, y);
+        x += shift.x();
+        y += shift.y();
         constexpr qreal offsets[] = {-0.22, 0, 0.22};
         float sum = 0;
         for (const qreal dy : offsets) {
@@ -219,9 +222,167 @@ public:
         return m_darkCentre ? 255 - sum : sum;
     }
 
-    QPointF map(qreal x, qreal y) const { return m_toImage.map(QPointF(x, y)); }
+    QPointF map(qreal x, qreal y) const
+    {
+        const QPointF shift = warp(x, y);
+        return m_toImage.map(QPointF(x + shift.x(), y + shift.y()));
+    }
+
+    // Follows a symbol that bends away from the bull's-eye's square (a curved page, a lens):
+    // at nodes every few modules, from the centre out, the shift of the module grid that
+    // makes the modules around the node most clearly dark or light, starting from what the
+    // nodes nearer the centre found.
+    void refine(int radius)
+    {
+        constexpr int spacing = 6;
+        const int count = 2 * ((radius + spacing - 1) / spacing) + 1;
+        m_nodes = count;
+        m_origin = -(count / 2) * spacing;
+        m_spacing = spacing;
+        m_shifts.assign(size_t(count * count), QPointF());
+        std::vector<std::pair<int, int>> order;
+        for (int j = 0; j < count; ++j) {
+            for (int i = 0; i < count; ++i)
+                order.push_back({i, j});
+        }
+        const int middle = count / 2;
+        std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+            return std::max(std::abs(a.first - middle), std::abs(a.second - middle)) <
+                   std::max(std::abs(b.first - middle), std::abs(b.second - middle));
+        });
+        std::vector<bool> done(m_shifts.size(), false);
+        const auto spread = [&](qreal cx, qreal cy, QPointF shift) {
+            double sum = 0, squares = 0;
+            int n = 0;
+            for (int v = -spacing / 2; v <= spacing / 2; ++v) {
+                for (int u = -spacing / 2; u <= spacing / 2; ++u) {
+                    const qreal x = cx + u, y = cy + v;
+                    if (std::abs(x) > radius || std::abs(y) > radius)
+                        continue;
+                    const double d = pixel(m_toImage.map(QPointF(x, y) + shift));
+                    sum += d;
+                    squares += d * d;
+                    ++n;
+                }
+            }
+            return n ? squares / n - (sum / n) * (sum / n) : 0.0;
+        };
+        for (const auto& [i, j] : order) {
+            const size_t at = size_t(j * count + i);
+            QPointF guess;
+            int known = 0;
+            for (int v = j - 1; v <= j + 1; ++v) {
+                for (int u = i - 1; u <= i + 1; ++u) {
+                    if (u < 0 || v < 0 || u >= count || v >= count || !done[size_t(v * count + u)])
+                        continue;
+                    guess += m_shifts[size_t(v * count + u)];
+                    ++known;
+                }
+            }
+            if (known)
+                guess /= known;
+            done[at] = true;
+            m_shifts[at] = guess;
+            if (i == middle && j == middle)
+                continue; // the bull's-eye itself placed the map
+            const qreal cx = m_origin + i * spacing, cy = m_origin + j * spacing;
+            const double atGuess = spread(cx, cy, guess);
+            double best = atGuess;
+            QPointF bestShift = guess;
+            for (qreal dy = -0.5; dy <= 0.5; dy += 0.125) {
+                for (qreal dx = -0.5; dx <= 0.5; dx += 0.125) {
+                    const QPointF shift = guess + QPointF(dx, dy);
+                    const double score = spread(cx, cy, shift);
+                    if (score > best) {
+                        best = score;
+                        bestShift = shift;
+                    }
+                }
+            }
+            // A clear gain only: over modules of one colour every shift looks alike.
+            if (best > atGuess * 1.05)
+                m_shifts[at] = bestShift;
+        }
+    }
+
+    // A full symbol's reference grid: lines every 16 modules from the centre, dark and light
+    // in turn along them. Each crossing is found from the centre out, near where the crossings
+    // nearer the centre lead; between and beyond them the map follows their shifts. False for
+    // a symbol too small to have lines beyond its core.
+    bool followGrid(int radius)
+    {
+        const int lines = radius / 16;
+        if (lines < 1)
+            return false;
+        const int count = 2 * lines + 1, middle = lines;
+        m_nodes = count;
+        m_origin = -16 * lines;
+        m_spacing = 16;
+        m_shifts.assign(size_t(count * count), QPointF());
+        const auto score = [&](qreal cx, qreal cy, QPointF shift) {
+            double sum = 0;
+            for (int t = -7; t <= 7; ++t) {
+                const double sign = t % 2 == 0 ? 1 : -1;
+                if (std::abs(cx + t) <= radius)
+                    sum += sign * darknessAt(QPointF(cx + t, cy) + shift);
+                if (t != 0 && std::abs(cy + t) <= radius)
+                    sum += sign * darknessAt(QPointF(cx, cy + t) + shift);
+            }
+            return sum;
+        };
+        const auto shiftAt = [&](int i, int j) -> QPointF& {
+            return m_shifts[size_t(j * count + i)];
+        };
+        for (int ring = 1; ring <= lines; ++ring) {
+            for (int j = middle - ring; j <= middle + ring; ++j) {
+                for (int i = middle - ring; i <= middle + ring; ++i) {
+                    if (std::max(std::abs(i - middle), std::abs(j - middle)) != ring)
+                        continue;
+                    const int si = (i > middle) - (i < middle), sj = (j > middle) - (j < middle);
+                    QPointF guess = shiftAt(i - si, j - sj);
+                    if (ring > 1)
+                        guess += guess - shiftAt(i - 2 * si, j - 2 * sj);
+                    const qreal cx = m_origin + 16 * i, cy = m_origin + 16 * j;
+                    double best = -1e18;
+                    QPointF bestShift = guess;
+                    for (qreal dy = -1; dy <= 1; dy += 0.125) {
+                        for (qreal dx = -1; dx <= 1; dx += 0.125) {
+                            const QPointF shift = guess + QPointF(dx, dy);
+                            const double value = score(cx, cy, shift);
+                            if (value > best) {
+                                best = value;
+                                bestShift = shift;
+                            }
+                        }
+                    }
+                    shiftAt(i, j) = bestShift;
+                }
+            }
+        }
+        return true;
+    }
 
 private:
+    float darknessAt(QPointF p) const
+    {
+        const float value = pixel(m_toImage.map(p));
+        return m_darkCentre ? 255 - value : value;
+    }
+
+    QPointF warp(qreal x, qreal y) const
+    {
+        if (m_shifts.empty())
+            return {};
+        // Beyond the outermost nodes the shifts go on as between the last two.
+        const qreal gx = (x - m_origin) / m_spacing, gy = (y - m_origin) / m_spacing;
+        const int i = std::clamp(int(std::floor(gx)), 0, m_nodes - 2);
+        const int j = std::clamp(int(std::floor(gy)), 0, m_nodes - 2);
+        const qreal fx = gx - i, fy = gy - j;
+        const auto node = [&](int u, int v) { return m_shifts[size_t(v * m_nodes + u)]; };
+        return (node(i, j) * (1 - fx) + node(i + 1, j) * fx) * (1 - fy) +
+               (node(i, j + 1) * (1 - fx) + node(i + 1, j + 1) * fx) * fy;
+    }
+
     float pixel(QPointF p) const
     {
         const qreal px = std::clamp(p.x(), 0.0, qreal(m_image.width - 1));
@@ -238,6 +399,11 @@ private:
     const LuminanceView& m_image;
     QTransform m_toImage;
     bool m_darkCentre;
+    // The shifts (in module units) at nodes every m_spacing modules from m_origin.
+    std::vector<QPointF> m_shifts;
+    int m_nodes = 0;
+    int m_origin = 0;
+    int m_spacing = 1;
 };
 
 // The modules of a square of symbol coordinates [-radius, radius]², as dark or light, each
@@ -515,67 +681,86 @@ std::optional<std::vector<bool>> unstuff(const std::vector<int>& words, int size
 
 } // namespace
 
+namespace {
+
+// The data of the symbol whose mode message was read, sampled through `sampler`.
+std::optional<AztecDecoder::Symbol> readData(const ModuleSampler& sampler, const ModeMessage& mode)
+{
+    const bool compact = mode.compact;
+    const int wordSize = wordSizeFor(mode.layers);
+    const int wordCount = totalBits(compact, mode.layers) / wordSize;
+    const int radius = symbolRadius(compact, mode.layers);
+    const ModuleGrid grid(sampler, mode.orientation, radius);
+    const auto positions = dataPositions(compact, mode.layers);
+    // The bits that do not fill a whole word come first, unused.
+    const size_t skip = positions.size() % size_t(wordSize);
+    std::vector<int> words(size_t(wordCount), 0);
+    for (size_t i = skip; i < positions.size(); ++i) {
+        const size_t w = (i - skip) / size_t(wordSize);
+        words[w] = words[w] << 1 | int(grid.dark(positions[i].first, positions[i].second));
+    }
+    // Data words of all zeros or all ones are never written: their places are known bad.
+    std::vector<int> erasures;
+    for (int i = 0; i < mode.dataWords; ++i) {
+        const int w = words[size_t(i)];
+        if (w == 0 || w == (1 << wordSize) - 1)
+            erasures.push_back(i);
+    }
+    const auto mended = correct(words, wordCount - mode.dataWords, fieldOf(wordSize), erasures);
+    if (!mended)
+        return std::nullopt;
+    words.resize(size_t(mode.dataWords));
+    const auto bits = unstuff(words, wordSize);
+    if (!bits)
+        return std::nullopt;
+    const auto text = AztecDecoder::decodeText(*bits);
+    if (!text)
+        return std::nullopt;
+    AztecDecoder::Symbol symbol;
+    symbol.text = *text;
+    symbol.compact = compact;
+    symbol.layers = mode.layers;
+    symbol.dataWords = mode.dataWords;
+    symbol.readerInit = mode.readerInit;
+    symbol.corrected = mode.corrected + *mended;
+    const qreal edge = radius + 0.5;
+    const std::pair<qreal, qreal> corners[] = {
+        {-edge, -edge}, {edge, -edge}, {edge, edge}, {-edge, edge}};
+    for (size_t i = 0; i < 4; ++i) {
+        qreal x = corners[i].first, y = corners[i].second;
+        if (mode.orientation.mirrored)
+            x = -x;
+        for (int t = 0; t < mode.orientation.turns; ++t)
+            std::tie(x, y) = std::pair(-y, x);
+        symbol.corners[i] = sampler.map(x, y);
+    }
+    return symbol;
+}
+
+} // namespace
+
 std::optional<AztecDecoder::Symbol> AztecDecoder::read(const LuminanceView& image,
                                                        const QTransform& toImage, bool darkCentre)
 {
     if (image.isNull())
         return std::nullopt;
-    const ModuleSampler sampler(image, toImage, darkCentre);
+    ModuleSampler sampler(image, toImage, darkCentre);
     for (const bool compact : {true, false}) {
         const auto mode = readModeMessage(sampler, compact);
         if (!mode)
             continue;
-        const int wordSize = wordSizeFor(mode->layers);
-        const int wordCount = totalBits(compact, mode->layers) / wordSize;
-        if (mode->dataWords >= wordCount)
+        if (mode->dataWords >= totalBits(compact, mode->layers) / wordSizeFor(mode->layers))
             continue;
+        if (auto symbol = readData(sampler, *mode))
+            return symbol;
+        // The map from the bull's-eye alone strays over a larger or bent symbol.
         const int radius = symbolRadius(compact, mode->layers);
-        const ModuleGrid grid(sampler, mode->orientation, radius);
-        const auto positions = dataPositions(compact, mode->layers);
-        // The bits that do not fill a whole word come first, unused.
-        const size_t skip = positions.size() % size_t(wordSize);
-        std::vector<int> words(size_t(wordCount), 0);
-        for (size_t i = skip; i < positions.size(); ++i) {
-            const size_t w = (i - skip) / size_t(wordSize);
-            words[w] = words[w] << 1 | int(grid.dark(positions[i].first, positions[i].second));
+        if (!compact && sampler.followGrid(radius)) {
+            if (auto symbol = readData(sampler, *mode))
+                return symbol;
         }
-        // Words of all zeros or all ones are never written: their places are known bad.
-        std::vector<int> erasures;
-        for (int i = 0; i < wordCount; ++i) {
-            const int w = words[size_t(i)];
-            if (i < mode->dataWords && (w == 0 || w == (1 << wordSize) - 1))
-                erasures.push_back(i);
-        }
-        const auto mended =
-            correct(words, wordCount - mode->dataWords, fieldOf(wordSize), erasures);
-        if (!mended)
-            continue;
-        words.resize(size_t(mode->dataWords));
-        const auto bits = unstuff(words, wordSize);
-        if (!bits)
-            continue;
-        const auto text = decodeText(*bits);
-        if (!text)
-            continue;
-        Symbol symbol;
-        symbol.text = *text;
-        symbol.compact = compact;
-        symbol.layers = mode->layers;
-        symbol.dataWords = mode->dataWords;
-        symbol.readerInit = mode->readerInit;
-        symbol.corrected = mode->corrected + *mended;
-        const qreal edge = radius + 0.5;
-        const std::pair<qreal, qreal> corners[] = {
-            {-edge, -edge}, {edge, -edge}, {edge, edge}, {-edge, edge}};
-        for (size_t i = 0; i < 4; ++i) {
-            qreal x = corners[i].first, y = corners[i].second;
-            if (mode->orientation.mirrored)
-                x = -x;
-            for (int t = 0; t < mode->orientation.turns; ++t)
-                std::tie(x, y) = std::pair(-y, x);
-            symbol.corners[i] = sampler.map(x, y);
-        }
-        return symbol;
+        sampler.refine(radius);
+        return readData(sampler, *mode);
     }
     return std::nullopt;
 }
@@ -669,6 +854,8 @@ std::optional<QString> AztecDecoder::decodeText(const std::vector<bool>& bits)
             }
             for (int i = 0; i < length; ++i)
                 bytes.append(char(take(8)));
+            // The bytes end in the mode the shift came from, even a shifted one.
+            latched = mode;
             anything = true;
             return true;
         };

@@ -260,6 +260,9 @@ void TestAztecDecoder::textRules_data()
                                  << "é";
     QTest::newRow("ECI digit not a digit") << "00000 00000 001 1111"
                                            << "-";
+    // Digit latch, U/S, B/S "h": the bytes end in the mode the binary shift came from, Upper.
+    QTest::newRow("binary shift from an upper shift") << "11110 1111 11111 00001 01101000 01010"
+                                                      << "hI";
     // Digit latch, "12", U/S "A" back in digits, "3", then padding of ones.
     QTest::newRow("digit shifts") << "11110 0011 0100 1111 00010 0101 1111"
                                   << "12A3";
