@@ -78,9 +78,10 @@ int evaluate(const GaloisField& gf, const Polynomial& p, int x)
 
 // Mends `words` (the first word the highest power; the last `checks` are check words, which
 // make the whole vanish at alpha^1 … alpha^checks) in place, the words at `erasures` known to
-// be unreadable. The number of words mended, or none when they are past mending.
+// be unreadable; `spare` check words are kept unused as a margin against mending a wrong
+// word into another codeword. The number of words mended, or none when they are past mending.
 std::optional<int> correct(std::vector<int>& words, int checks, const GaloisField& gf,
-                           const std::vector<int>& erasures = {})
+                           const std::vector<int>& erasures = {}, int spare = 0)
 {
     const int n = int(words.size());
     if (checks < 1 || n >= gf.size() || int(erasures.size()) > checks)
@@ -143,7 +144,7 @@ std::optional<int> correct(std::vector<int>& words, int checks, const GaloisFiel
     while (lambda.size() > 1 && lambda.back() == 0)
         lambda.pop_back();
     const int degree = int(lambda.size()) - 1;
-    if (degree != l || 2 * (degree - e) + e > checks)
+    if (degree != l || 2 * (degree - e) + e > checks - spare)
         return std::nullopt;
 
     // Where the locator vanishes, and Forney's magnitudes there.
@@ -236,6 +237,14 @@ public:
     {
         constexpr int spacing = 6;
         const int count = 2 * ((radius + spacing - 1) / spacing) + 1;
+        // What the reference grid found, if anything, is where the search starts.
+        std::vector<QPointF> prior(size_t(count * count));
+        for (int j = 0; j < count; ++j) {
+            for (int i = 0; i < count; ++i) {
+                const int origin = -(count / 2) * spacing;
+                prior[size_t(j * count + i)] = warp(origin + i * spacing, origin + j * spacing);
+            }
+        }
         m_nodes = count;
         m_origin = -(count / 2) * spacing;
         m_spacing = spacing;
@@ -275,12 +284,13 @@ public:
                 for (int u = i - 1; u <= i + 1; ++u) {
                     if (u < 0 || v < 0 || u >= count || v >= count || !done[size_t(v * count + u)])
                         continue;
-                    guess += m_shifts[size_t(v * count + u)];
+                    guess += m_shifts[size_t(v * count + u)] - prior[size_t(v * count + u)];
                     ++known;
                 }
             }
             if (known)
                 guess /= known;
+            guess += prior[at];
             done[at] = true;
             m_shifts[at] = guess;
             if (i == middle && j == middle)
@@ -416,6 +426,7 @@ public:
         , m_side(2 * radius + 1)
         , m_darkness(size_t(m_side * m_side))
         , m_dark(size_t(m_side * m_side))
+        , m_margin(size_t(m_side * m_side))
     {
         for (int y = -radius; y <= radius; ++y) {
             for (int x = -radius; x <= radius; ++x) {
@@ -470,12 +481,15 @@ public:
                         threshold = (high + low) / 2;
                 }
                 m_dark[index(x, y)] = m_darkness[index(x, y)] > threshold;
+                m_margin[index(x, y)] = std::abs(m_darkness[index(x, y)] - threshold);
             }
         }
     }
 
     float contrast() const { return m_contrast; }
     bool dark(int x, int y) const { return m_dark[index(x, y)]; }
+    // How far the module is from its threshold: how sure its colour is.
+    float margin(int x, int y) const { return m_margin[index(x, y)]; }
 
 private:
     size_t index(int x, int y) const { return size_t((y + m_radius) * m_side + x + m_radius); }
@@ -484,6 +498,7 @@ private:
     int m_side;
     std::vector<float> m_darkness;
     std::vector<bool> m_dark;
+    std::vector<float> m_margin;
     float m_contrast = 0;
 };
 
@@ -695,9 +710,12 @@ std::optional<AztecDecoder::Symbol> readData(const ModuleSampler& sampler, const
     // The bits that do not fill a whole word come first, unused.
     const size_t skip = positions.size() % size_t(wordSize);
     std::vector<int> words(size_t(wordCount), 0);
+    std::vector<float> sureness(size_t(wordCount), 255);
     for (size_t i = skip; i < positions.size(); ++i) {
         const size_t w = (i - skip) / size_t(wordSize);
-        words[w] = words[w] << 1 | int(grid.dark(positions[i].first, positions[i].second));
+        const auto [x, y] = positions[i];
+        words[w] = words[w] << 1 | int(grid.dark(x, y));
+        sureness[w] = std::min(sureness[w], grid.margin(x, y));
     }
     // Data words of all zeros or all ones are never written: their places are known bad.
     std::vector<int> erasures;
@@ -706,7 +724,33 @@ std::optional<AztecDecoder::Symbol> readData(const ModuleSampler& sampler, const
         if (w == 0 || w == (1 << wordSize) - 1)
             erasures.push_back(i);
     }
-    const auto mended = correct(words, wordCount - mode.dataWords, fieldOf(wordSize), erasures);
+    const int checks = wordCount - mode.dataWords;
+    const std::vector<int> read = words;
+    auto mended = correct(words, checks, fieldOf(wordSize), erasures);
+    // Blur leaves the wrong modules mostly near their threshold: the least sure words are
+    // taken as unreadable too, which lets the check words mend nearly twice as many. Up to
+    // half the check words go to that, and a few are kept unused so that a wrong mending
+    // still shows.
+    if (!mended) {
+        std::vector<int> order(size_t(wordCount), 0);
+        for (int i = 0; i < wordCount; ++i)
+            order[size_t(i)] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return sureness[size_t(a)] < sureness[size_t(b)]; });
+        for (const int share : {4, 3, 2}) {
+            std::vector<int> unsure = erasures;
+            for (const int i : order) {
+                if (int(unsure.size()) >= checks / share)
+                    break;
+                if (std::find(unsure.begin(), unsure.end(), i) == unsure.end())
+                    unsure.push_back(i);
+            }
+            words = read;
+            mended = correct(words, checks, fieldOf(wordSize), unsure, 3);
+            if (mended)
+                break;
+        }
+    }
     if (!mended)
         return std::nullopt;
     words.resize(size_t(mode.dataWords));

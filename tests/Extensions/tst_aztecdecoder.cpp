@@ -198,13 +198,15 @@ void TestAztecDecoder::mendsDamagedModules_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("flipped");
+    QTest::addColumn<int>("depth");    // modules flipped up to this far from the edge
     QTest::addColumn<QString>("text"); // empty: too much damage, nothing read
 
-    QTest::newRow("compact, a few modules") << "aztec_compact_3" << 4 << "Glimmet 3, compact.";
+    QTest::newRow("compact, a few modules") << "aztec_compact_3" << 4 << 4 << "Glimmet 3, compact.";
     QTest::newRow("full, a few modules")
-        << "aztec_full_6" << 10 << "Full, six layers: reference grid at 16";
-    QTest::newRow("compact, too many") << "aztec_compact_3" << 60 << "";
-    QTest::newRow("full, too many") << "aztec_full_6" << 250 << "";
+        << "aztec_full_6" << 10 << 4 << "Full, six layers: reference grid at 16";
+    // Nearly half of all data modules.
+    QTest::newRow("compact, too many") << "aztec_compact_3" << 180 << 6 << "";
+    QTest::newRow("full, too many") << "aztec_full_6" << 600 << 13 << "";
 }
 
 // Modules flipped in the data layers: a few the check words mend; past what they can mend,
@@ -213,17 +215,18 @@ void TestAztecDecoder::mendsDamagedModules()
 {
     QFETCH(QString, file);
     QFETCH(int, flipped);
+    QFETCH(int, depth);
     QFETCH(QString, text);
     QImage symbol = symbolImage(file);
     const int side = symbol.width() / 2;
-    // Spread over the data layers (the outermost two and a band across), the same every run.
+    // Spread over the data layers' outer rings, the same every run.
     std::vector<QPoint> modules;
     quint32 seed = 12345;
     while (int(modules.size()) < flipped) {
         seed = seed * 1664525u + 1013904223u;
         const int x = int(seed >> 8) % side, y = int(seed >> 20) % side;
         const int fromEdge = std::min({x, y, side - 1 - x, side - 1 - y});
-        if (fromEdge >= 4 ||
+        if (fromEdge >= depth ||
             std::find(modules.begin(), modules.end(), QPoint(x, y)) != modules.end())
             continue;
         modules.push_back(QPoint(x, y));
