@@ -1,5 +1,6 @@
 #include "Extensions/CodeSearch.h"
 
+#include "Extensions/AztecDecoder.h"
 #include "Extensions/AztecRune.h"
 #include "Extensions/BullseyeFinder.h"
 #include "Extensions/BullseyeFrame.h"
@@ -7,6 +8,7 @@
 #include "Extensions/ZbarReader.h"
 
 #include <QImage>
+#include <QLineF>
 #include <QTransform>
 #include <ZXing/ReadBarcode.h>
 #include <algorithm>
@@ -323,8 +325,50 @@ bool CodeSearch::add(const FoundCode& sighting)
 
 void CodeSearch::addAll(const ZXing::Results& results, const QTransform& toImage)
 {
-    for (const auto& result : results)
-        add(convert(result, toImage));
+    for (const auto& result : results) {
+        FoundCode code = convert(result, toImage);
+        if (m_scope == Scope::AllCodes && code.text && result.format() == BarcodeFormat::Aztec)
+            checkAztec(code);
+        add(code);
+    }
+}
+
+// The library decodes the padding after a binary shift as more bytes: an Aztec symbol it
+// read in a still image is decoded again by our own decoder, from the bull's-eye at its
+// centre, whose reading (its check words agreeing) wins where the two differ.
+void CodeSearch::checkAztec(FoundCode& code)
+{
+    QPointF centre;
+    qreal side = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        centre += QPointF(code.corners[i]) / 4;
+        side += QLineF(code.corners[i], code.corners[(i + 1) % 4]).length() / 4;
+    }
+    // The bull's-eye (at most 15 modules of a symbol at least 15 wide) lies well within.
+    const int reach = int(std::max<qreal>(24, side * 0.35));
+    const int left = int(centre.x()) - reach, top = int(centre.y()) - reach;
+    const LuminanceView around = m_image.cropped(left, top, 2 * reach, 2 * reach);
+    if (around.isNull())
+        return;
+    const QPointF offset(std::max(0, left), std::max(0, top));
+    std::vector<Bullseye> eyes = BullseyeFinder(around).find(64);
+    const QPointF middle = centre - offset;
+    std::sort(eyes.begin(), eyes.end(), [&](const Bullseye& a, const Bullseye& b) {
+        return QLineF(QPointF(a.centre), middle).length() <
+               QLineF(QPointF(b.centre), middle).length();
+    });
+    for (const Bullseye& eye : eyes) {
+        const auto frame = BullseyeFrame::locate(around, eye);
+        if (!frame)
+            continue;
+        // The bull's-eye is found in the part, the symbol read from the whole image.
+        const auto symbol = AztecDecoder::read(
+            m_image, *frame * QTransform::fromTranslate(offset.x(), offset.y()), eye.darkCentre);
+        if (!symbol)
+            continue;
+        code.text = symbol->text;
+        return;
+    }
 }
 
 ZXing::DecodeHints CodeSearch::hints(bool reportUndecoded)
@@ -500,6 +544,16 @@ void CodeSearch::perspectivePass(const LuminanceView& source, const Bullseye& ey
     addAll(readSymbols(window.view(), BarcodeFormat::Aztec, hints(false)), toImage);
     if (m_found.size() > before)
         return;
+    // Blurred or curved symbols the library gives up on.
+    if (const auto symbol = AztecDecoder::read(source, moduleToImage, true)) {
+        FoundCode code;
+        code.symbology = QStringLiteral("Aztec");
+        code.text = symbol->text;
+        for (size_t i = 0; i < 4; ++i)
+            code.corners[i] = symbol->corners[i].toPoint();
+        add(code);
+        return;
+    }
     if (const auto rune = AztecRune::read(source, moduleToImage, true)) {
         FoundCode code;
         code.symbology = QStringLiteral("Aztec");

@@ -43,6 +43,7 @@ private:
     bool add(const FoundCode& sighting);
     void addAll(const ZXing::Results& results, const QTransform& toImage);
     void addAll(const ZXing::Results& results);
+    void checkAztec(FoundCode& code);
     static ZXing::DecodeHints hints(bool reportUndecoded);
     void commonPass(const LuminanceView& view, bool reportUndecoded);
     void linearPass(const LuminanceView& view, bool reportUndecoded, const QTransform& toImage);

@@ -474,6 +474,14 @@ void TestCodeReader::readsWhatEachFixMadeReadable_data()
                                           << "Aztec" << true;
     QTest::newRow("Aztec tilted far") << "aztec/aztec-2_11.png"
                                       << "Aztec" << true;
+    // Our own Aztec decoder: the padding after a binary shift is not data, and blurred,
+    // curved symbols the library gives up on.
+    QTest::newRow("Aztec padding after a binary shift") << "aztec/aztec-1_padding_bs.png"
+                                                        << "Aztec" << true;
+    QTest::newRow("Aztec blurred") << "aztec/aztec-2_17.png"
+                                   << "Aztec" << true;
+    QTest::newRow("Aztec curved") << "aztec/aztec-2_20.png"
+                                  << "Aztec" << true;
     // Blurred barcodes some engine takes for another valid number: the misreading is not
     // given (the first is read right at another scale).
     QTest::newRow("zxing-cpp's misreading needs zbar's agreement") << "ean_13/upca-2_48.png"
