@@ -107,6 +107,10 @@ QString safeParameter(const QString& parameter)
     const QString clean = withoutControls(parameter);
     if (changesDecoding(clean))
         return {};
+    // A name that is not one ('"=x') would be read back as other parameters each time.
+    if (const qsizetype equals = clean.indexOf(QLatin1Char('='));
+        equals >= 0 && !isName(clean.left(equals)))
+        return {};
     bool quoted = false;
     bool safe = true;
     for (const QChar c : clean) {

@@ -242,12 +242,14 @@ void TestVCardWriter::keptPropertiesCannotInject()
          QStringLiteral("X-A"),
          {QStringLiteral("X-P=a:b;c\r\nEND:VCARD")},
          QStringLiteral("v\r\nEND:VCARD\nTEL:1")},
-        // Without their control characters these would say how to decode the value: a
-        // quoted-printable "=" at the end of a line swallowed the card's END.
+        // Without their control characters these would say how to decode the value (a
+        // quoted-printable "=" at the end of a line swallowed the card's END); a parameter
+        // without a name came back as others.
         {{},
          QStringLiteral("X-Q"),
          {QStringLiteral("ENCODIN\u0000G=QUOTED-PRINTABLE"),
-          QStringLiteral("CHAR\u0001SET=ISO-8859-1"), QStringLiteral("QUOTED\u0002-PRINTABLE")},
+          QStringLiteral("CHAR\u0001SET=ISO-8859-1"), QStringLiteral("QUOTED\u0002-PRINTABLE"),
+          QStringLiteral("\"=;")},
          QStringLiteral("Ü=")},
         {{}, QStringLiteral("END"), {}, QStringLiteral("VCARD")},
         {{}, QStringLiteral("X-B:evil"), {}, QStringLiteral("1")},
