@@ -398,8 +398,9 @@ QList<QList<RawProperty>> cards(const QList<QByteArray>& lines)
             nestedDepth = 1;
             nested = {QString::fromUtf8(line)};
         } else if (property.upperName == "AGENT" &&
-                   property.value.trimmed().toUpper().startsWith("BEGIN:VCARD")) {
-            // The embedded card starts on the AGENT line itself.
+                   property.value.trimmed().toUpper() == "BEGIN:VCARD") {
+            // The embedded card starts on the AGENT line itself (2.1). A 3.0 AGENT holds
+            // the whole card escaped in its value ("BEGIN:VCARD\nFN:…"), on one line.
             nestedDepth = 1;
             nested = {QString::fromUtf8(property.value.trimmed())};
             property.value.clear();
@@ -594,10 +595,12 @@ Property decodeProperty(const RawProperty& raw, bool unicodeInput)
         return property;
     }
     if (encoding == Encoding::base64) {
-        // Binary data stays encoded; the folding white space goes.
+        // Binary data stays encoded; the folding white space goes. Base64 is ASCII; bytes
+        // that are not are read as the writer writes text (UTF-8), so that a broken value
+        // does not grow each time the card is written and read again.
         QByteArray data = raw.value;
         data.removeIf([](char c) { return c == ' ' || c == '\t'; });
-        property.text = QString::fromLatin1(data);
+        property.text = QString::fromUtf8(data);
         property.kept.value = property.text;
         return property;
     }
@@ -640,7 +643,9 @@ Contact contactFrom(const QList<RawProperty>& card, bool unicodeInput)
     properties.reserve(card.size());
     QSet<QString> entryGroups; // groups holding a phone, e-mail, web or postal address
     for (const RawProperty& raw : card) {
-        if (raw.upperName == "VERSION")
+        // Stray frame lines ("BEGIN:VCALENDAR" inside a card) are not properties of the
+        // contact: the writer could not repeat them without breaking the card.
+        if (raw.upperName == "VERSION" || raw.upperName == "BEGIN" || raw.upperName == "END")
             continue;
         properties.append(decodeProperty(raw, unicodeInput));
         if (isListField(raw.upperName) && !raw.group.isEmpty())

@@ -83,10 +83,34 @@ QString parameterValue(const QString& value)
     return clean;
 }
 
-// A kept parameter ("NAME=value"), left as it is unless it could end the parameters early.
+// Whether a reader would take the parameter for a transfer encoding or a character set.
+// Values are written as UTF-8 text (or kept base64 with the reader's own "ENCODING=b"), so
+// such a parameter can only come from a kept one whose control characters were taken out,
+// and would make the value, or the rest of the card, read as something else.
+bool changesDecoding(const QString& parameter)
+{
+    const qsizetype equals = parameter.indexOf(QLatin1Char('='));
+    const QString name = parameter.left(equals).trimmed().toUpper();
+    const QString value = parameter.mid(equals + 1).trimmed().toUpper();
+    if (equals < 0)
+        return name == QLatin1String("QUOTED-PRINTABLE") || name == QLatin1String("BASE64") ||
+               name == QLatin1String("B") || name == QLatin1String("8BIT") ||
+               name == QLatin1String("7BIT");
+    return name == QLatin1String("CHARSET") ||
+           (name == QLatin1String("ENCODING") && value != QLatin1String("B"));
+}
+
+// A kept parameter ("NAME=value"), left as it is unless it could end the parameters early
+// or change how the value is read; empty when it is left out.
 QString safeParameter(const QString& parameter)
 {
     const QString clean = withoutControls(parameter);
+    if (changesDecoding(clean))
+        return {};
+    // A name that is not one ('"=x') would be read back as other parameters each time.
+    if (const qsizetype equals = clean.indexOf(QLatin1Char('='));
+        equals >= 0 && !isName(clean.left(equals)))
+        return {};
     bool quoted = false;
     bool safe = true;
     for (const QChar c : clean) {

@@ -1,5 +1,6 @@
-#include "support/GlimmetTest.h"
 #include "Extensions/VCardReader.h"
+#include "Extensions/VCardWriter.h"
+#include "support/GlimmetTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -392,6 +393,16 @@ void TestVCardReader::nestedAgentCard()
     QCOMPARE(contacts[0].otherProperties[0].name, QStringLiteral("AGENT"));
     QCOMPARE(contacts[0].otherProperties[0].value,
              QStringLiteral("BEGIN:VCARD\\nVERSION:2.1\\nN:Assistant\\nEND:VCARD"));
+
+    // Written as 3.0, the embedded card is one escaped value, which reads back as such
+    // (it used to swallow the rest of the file as an unfinished nested card).
+    const auto again =
+        VCardReader::read(VCardWriter::write(contacts) + "BEGIN:VCARD\nN:Next\nEND:VCARD\n");
+    QCOMPARE(again.size(), 2);
+    QCOMPARE(again[0].familyName, QStringLiteral("Boss"));
+    QCOMPARE(again[0].phoneNumbers, contacts[0].phoneNumbers);
+    QCOMPARE(again[0].otherProperties, contacts[0].otherProperties);
+    QCOMPARE(again[1].familyName, QStringLiteral("Next"));
 }
 
 void TestVCardReader::malformedGivesNoContact_data()

@@ -1,6 +1,6 @@
-#include "support/GlimmetTest.h"
 #include "Extensions/VCardReader.h"
 #include "Extensions/VCardWriter.h"
+#include "support/GlimmetTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -242,6 +242,15 @@ void TestVCardWriter::keptPropertiesCannotInject()
          QStringLiteral("X-A"),
          {QStringLiteral("X-P=a:b;c\r\nEND:VCARD")},
          QStringLiteral("v\r\nEND:VCARD\nTEL:1")},
+        // Without their control characters these would say how to decode the value (a
+        // quoted-printable "=" at the end of a line swallowed the card's END); a parameter
+        // without a name came back as others.
+        {{},
+         QStringLiteral("X-Q"),
+         {QStringLiteral("ENCODIN\u0000G=QUOTED-PRINTABLE"),
+          QStringLiteral("CHAR\u0001SET=ISO-8859-1"), QStringLiteral("QUOTED\u0002-PRINTABLE"),
+          QStringLiteral("\"=;")},
+         QStringLiteral("Ü=")},
         {{}, QStringLiteral("END"), {}, QStringLiteral("VCARD")},
         {{}, QStringLiteral("X-B:evil"), {}, QStringLiteral("1")},
         {QStringLiteral("g.h"), QStringLiteral("X-C"), {}, QStringLiteral("2")},
@@ -255,6 +264,7 @@ void TestVCardWriter::keptPropertiesCannotInject()
          QStringLiteral("X-A"),
          {QStringLiteral("X-P=\"a:b;cEND:VCARD\"")},
          QStringLiteral("v\\nEND:VCARD\\nTEL:1")},
+        {{}, QStringLiteral("X-Q"), {}, QStringLiteral("Ü=")},
         {{}, QStringLiteral("X-C"), {}, QStringLiteral("2")},
     };
     QCOMPARE(contacts[0].otherProperties, kept);

@@ -1,5 +1,6 @@
 #include "FuzzTargets.h"
 
+#include "Cli/CommandLine.h"
 #include "Extensions/CodeReader.h"
 #include "Extensions/CodeText.h"
 #include "Extensions/ImageLoader.h"
@@ -12,11 +13,15 @@
 #include "Model/Code.h"
 #include "Model/ManagedObjectContext.h"
 #include "Platform/HexColor.h"
+#include "Platform/NominatimGeocoder.h"
+#include "Platform/Placemark.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -52,12 +57,51 @@ int wifi(const std::uint8_t* data, std::size_t size)
     return 0;
 }
 
-// A card read, written and read again: nothing it holds breaks the writer either.
+template<typename T>
+bool sameEntries(const QList<LabeledValue<T>>& a, const QList<LabeledValue<T>>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.label == y.label && x.value == y.value;
+    });
+}
+
+// What a person sees of a contact: its names and fields, the entries' labels and values. A
+// card without FN gets one when written, so the formatted name is compared as shown.
+bool sameVisibleContact(const Contact& a, const Contact& b)
+{
+    return a.formattedName() == b.formattedName() && a.givenName == b.givenName &&
+           a.familyName == b.familyName && a.middleName == b.middleName &&
+           a.namePrefix == b.namePrefix && a.nameSuffix == b.nameSuffix &&
+           a.organizationName == b.organizationName &&
+           a.organizationalUnits == b.organizationalUnits && a.jobTitle == b.jobTitle &&
+           sameEntries(a.phoneNumbers, b.phoneNumbers) &&
+           sameEntries(a.emailAddresses, b.emailAddresses) &&
+           sameEntries(a.urlAddresses, b.urlAddresses) &&
+           sameEntries(a.postalAddresses, b.postalAddresses) && a.note == b.note;
+}
+
+bool sameContacts(const QList<Contact>& a, const QList<Contact>& b, bool visibleOnly)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [visibleOnly](const Contact& x, const Contact& y) {
+                          return visibleOnly ? sameVisibleContact(x, y) : x == y;
+                      });
+}
+
+// A card read, written and read again shows the same contacts: what the code page saves to
+// the address book is what the code held. Types, parameters and properties the application
+// does not show may be tidied by the writer (control characters, 2.1 forms), but a card it
+// wrote comes back exactly.
 int vcard(const std::uint8_t* data, std::size_t size)
 {
     const QList<Contact> contacts = VCardReader::read(bytes(data, size));
-    if (!contacts.isEmpty())
-        (void)VCardReader::read(VCardWriter::write(contacts));
+    if (contacts.isEmpty())
+        return 0;
+    const QList<Contact> again = VCardReader::read(VCardWriter::write(contacts));
+    if (!sameContacts(contacts, again, true))
+        __builtin_trap();
+    if (!sameContacts(again, VCardReader::read(VCardWriter::write(again)), false))
+        __builtin_trap();
     return 0;
 }
 
@@ -116,6 +160,55 @@ int historyImport(const std::uint8_t* data, std::size_t size)
     return 0;
 }
 
+// An answer of the address service, as the geocoder reads it.
+int geocoder(const std::uint8_t* data, std::size_t size)
+{
+    QList<Placemark> placemarks;
+    QString error;
+    if (NominatimGeocoder::parseAnswer(bytes(data, size), &placemarks, &error) &&
+        placemarks.size() > 1)
+        __builtin_trap(); // one answer is one place
+    return 0;
+}
+
+// A command line: one argument a line, run in a folder of its own with a history of its own
+// and nothing on standard input. Arguments naming other folders are left out, so that a run
+// writes only where it stands, and joining Wi-Fi networks is not asked of the machine.
+int commandLine(const std::uint8_t* data, std::size_t size)
+{
+    static std::unique_ptr<QTemporaryDir> home;
+    static int runs = 0;
+    if (!home || ++runs % 200 == 0) {
+        QDir::setCurrent(QDir::tempPath());
+        home.reset();
+        home = std::make_unique<QTemporaryDir>();
+        if (!home->isValid())
+            __builtin_trap();
+        qputenv("XDG_DATA_HOME", home->filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", home->filePath(QStringLiteral("config")).toUtf8());
+        QDir::setCurrent(home->path());
+    }
+    QStringList arguments{QStringLiteral("glimmet")};
+    for (const QByteArray& line : bytes(data, size).split('\n'))
+        arguments << QString::fromUtf8(line);
+    if (arguments.size() > 1 && arguments.at(1) == QLatin1String("wifi-connect"))
+        return 0;
+    for (const QString& argument : arguments) {
+        if (argument.contains(QLatin1Char('/')) || argument.contains(QLatin1String("..")))
+            return 0;
+    }
+    QString output;
+    QString messages;
+    QTextStream out(&output);
+    QTextStream err(&messages);
+    QBuffer input;
+    input.open(QIODevice::ReadOnly);
+    const int status = CommandLine::run(arguments, out, err, input);
+    if (status < 0 || status > 2)
+        __builtin_trap(); // the exit statuses the help promises
+    return 0;
+}
+
 } // namespace
 
 namespace FuzzTargets {
@@ -123,8 +216,8 @@ namespace FuzzTargets {
 const std::vector<Target>& all()
 {
     static const std::vector<Target> targets{
-        {"codetext", codeText},    {"wifi", wifi}, {"vcard", vcard}, {"image", image},
-        {"import", historyImport},
+        {"codetext", codeText},    {"wifi", wifi},         {"vcard", vcard},     {"image", image},
+        {"import", historyImport}, {"geocoder", geocoder}, {"cli", commandLine},
     };
     return targets;
 }

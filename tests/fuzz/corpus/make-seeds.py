@@ -76,3 +76,31 @@ write("import", "two.json",
       '"colors":{"foreground":"#000000","background":"#FFFFFF","cornerRadius":4}},'
       '{"kind":"bar","text":"4006381333931","timestamp":1700000100.5}]')
 write("import", "empty.json", "[]")
+
+# Answers of the address service: a street in Berlin, the open sea, and a stranger's reply.
+write("geocoder", "berlin.json",
+      '{"place_id":1,"lat":"52.5163","lon":"13.3777","display_name":"Pariser Platz 1, Berlin",'
+      '"address":{"house_number":"1","road":"Pariser Platz","suburb":"Mitte","city":"Berlin",'
+      '"state":"Berlin","postcode":"10117","country":"Deutschland","country_code":"de"}}')
+write("geocoder", "sea.json", '{"error":"Unable to geocode"}')
+write("geocoder", "village.json",
+      '{"address":{"village":"Vals","county":"Surselva","state":"Graub\\u00fcnden",'
+      '"ISO3166-2-lvl4":"CH-GR","country":"Schweiz/Svizra","postcode":7132}}')
+write("geocoder", "list.json", '[{"address":{}}]')
+
+# Command lines, one argument a line.
+COMMANDS = {
+    "encode": "encode\nhello\n--output\nhello.png",
+    "encode-bar": "encode\n--barcode\n--share\n--foreground\n#1C4E80\n--background\n#fff8\n"
+    "--scale\n3\n4006381333931\n-o\nbar.jpg",
+    "decode": "decode\n--json\nhello.png\nbar.jpg\nmissing.png",
+    "inspect": "inspect\n--json\n--show-password\nWIFI:S:Attic;T:WPA;P:secret;;",
+    "add": "add\n--barcode\n--own\n4006381333931",
+    "history": "history\n--json\n--type\nbar\n--favorites\n--sort\noldest\n--search\n400",
+    "export": "export\n--csv\n-o\nout.csv",
+    "import": "import\nout.csv",
+    "help": "--help",
+    "stdin": "inspect\n-",
+}
+for name, text in COMMANDS.items():
+    write("cli", name, text)
