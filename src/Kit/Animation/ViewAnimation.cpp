@@ -4,6 +4,7 @@
 #include "Kit/Drawing/Layer.h"
 #include "Kit/Drawing/SnapshotView.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
@@ -45,9 +46,12 @@ int g_running = 0;
 class Transaction : public QObject
 {
 public:
+    // Owned by the application, so that one still running or waiting to be deleted when the
+    // application ends goes with it.
     Transaction(double duration, double delay, ViewAnimation::Easing easing,
                 ViewAnimation::Completion completion)
-        : m_easing(std::move(easing))
+        : QObject(QCoreApplication::instance())
+        , m_easing(std::move(easing))
         , m_completion(std::move(completion))
     {
         ++g_running;
@@ -60,7 +64,11 @@ public:
         m_delayMs = std::max(0, int(std::lround(delay * 1000)));
     }
 
-    ~Transaction() override { --g_running; }
+    ~Transaction() override
+    {
+        --g_running;
+        registry().removeIf([this](const auto& entry) { return entry.value() == this; });
+    }
 
     void add(Track track)
     {

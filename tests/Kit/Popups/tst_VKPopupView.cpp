@@ -126,10 +126,11 @@ private slots:
     void titleSitsAboveTheContent()
     {
         Screen screen;
+        QWidget content; // the caller's; the popup lets go of it when it goes
         VKPopupView popup;
         const QString title = QStringLiteral("Sort the codes by the moment they were saved");
         popup.setTitle(title);
-        popup.show(new QWidget, QRect(0, 0, 10, 10));
+        popup.show(&content, QRect(0, 0, 10, 10));
         Label* label = popup.labelTitle();
         QFont font = label->font();
         // 27 in the kit's unit, pixels, like every other text of the kit.
