@@ -21,11 +21,12 @@ glimmet_install_packages() {
 }
 
 # glimmet_build BUILD_DIR BUILD_TYPE [extra cmake args...]
+# With GLIMMET_BUILD_SECONDS set, a build that takes longer is stopped (exit status 124).
 glimmet_build() {
     local dir=$1 type=$2
     shift 2
     if [ ! -f "$dir/build.ninja" ]; then
         cmake -S "$GLIMMET_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
     fi
-    cmake --build "$dir" --parallel "$(nproc)"
+    timeout "${GLIMMET_BUILD_SECONDS:-0}" cmake --build "$dir" --parallel "$(nproc)"
 }
