@@ -447,12 +447,27 @@ QByteArray decodeQuotedPrintable(QByteArrayView text)
     return bytes;
 }
 
+// Some character sets (UTF-7, UTF-16 cut short) can name half of a surrogate pair, which is
+// no character: it becomes U+FFFD, as a broken UTF-8 sequence does, so that the contact is
+// the same when written and read again.
+QString withoutLoneSurrogates(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 QString decodeText(const QByteArray& bytes, const QByteArray& charset, bool unicodeInput)
 {
     if (!charset.isEmpty() && !unicodeInput) {
         QStringDecoder decoder(charset.constData());
         if (decoder.isValid())
-            return decoder.decode(bytes);
+            return withoutLoneSurrogates(decoder.decode(bytes));
     }
     QStringDecoder utf8(QStringConverter::Utf8);
     QString text = utf8.decode(bytes);

@@ -303,12 +303,15 @@ void TestVCardReader::charsets()
                                  "ORG;CHARSET=SHIFT_JIS:\x88\xc0\x93\xa1\n"
                                  "TITLE:Chef \x96 Caf\xe9\n"
                                  "NOTE;CHARSET=nonsense:caf\xc3\xa9\n"
+                                 "X-UNIT;CHARSET=UTF-7:+2w1\n"
                                  "END:VCARD\n");
     QCOMPARE(contact.familyName, QStringLiteral("Müller"));
     QCOMPARE(contact.givenName, QStringLiteral("Jürg"));
     QCOMPARE(contact.organizationName, QStringLiteral("安藤"));
     QCOMPARE(contact.jobTitle, QStringLiteral("Chef – Café"));
     QCOMPARE(contact.note, QStringLiteral("café"));
+    // Half a surrogate pair is no character: the replacement character, as in broken UTF-8.
+    QCOMPARE(contact.otherProperties.last().value, QString(QChar::ReplacementCharacter));
 }
 
 void TestVCardReader::utf16Input()
