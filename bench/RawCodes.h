@@ -15,6 +15,17 @@ inline QString text(int i)
     return QStringLiteral("https://example.org/items/%1?ref=glimmet").arg(i);
 }
 
+// The store's Code table, for a file the store has not made.
+inline void createTable(sqlite3* db)
+{
+    sqlite3_exec(db,
+                 "CREATE TABLE IF NOT EXISTS Code (id INTEGER PRIMARY KEY, rawValue TEXT, type "
+                 "INTEGER NOT NULL DEFAULT 0, contentType INTEGER NOT NULL DEFAULT 0, timestamp "
+                 "REAL NOT NULL DEFAULT 0, favorite INTEGER NOT NULL DEFAULT 0, isOwn INTEGER NOT "
+                 "NULL DEFAULT 0, picturePath TEXT)",
+                 nullptr, nullptr, nullptr);
+}
+
 // Two thirds QR codes, one third barcodes, every seventh a favourite, none of them own, in
 // one transaction; code i gets the timestamp `timestampOf(i)`.
 template<typename Timestamp> void insert(sqlite3* db, int count, Timestamp timestampOf)

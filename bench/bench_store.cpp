@@ -100,12 +100,7 @@ sqlite3* rawOpen(const QString& path)
 void rawInsert(const QString& path)
 {
     sqlite3* db = rawOpen(path);
-    sqlite3_exec(db,
-                 "CREATE TABLE IF NOT EXISTS Code (id INTEGER PRIMARY KEY, rawValue TEXT, type "
-                 "INTEGER NOT NULL DEFAULT 0, contentType INTEGER NOT NULL DEFAULT 0, timestamp "
-                 "REAL NOT NULL DEFAULT 0, favorite INTEGER NOT NULL DEFAULT 0, isOwn INTEGER NOT "
-                 "NULL DEFAULT 0, picturePath TEXT)",
-                 nullptr, nullptr, nullptr);
+    RawCodes::createTable(db);
     RawCodes::insert(db, codeCount, [](int i) { return 1700000000.0 + i; });
     sqlite3_close(db);
 }
@@ -132,12 +127,7 @@ void rawSaves(const QString& path, const char* synchronous, int perSave, int sav
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db, QByteArray("PRAGMA synchronous=").append(synchronous).constData(), nullptr,
                  nullptr, nullptr);
-    sqlite3_exec(db,
-                 "CREATE TABLE IF NOT EXISTS Code (id INTEGER PRIMARY KEY, rawValue TEXT, type "
-                 "INTEGER NOT NULL DEFAULT 0, contentType INTEGER NOT NULL DEFAULT 0, timestamp "
-                 "REAL NOT NULL DEFAULT 0, favorite INTEGER NOT NULL DEFAULT 0, isOwn INTEGER NOT "
-                 "NULL DEFAULT 0, picturePath TEXT)",
-                 nullptr, nullptr, nullptr);
+    RawCodes::createTable(db);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO Code (rawValue, type, timestamp) VALUES (?, 0, ?)", -1,
                        &insert, nullptr);
