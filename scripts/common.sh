@@ -4,6 +4,15 @@ set -euo pipefail
 
 GLIMMET_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# ccache (CMakeLists.txt uses it when present) hashes paths below the checkout relative to it,
+# so another clone on the same machine (CI's) finds what this one compiled.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$GLIMMET_ROOT}"
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
+# __FILE__ and debug info name absolute paths; compile in place of them relative ones, so a
+# clone elsewhere produces the same hashes.
+export CCACHE_NOHASHDIR=1
+
 glimmet_install_packages() {
     local wanted missing=()
     mapfile -t wanted < <(grep -vE '^\s*(#|$)' "${GLIMMET_PACKAGES:-$GLIMMET_ROOT/scripts/packages.txt}")
