@@ -33,8 +33,10 @@ Result glimmet(const QStringList& arguments, const QByteArray& input = {})
     process.write(input);
     process.closeWriteChannel();
     process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    const Result result{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                        QString::fromUtf8(process.readAllStandardError())};
+    GlimmetTest::showSanitizerReport(result.exitCode, result.err);
+    return result;
 }
 
 QStringList lines(const QString& text)

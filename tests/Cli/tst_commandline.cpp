@@ -108,6 +108,7 @@ Result TestCommandLine::run(const QStringList& arguments, const QByteArray& inpu
     result.exitCode = process.exitCode();
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
+    GlimmetTest::showSanitizerReport(result.exitCode, result.err);
     return result;
 }
 
