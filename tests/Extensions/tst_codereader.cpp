@@ -435,6 +435,7 @@ void TestCodeReader::nothingToRead()
 
 void TestCodeReader::readsWhatEachFixMadeReadable_data()
 {
+    GLIMMET_REQUIRE_SHARED("samples/barcodes-more");
     QTest::addColumn<QString>("image"); // in ../shared/samples/barcodes-more
     QTest::addColumn<QString>("symbology");
     QTest::addColumn<bool>("read"); // false: a misreading others made is not given
@@ -496,8 +497,7 @@ void TestCodeReader::readsWhatEachFixMadeReadable()
     QFETCH(QString, symbology);
     QFETCH(bool, read);
     const QString path = QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes-more/") + image;
-    if (!QFile::exists(path))
-        QSKIP("The real-world samples (../shared/samples) are not beside this checkout");
+    QVERIFY2(QFile::exists(path), qPrintable(path + QStringLiteral(" is missing")));
     QFile expectedFile(path.left(path.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".txt"));
     QVERIFY(expectedFile.open(QIODevice::ReadOnly));
     const QString expected = QString::fromUtf8(expectedFile.readAll());
@@ -516,9 +516,8 @@ void TestCodeReader::readsWhatEachFixMadeReadable()
 
 void TestCodeReader::picturesWithoutCodesGiveNothing()
 {
+    GLIMMET_REQUIRE_SHARED("samples/barcodes-more/none");
     const QDir none(QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes-more/none"));
-    if (!none.exists())
-        QSKIP("The real-world samples (../shared/samples) are not beside this checkout");
     const QStringList images =
         none.entryList({QStringLiteral("*.png"), QStringLiteral("*.jpg")}, QDir::Files);
     QVERIFY(images.size() > 40);
