@@ -1,6 +1,7 @@
 #include "Extensions/CodeText.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
+#include "support/ChildProcess.h"
 #include "support/GlimmetTest.h"
 
 #include <QFile>

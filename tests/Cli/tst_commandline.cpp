@@ -1,4 +1,5 @@
 #include "Extensions/CodeReader.h"
+#include "support/ChildProcess.h"
 #include "support/GlimmetTest.h"
 
 #include <QDir>

@@ -1,4 +1,5 @@
 #include "Platform/Settings.h"
+#include "support/ChildProcess.h"
 #include "support/GlimmetTest.h"
 
 #include <QFile>

@@ -1,5 +1,6 @@
 #include "Model/Code.h"
 #include "Model/ManagedObjectContext.h"
+#include "support/ChildProcess.h"
 #include "support/GlimmetTest.h"
 #include "support/Unwritable.h"
 

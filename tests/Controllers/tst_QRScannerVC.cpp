@@ -616,7 +616,8 @@ private slots:
 
     void realPhotos_data()
     {
-        GLIMMET_REQUIRE_SHARED("samples/barcodes/MANIFEST.tsv");
+        if (!QFileInfo::exists(QStringLiteral(GLIMMET_SHARED_DIR)))
+            QSKIP("needs the shared samples (../shared), which are not beside this clone");
         QTest::addColumn<QString>("image");
         QTest::addColumn<QStringList>("accepted");
         QFile manifest(QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes/MANIFEST.tsv"));

@@ -435,7 +435,9 @@ void TestCodeReader::nothingToRead()
 
 void TestCodeReader::readsWhatEachFixMadeReadable_data()
 {
-    GLIMMET_REQUIRE_SHARED("samples/barcodes-more");
+    // Only the shared samples as a whole may be absent; a file of them that is missing fails.
+    if (!QFileInfo::exists(QStringLiteral(GLIMMET_SHARED_DIR)))
+        QSKIP("needs the shared samples (../shared), which are not beside this clone");
     QTest::addColumn<QString>("image"); // in ../shared/samples/barcodes-more
     QTest::addColumn<QString>("symbology");
     QTest::addColumn<bool>("read"); // false: a misreading others made is not given
@@ -516,8 +518,10 @@ void TestCodeReader::readsWhatEachFixMadeReadable()
 
 void TestCodeReader::picturesWithoutCodesGiveNothing()
 {
-    GLIMMET_REQUIRE_SHARED("samples/barcodes-more/none");
+    if (!QFileInfo::exists(QStringLiteral(GLIMMET_SHARED_DIR)))
+        QSKIP("needs the shared samples (../shared), which are not beside this clone");
     const QDir none(QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes-more/none"));
+    QVERIFY2(none.exists(), qPrintable(none.path() + QStringLiteral(" is missing")));
     const QStringList images =
         none.entryList({QStringLiteral("*.png"), QStringLiteral("*.jpg")}, QDir::Files);
     QVERIFY(images.size() > 40);

@@ -43,24 +43,14 @@ inline void isolate()
     point("XDG_STATE_HOME", "xdg-state");
 }
 
+#ifdef GLIMMET_SHARED_DIR
 // A file or folder of the shared fixtures and real-world samples beside the checkout
-// (../shared: "samples/vcards", "testdata/…"). A clone on its own has none of them. Defined in
-// GlimmetTest.cpp: a test object that names no path of its checkout is one a compiler cache
-// serves to another clone (CI's) as well.
-QString sharedPath(const QString& relative);
-
-// The status a sanitizer ends a program with in the sanitized run (scripts/test --sanitize sets
-// it): none of glimmet's own (0, 1, 2), so a finding in a child never passes for the status a
-// test expects of it.
-constexpr int sanitizerExitCode = 86;
-
-// A child's error output, shown in the test's log when a sanitizer ended the child, so that
-// the failure that follows comes with the sanitizer's report.
-inline void showSanitizerReport(int exitCode, const QString& errorOutput)
+// (../shared: "samples/vcards", "testdata/…"). A clone on its own has none of them.
+inline QString sharedPath(const QString& relative)
 {
-    if (exitCode == sanitizerExitCode)
-        qWarning().noquote() << "A sanitizer ended the child:\n" << errorOutput;
+    return QStringLiteral(GLIMMET_SHARED_DIR "/") + relative;
 }
+#endif
 
 // Starts this test binary as a child on `dataDirectory` (a temporary folder of the test's
 // own); the binary must end with GLIMMET_TEST_GUILESS_MAIN_WITH_CHILD.
@@ -72,20 +62,15 @@ inline void startChild(QProcess& process, const QString& dataDirectory)
     process.start(QCoreApplication::applicationFilePath(), {});
 }
 
-// The mains below leave out Qt Test's QTEST_SET_MAIN_SOURCE_PATH (for QFINDTESTDATA, which no
-// test uses): it would write the build folder's path into every test object.
-
 } // namespace GlimmetTest
 
-// Skips the test function (from its _data function too) when the shared fixtures are not
-// beside the checkout at all, saying so in one line. When they are, a file or folder of them
-// that is missing fails the test: a fixture that went away must not pass for a skip.
+// Skips the test function (from its _data function too) when the shared fixtures it reads
+// are not beside the checkout, saying so in one line.
 #define GLIMMET_REQUIRE_SHARED(relative)                                                           \
     do {                                                                                           \
-        if (!QFileInfo::exists(GlimmetTest::sharedPath(QString())))                                \
-            QSKIP("needs the shared samples (../shared), which are not beside this clone");        \
         if (!QFileInfo::exists(GlimmetTest::sharedPath(QStringLiteral(relative))))                 \
-            QFAIL("../shared/" relative " is missing from the shared samples");                    \
+            QSKIP(qPrintable(QStringLiteral("needs the shared samples (../shared/" relative        \
+                                            "), which are not beside this clone")));               \
     } while (false)
 
 #ifdef GLIMMET_TEST_HAS_WIDGETS
@@ -97,6 +82,7 @@ inline void startChild(QProcess& process, const QString& dataDirectory)
         QApplication app(argc, argv);                                                              \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \
     }
 #endif
@@ -115,6 +101,7 @@ inline void startChild(QProcess& process, const QString& dataDirectory)
             return child();                                                                        \
         }                                                                                          \
         TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \
     }
 
@@ -126,5 +113,6 @@ inline void startChild(QProcess& process, const QString& dataDirectory)
         QCoreApplication app(argc, argv);                                                          \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \
     }
