@@ -220,7 +220,7 @@ Result readPdf(const QByteArray& bytes, const Options& options)
     document->setRenderHint(Poppler::Document::Antialiasing);
     document->setRenderHint(Poppler::Document::TextAntialiasing);
 
-    const QDeadlineTimer deadline(DocumentReader::timeLimitMs);
+    const QDeadlineTimer deadline(options.timeLimitMs);
     const QVariant payload = QVariant::fromValue(reinterpret_cast<quintptr>(&deadline));
     const int count = std::min(result.pageCount, DocumentReader::maxPages);
     if (result.pageCount > count)
@@ -233,7 +233,7 @@ Result readPdf(const QByteArray& bytes, const Options& options)
         if (deadline.hasExpired()) {
             result.notes.append(
                 QStringLiteral("reading took longer than %1 seconds: pages %2 to %3 were not read")
-                    .arg(DocumentReader::timeLimitMs / 1000)
+                    .arg(options.timeLimitMs / 1000)
                     .arg(index + 1)
                     .arg(count));
             break;
@@ -252,7 +252,9 @@ Result readPdf(const QByteArray& bytes, const Options& options)
         }
         const qreal width = std::ceil(points.width() * scale);
         const qreal height = std::ceil(points.height() * scale);
-        if (width * height > qreal(DocumentReader::maxPagePixels) ||
+        const qreal atReadingDpi = DocumentReader::readingDpi / pointsPerInch;
+        if (points.width() * atReadingDpi * points.height() * atReadingDpi >
+                qreal(DocumentReader::maxPagePixels) ||
             std::max(points.width(), points.height()) > maxPageSide) {
             absurd.append(QStringLiteral("page %1 declares %2, larger than Glimmet reads")
                               .arg(index + 1)
@@ -282,7 +284,7 @@ Result readPdf(const QByteArray& bytes, const Options& options)
         case Drawn::TimedOut:
             result.notes.append(QStringLiteral("reading took longer than %1 seconds: pages %2 "
                                                "to %3 were not read")
-                                    .arg(DocumentReader::timeLimitMs / 1000)
+                                    .arg(options.timeLimitMs / 1000)
                                     .arg(index + 1)
                                     .arg(count));
             index = count;
@@ -341,7 +343,9 @@ Result readSvg(const QByteArray& bytes, const Options& options)
     scale = std::max(scale, minSide / std::max(units.width(), units.height()));
     const qreal width = std::ceil(units.width() * scale);
     const qreal height = std::ceil(units.height() * scale);
-    if (width * height > qreal(DocumentReader::maxPagePixels)) {
+    const qreal atReadingDpi = scale * DocumentReader::readingDpi / options.dpi;
+    if (units.width() * atReadingDpi * units.height() * atReadingDpi >
+        qreal(DocumentReader::maxPagePixels)) {
         result.error = QStringLiteral("the drawing declares %1, larger than Glimmet reads")
                            .arg(millimetres(units * (pointsPerInch / cssPixelsPerInch)));
         return result;
@@ -361,7 +365,7 @@ Result readSvg(const QByteArray& bytes, const Options& options)
     Page page;
     page.number = 1;
     switch (readPage(page, QSize(int(width), int(height)), scale, draw, options,
-                     QDeadlineTimer(DocumentReader::timeLimitMs))) {
+                     QDeadlineTimer(options.timeLimitMs))) {
     case Drawn::Yes:
         break;
     case Drawn::No:
@@ -369,7 +373,7 @@ Result readSvg(const QByteArray& bytes, const Options& options)
         return result;
     case Drawn::TimedOut:
         result.error = QStringLiteral("reading the drawing took longer than %1 seconds")
-                           .arg(DocumentReader::timeLimitMs / 1000);
+                           .arg(options.timeLimitMs / 1000);
         return result;
     }
     result.pages.append(page);

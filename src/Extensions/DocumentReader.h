@@ -78,8 +78,10 @@ public:
         // Keep each page's picture (pages with a decoded code only).
         bool keepPictures = false;
         int pictureSide = 2000;
-        // The resolution pages are read at (lower only to test the reader quickly).
+        // The resolution pages are read at and the time a document may take (lower only to
+        // test the reader quickly). Pages are judged absurd at readingDpi whatever `dpi` is.
         qreal dpi = readingDpi;
+        int timeLimitMs = DocumentReader::timeLimitMs;
     };
 
     // What the file is, from its first bytes (and, for an SVG without an XML start, its

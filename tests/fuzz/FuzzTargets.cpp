@@ -147,6 +147,7 @@ int document(const std::uint8_t* data, std::size_t size)
             size > 0 && data[0] % 2 ? DocumentReader::Format::Svg : DocumentReader::Format::Pdf;
     DocumentReader::Options options;
     options.dpi = 30;
+    options.timeLimitMs = 10'000;
     options.keepPictures = true;
     options.pictureSide = 64;
     const DocumentReader::Result result = DocumentReader::read(file, format, options);
