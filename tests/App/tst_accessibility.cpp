@@ -215,10 +215,16 @@ class TestAccessibility : public QObject
         QTest::addColumn<ScreenMaker>("make");
         // The names of controls the screen must show, among others (show() waits for them).
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("QR code list") << ScreenMaker([] { return mainTab(0); }) << texts({"b_add", "t_favorites", "t_sort"});
-        QTest::newRow("barcode list") << ScreenMaker([] { return mainTab(1); }) << texts({"b_add", "t_favorites", "t_sort"});
-        QTest::newRow("map") << ScreenMaker([] { return mainTab(3); }) << texts({"b_add", "b_zoom_in", "b_zoom_out"});
-        QTest::newRow("settings") << ScreenMaker([] { return mainTab(4); }) << texts({"b_add"});
+        QTest::newRow("QR code list") << ScreenMaker([] {
+            return mainTab(0);
+        }) << texts({"t_qrcodes", "t_barcodes", "t_settings", "t_favorites", "t_sort", "t_search"});
+        QTest::newRow("barcode list") << ScreenMaker([] {
+            return mainTab(1);
+        }) << texts({"t_qrcodes", "t_barcodes", "t_settings", "t_favorites", "t_sort", "t_search"});
+        QTest::newRow("map") << ScreenMaker([] { return mainTab(3); })
+                             << texts({"t_qrcodes", "t_settings", "b_zoom_in", "b_zoom_out"});
+        QTest::newRow("settings") << ScreenMaker([] { return mainTab(4); })
+                                  << texts({"t_qrcodes", "t_barcodes", "t_map", "t_settings"});
         QTest::newRow("code page, new text") << ScreenMaker([] {
             return codePage(QStringLiteral("hello"), QRCodeType::qr, true, QRCodeTVCMode::add);
         }) << texts({"b_cancel", "b_save"});
@@ -241,11 +247,16 @@ class TestAccessibility : public QObject
                             QRCodeTVCMode::view);
         }) << texts({"b_cancel", "t_share"});
         QTest::newRow("style editor")
-            << ScreenMaker([] { return editor("QRCodeCustomizeTVC", QStringLiteral("styled")); }) << texts({"b_reset"});
+            << ScreenMaker([] { return editor("QRCodeCustomizeTVC", QStringLiteral("styled")); })
+            << texts({"b_reset"});
         QTest::newRow("address editor")
-            << ScreenMaker([] { return editor("QRCodeAddressTVC", QString::fromUtf8(card)); }) << texts({"b_done", "t_street", "t_postal_code"});
-        QTest::newRow("permissions") << ScreenMaker([] { return screen("QRPermissionsTVC"); }) << texts({"t_camera", "t_location", "t_contacts"});
-        QTest::newRow("scanner, no camera") << ScreenMaker([] { return screen("QRScannerNC"); }) << texts({"b_scan_open_image", "b_scan_paste", "b_scan_screen"});
+            << ScreenMaker([] { return editor("QRCodeAddressTVC", QString::fromUtf8(card)); })
+            << texts({"t_street", "t_city", "t_postal_code"});
+        QTest::newRow("permissions") << ScreenMaker([] { return screen("QRPermissionsTVC"); })
+                                     << texts({"t_camera", "t_location", "t_contacts"});
+        QTest::newRow("scanner, no camera")
+            << ScreenMaker([] { return screen("QRScannerNC"); })
+            << texts({"b_scan_open_image", "b_scan_paste", "b_scan_screen"});
         QTest::newRow("map of one code") << ScreenMaker([] {
             auto* map = qobject_cast<QRMapVC*>(screen("QRMapVC"));
             auto code = makeCode(QStringLiteral("placed"), QRCodeType::qr, false);
