@@ -116,6 +116,16 @@ QList<QRect> tilesOf(QSize size)
     return tiles;
 }
 
+// The luminance of a drawn page. Pages are drawn on opaque paper, so their alpha is ignored and
+// Qt's fast conversion applies (reading a page costs little more than reading a picture).
+QImage luminance(QImage picture)
+{
+    if (picture.format() == QImage::Format_ARGB32 ||
+        picture.format() == QImage::Format_ARGB32_Premultiplied)
+        picture.reinterpretAsFormat(QImage::Format_RGB32);
+    return picture.convertToFormat(QImage::Format_Grayscale8);
+}
+
 enum class Drawn
 {
     Yes,
@@ -137,14 +147,15 @@ Drawn readPage(Page& page, QSize size, qreal scale, const Drawer& draw, const Op
     for (const QRect& tile : tiles) {
         if (deadline.hasExpired())
             return Drawn::TimedOut;
-        const QImage picture = draw(scale, tile);
+        QImage picture = draw(scale, tile);
         if (picture.isNull())
             continue;
         drawn = true;
-        if (tiles.size() == 1)
+        if (tiles.size() == 1 && options.keepPictures)
             whole = picture;
+        const QImage gray = luminance(std::move(picture));
         const QList<FoundCode> found =
-            tiles.size() == 1 ? CodeReader::read(picture) : CodeReader::readPlain(picture);
+            tiles.size() == 1 ? CodeReader::read(gray) : CodeReader::readPlain(gray);
         for (FoundCode code : found) {
             // A symbol cut by a tile's edge is read whole in its neighbour.
             if (tiles.size() > 1 && !code.text)
@@ -163,7 +174,7 @@ Drawn readPage(Page& page, QSize size, qreal scale, const Drawer& draw, const Op
         const qreal factor =
             std::sqrt(qreal(CodeReader::previewPixels) / (qreal(size.width()) * size.height()));
         const QSize small = (QSizeF(size) * factor).toSize();
-        const QImage overview = draw(scale * factor, QRect(QPoint(0, 0), small));
+        const QImage overview = luminance(draw(scale * factor, QRect(QPoint(0, 0), small)));
         for (FoundCode code : CodeReader::read(overview)) {
             if (!code.text)
                 continue;
@@ -217,8 +228,10 @@ Result readPdf(const QByteArray& bytes, const Options& options)
         result.error = QStringLiteral("the PDF file has no pages (damaged or cut short)");
         return result;
     }
-    document->setRenderHint(Poppler::Document::Antialiasing);
-    document->setRenderHint(Poppler::Document::TextAntialiasing);
+    // Without antialiasing: module edges land on whole pixels, which the reader takes as well,
+    // and drawing costs a fraction (poppler's antialiasing samples each pixel many times).
+    document->setRenderHint(Poppler::Document::Antialiasing, false);
+    document->setRenderHint(Poppler::Document::TextAntialiasing, false);
 
     const QDeadlineTimer deadline(options.timeLimitMs);
     const QVariant payload = QVariant::fromValue(reinterpret_cast<quintptr>(&deadline));
