@@ -206,11 +206,11 @@ QString millimetres(QSizeF points)
         .arg(qRound(points.height() / pointsPerInch * mmPerInch));
 }
 
-Result readPdf(const QByteArray& bytes, const Options& options)
+// `document` loaded from the file or the bytes; `end` the file's last bytes.
+Result readPdf(std::unique_ptr<Poppler::Document> document, const QByteArray& end,
+               const Options& options)
 {
-    quietPoppler();
     Result result;
-    std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(bytes);
     if (!document) {
         result.error = QStringLiteral("not a readable PDF file (damaged or cut short)");
         return result;
@@ -221,7 +221,7 @@ Result readPdf(const QByteArray& bytes, const Options& options)
         return result;
     }
     // A file cut short is read as far as it goes; its reader hears that pages may be missing.
-    if (!bytes.right(1024).contains("%%EOF"))
+    if (!end.contains("%%EOF"))
         result.notes.append(QStringLiteral("the PDF file is cut short: pages may be missing"));
     result.pageCount = document->numPages();
     if (result.pageCount <= 0) {
@@ -483,6 +483,13 @@ DocumentReader::Result DocumentReader::read(const QString& path, const Options& 
     const Format kind = format(file.peek(8192), path);
     if (kind == Format::Svg && file.size() > maxSvgBytes)
         return read(QByteArray(maxSvgBytes + 1, ' '), kind, options);
+    if (kind == Format::Pdf) {
+        // Poppler reads the file itself, as it needs it: a large scan is not copied whole.
+        file.seek(std::max<qint64>(0, file.size() - 1024));
+        const QByteArray end = file.read(1024);
+        quietPoppler();
+        return readPdf(Poppler::Document::load(path), end, options);
+    }
     return read(file.readAll(), kind, options);
 }
 
@@ -491,7 +498,8 @@ DocumentReader::Result DocumentReader::read(const QByteArray& bytes, Format form
 {
     switch (format) {
     case Format::Pdf:
-        return readPdf(bytes, options);
+        quietPoppler();
+        return readPdf(Poppler::Document::loadFromData(bytes), bytes.right(1024), options);
     case Format::Svg:
         return readSvg(bytes, options);
     case Format::None:
