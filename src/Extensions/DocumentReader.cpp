@@ -165,6 +165,9 @@ Drawn readPage(Page& page, QSize size, qreal scale, const Drawer& draw, const Op
         if (picture.isNull())
             continue;
         drawn = true;
+        // Poppler rounds a page's pixels its own way: the corners are in the pixels drawn.
+        if (tiles.size() == 1)
+            page.size = picture.size();
         if (tiles.size() == 1 && options.keepPictures)
             whole = picture;
         const QImage gray = luminance(picture);
