@@ -1,6 +1,5 @@
 #include "Controllers/QRLocationCapture.h"
 #include "Kit/Popups/AlertController.h"
-#include "Platform/Strings.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/Location.h"
@@ -51,7 +50,11 @@ class TestQRLocationCapture : public QObject
     }
 
 private slots:
-    void initTestCase() { Strings::install(); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        Strings::install();
+    }
 
     void init()
     {
@@ -186,8 +189,8 @@ private slots:
         QCOMPARE(page.capture->locationText(), Strings::text("t_na"));
         QSignalSpy rows(page.capture.get(), &QRLocationCapture::locationRowChanged);
         page.positions->deliver(52.520008, 13.404954);
-        QTRY_COMPARE(rows.size(), 1);
-        QCOMPARE(page.capture->locationText(), berlinLine);
+        QTRY_COMPARE(page.capture->locationText(), berlinLine);
+        QCOMPARE(rows.size(), 2); // the coordinates, then the address
         auto code = AMCoreData::context()->insert<Code>();
         page.capture->attachPlace(*code);
         QVERIFY(!code->location());
@@ -212,9 +215,8 @@ private slots:
         QFETCH(bool, tracking);
         setLocationAccess(Permissions::State(access));
         // The question, when there is one, is declined.
-        AlertController::setPresentationHook([](AlertController* alert) {
-            alert->triggerAction(Strings::text("b_dont_allow"));
-        });
+        AlertController::setPresentationHook(
+            [](AlertController* alert) { alert->triggerAction(Strings::text("b_dont_allow")); });
         Page page = openPage();
         QCOMPARE(page.capture->isTracking(), access == int(Permissions::State::Authorized));
         QSignalSpy switchRow(page.capture.get(), &QRLocationCapture::saveLocationRowChanged);
@@ -293,7 +295,9 @@ private slots:
         page.positions->deliver(48.8566, 2.3522);
         QTest::qWait(100);
         QCOMPARE(m_server->requests.size(), 0);
-        QCOMPARE(page.capture->locationText(), Strings::text("t_na"));
+        // No address, but the place is known: its coordinates stand for it.
+        const QString paris = QStringLiteral("48.85660° N, 2.35220° E");
+        QCOMPARE(page.capture->locationText(), paris);
         auto code = AMCoreData::context()->insert<Code>();
         page.capture->attachPlace(*code);
         QVERIFY(code->location());
@@ -308,7 +312,7 @@ private slots:
         other.capture->switchChanged(true);
         other.positions->deliver(48.8566, 2.3522);
         QTest::qWait(200);
-        QCOMPARE(other.capture->locationText(), Strings::text("t_na"));
+        QCOMPARE(other.capture->locationText(), paris);
     }
 
     void lateAnswerForAClosedPageIsDropped()
