@@ -116,6 +116,30 @@ QList<QRect> tilesOf(QSize size)
     return tiles;
 }
 
+// The luminance of a drawn page. Pages are drawn on opaque paper, so alpha is ignored; the
+// plain weighted sum is several times quicker than Qt's colour-managed conversion, and a page
+// then costs little more to read than a picture of it.
+QImage luminance(const QImage& drawn)
+{
+    const QImage picture = drawn.format() == QImage::Format_RGB32 ||
+                                   drawn.format() == QImage::Format_ARGB32 ||
+                                   drawn.format() == QImage::Format_ARGB32_Premultiplied
+                               ? drawn
+                               : drawn.convertToFormat(QImage::Format_RGB32);
+    QImage gray(picture.size(), QImage::Format_Grayscale8);
+    if (gray.isNull())
+        return gray;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        uchar* out = gray.scanLine(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = in[x];
+            out[x] = uchar((306 * qRed(p) + 601 * qGreen(p) + 117 * qBlue(p) + 512) >> 10);
+        }
+    }
+    return gray;
+}
+
 enum class Drawn
 {
     Yes,
@@ -137,14 +161,19 @@ Drawn readPage(Page& page, QSize size, qreal scale, const Drawer& draw, const Op
     for (const QRect& tile : tiles) {
         if (deadline.hasExpired())
             return Drawn::TimedOut;
-        const QImage picture = draw(scale, tile);
+        QImage picture = draw(scale, tile);
         if (picture.isNull())
             continue;
         drawn = true;
+        // Poppler rounds a page's pixels its own way: the corners are in the pixels drawn.
         if (tiles.size() == 1)
+            page.size = picture.size();
+        if (tiles.size() == 1 && options.keepPictures)
             whole = picture;
+        const QImage gray = luminance(picture);
+        picture = QImage();
         const QList<FoundCode> found =
-            tiles.size() == 1 ? CodeReader::read(picture) : CodeReader::readPlain(picture);
+            tiles.size() == 1 ? CodeReader::read(gray) : CodeReader::readPlain(gray);
         for (FoundCode code : found) {
             // A symbol cut by a tile's edge is read whole in its neighbour.
             if (tiles.size() > 1 && !code.text)
@@ -163,7 +192,7 @@ Drawn readPage(Page& page, QSize size, qreal scale, const Drawer& draw, const Op
         const qreal factor =
             std::sqrt(qreal(CodeReader::previewPixels) / (qreal(size.width()) * size.height()));
         const QSize small = (QSizeF(size) * factor).toSize();
-        const QImage overview = draw(scale * factor, QRect(QPoint(0, 0), small));
+        const QImage overview = luminance(draw(scale * factor, QRect(QPoint(0, 0), small)));
         for (FoundCode code : CodeReader::read(overview)) {
             if (!code.text)
                 continue;
@@ -195,11 +224,11 @@ QString millimetres(QSizeF points)
         .arg(qRound(points.height() / pointsPerInch * mmPerInch));
 }
 
-Result readPdf(const QByteArray& bytes, const Options& options)
+// `document` loaded from the file or the bytes; `end` the file's last bytes.
+Result readPdf(std::unique_ptr<Poppler::Document> document, const QByteArray& end,
+               const Options& options)
 {
-    quietPoppler();
     Result result;
-    std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(bytes);
     if (!document) {
         result.error = QStringLiteral("not a readable PDF file (damaged or cut short)");
         return result;
@@ -210,15 +239,17 @@ Result readPdf(const QByteArray& bytes, const Options& options)
         return result;
     }
     // A file cut short is read as far as it goes; its reader hears that pages may be missing.
-    if (!bytes.right(1024).contains("%%EOF"))
+    if (!end.contains("%%EOF"))
         result.notes.append(QStringLiteral("the PDF file is cut short: pages may be missing"));
     result.pageCount = document->numPages();
     if (result.pageCount <= 0) {
         result.error = QStringLiteral("the PDF file has no pages (damaged or cut short)");
         return result;
     }
-    document->setRenderHint(Poppler::Document::Antialiasing);
-    document->setRenderHint(Poppler::Document::TextAntialiasing);
+    // Without antialiasing: module edges land on whole pixels, which the reader takes as well,
+    // and drawing costs a fraction (poppler's antialiasing samples each pixel many times).
+    document->setRenderHint(Poppler::Document::Antialiasing, false);
+    document->setRenderHint(Poppler::Document::TextAntialiasing, false);
 
     const QDeadlineTimer deadline(options.timeLimitMs);
     const QVariant payload = QVariant::fromValue(reinterpret_cast<quintptr>(&deadline));
@@ -470,6 +501,13 @@ DocumentReader::Result DocumentReader::read(const QString& path, const Options& 
     const Format kind = format(file.peek(8192), path);
     if (kind == Format::Svg && file.size() > maxSvgBytes)
         return read(QByteArray(maxSvgBytes + 1, ' '), kind, options);
+    if (kind == Format::Pdf) {
+        // Poppler reads the file itself, as it needs it: a large scan is not copied whole.
+        file.seek(std::max<qint64>(0, file.size() - 1024));
+        const QByteArray end = file.read(1024);
+        quietPoppler();
+        return readPdf(Poppler::Document::load(path), end, options);
+    }
     return read(file.readAll(), kind, options);
 }
 
@@ -478,7 +516,8 @@ DocumentReader::Result DocumentReader::read(const QByteArray& bytes, Format form
 {
     switch (format) {
     case Format::Pdf:
-        return readPdf(bytes, options);
+        quietPoppler();
+        return readPdf(Poppler::Document::loadFromData(bytes), bytes.right(1024), options);
     case Format::Svg:
         return readSvg(bytes, options);
     case Format::None:

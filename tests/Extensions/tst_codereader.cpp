@@ -118,6 +118,8 @@ private slots:
     void nothingToRead();
     void readsWhatEachFixMadeReadable_data();
     void readsWhatEachFixMadeReadable();
+    void hardKinds_data();
+    void hardKinds();
     void picturesWithoutCodesGiveNothing();
     void fiftyMegapixelPhoto();
 };
@@ -435,6 +437,9 @@ void TestCodeReader::nothingToRead()
 
 void TestCodeReader::readsWhatEachFixMadeReadable_data()
 {
+    // Only the shared samples as a whole may be absent; a file of them that is missing fails.
+    if (!QFileInfo::exists(QStringLiteral(GLIMMET_SHARED_DIR)))
+        QSKIP("needs the shared samples (../shared), which are not beside this clone");
     QTest::addColumn<QString>("image"); // in ../shared/samples/barcodes-more
     QTest::addColumn<QString>("symbology");
     QTest::addColumn<bool>("read"); // false: a misreading others made is not given
@@ -496,8 +501,7 @@ void TestCodeReader::readsWhatEachFixMadeReadable()
     QFETCH(QString, symbology);
     QFETCH(bool, read);
     const QString path = QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes-more/") + image;
-    if (!QFile::exists(path))
-        QSKIP("The real-world samples (../shared/samples) are not beside this checkout");
+    QVERIFY2(QFile::exists(path), qPrintable(path + QStringLiteral(" is missing")));
     QFile expectedFile(path.left(path.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".txt"));
     QVERIFY(expectedFile.open(QIODevice::ReadOnly));
     const QString expected = QString::fromUtf8(expectedFile.readAll());
@@ -514,11 +518,49 @@ void TestCodeReader::readsWhatEachFixMadeReadable()
     }
 }
 
+void TestCodeReader::hardKinds_data()
+{
+    QTest::addColumn<QString>("image"); // in tests/data/misses (make-fixtures.sh)
+    QTest::addColumn<QString>("symbology");
+    QTest::addColumn<QString>("text"); // empty: nothing may be read (and nothing wrong)
+
+    QTest::newRow("Aztec filling the picture, no quiet zone")
+        << "aztec_full_bleed.jpg" << "Aztec"
+        << "GLIMMET AZTEC EDGE 2026-12-15 TICKET 00421";
+    QTest::newRow("small Data Matrix at 45° in a large field")
+        << "datamatrix_45.jpg" << "Data Matrix" << "DM45-0815";
+    QTest::newRow("UPC-E at one pixel a module, blurred")
+        << "upce_blurred.jpg" << "UPC-E" << "01234572";
+    QTest::newRow("Data Matrix at 45°, 2 px a module, blurred")
+        << "datamatrix_45_2px.jpg" << "Data Matrix" << QString();
+    QTest::newRow("UPC-E at one pixel a module, blurred more")
+        << "upce_blurred_more.jpg" << "UPC-E" << QString();
+}
+
+void TestCodeReader::hardKinds()
+{
+    QFETCH(QString, image);
+    QFETCH(QString, symbology);
+    QFETCH(QString, text);
+    const auto codes =
+        CodeReader::readImageFile(QStringLiteral(GLIMMET_TEST_DATA_DIR "/misses/") + image);
+    for (const auto& code : codes) {
+        if (code.text)
+            QVERIFY2(*code.text == text, qPrintable(QStringLiteral("misread: ") + *code.text));
+    }
+    if (!text.isEmpty()) {
+        QVERIFY(!codes.isEmpty());
+        QCOMPARE(codes[0].symbology, symbology);
+        QCOMPARE(codes[0].text.value_or(QString()), text);
+    }
+}
+
 void TestCodeReader::picturesWithoutCodesGiveNothing()
 {
+    if (!QFileInfo::exists(QStringLiteral(GLIMMET_SHARED_DIR)))
+        QSKIP("needs the shared samples (../shared), which are not beside this clone");
     const QDir none(QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes-more/none"));
-    if (!none.exists())
-        QSKIP("The real-world samples (../shared/samples) are not beside this checkout");
+    QVERIFY2(none.exists(), qPrintable(none.path() + QStringLiteral(" is missing")));
     const QStringList images =
         none.entryList({QStringLiteral("*.png"), QStringLiteral("*.jpg")}, QDir::Files);
     QVERIFY(images.size() > 40);
