@@ -259,6 +259,22 @@
         <source>This text is too long to be drawn as a code.</source>
         <translation>Dieser Text ist zu lang für einen Code.</translation>
     </message>
+    <message id="t_compass_east">
+        <source>E</source>
+        <translation>O</translation>
+    </message>
+    <message id="t_compass_north">
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message id="t_compass_south">
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message id="t_compass_west">
+        <source>W</source>
+        <translation>W</translation>
+    </message>
     <message id="t_contact">
         <source>Contact</source>
         <translation>Kontakt</translation>

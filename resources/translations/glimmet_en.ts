@@ -259,6 +259,22 @@
         <source>This text is too long to be drawn as a code.</source>
         <translation>This text is too long to be drawn as a code.</translation>
     </message>
+    <message id="t_compass_east">
+        <source>E</source>
+        <translation>E</translation>
+    </message>
+    <message id="t_compass_north">
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message id="t_compass_south">
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message id="t_compass_west">
+        <source>W</source>
+        <translation>W</translation>
+    </message>
     <message id="t_contact">
         <source>Contact</source>
         <translation>Contact</translation>

@@ -306,8 +306,11 @@ void QRCodeListTVC::valuePickerDidFinish(FQValuePicker*, const QList<int>& index
 
 bool QRCodeListTVC::searchBarShouldBeginEditing(SearchBar*)
 {
-    m_isSearching = true;
-    updateSearchState();
+    // A click back into the field of a running search goes on with it.
+    if (!m_isSearching) {
+        m_isSearching = true;
+        updateSearchState();
+    }
     return true;
 }
 

@@ -121,11 +121,14 @@ QRScannerVC::QRScannerVC(QWidget* parent)
     m_messageTimer.setSingleShot(true);
     connect(&m_messageTimer, &QTimer::timeout, this, [this] { showMessage(m_persistentMessage); });
     connect(m_frameScanner.get(), &FrameScanner::metadataOutput, this, &QRScannerVC::captureOutput);
-    connect(
-        &m_imageRead, &QFutureWatcher<QList<MachineReadableCodeObject>>::finished, this, [this] {
-            finishImageRead(m_videoPreviewLayer ? m_videoPreviewLayer->currentImage() : QImage(),
-                            m_imageRead.result());
-        });
+    connect(&m_imageRead, &QFutureWatcher<QList<MachineReadableCodeObject>>::finished, this,
+            [this] {
+                // The codes belong to the picture that was read: if the screen has left it in the
+                // meantime, there is nothing left to mark them on.
+                if (!isShowingImage())
+                    return;
+                finishImageRead(m_videoPreviewLayer->currentImage(), m_imageRead.result());
+            });
     connect(&m_documentRead, &QFutureWatcher<DocumentReader::Result>::finished, this,
             [this] { finishDocumentRead(m_documentRead.result()); });
     if (m_captureSession) {
@@ -295,6 +298,30 @@ void QRScannerVC::viewDidDisappear(bool animated)
     ViewController::viewDidDisappear(animated);
     // Off screen the camera (and its light) has no business running.
     stopScanning();
+}
+
+void QRScannerVC::showEvent(QShowEvent* event)
+{
+    ViewController::showEvent(event);
+    // Minimising and restoring the window is no navigation (the window does not report it as
+    // appearing); only the camera pauses while nobody can see its picture.
+    if (QWidget* top = window(); top && top != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = top;
+        top->installEventFilter(this);
+    }
+}
+
+bool QRScannerVC::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedWindow && event->spontaneous() && isAppearing() && !m_codeRead) {
+        if (event->type() == QEvent::Hide)
+            stopScanning();
+        else if (event->type() == QEvent::Show)
+            startScanning(); // not while a still image is shown
+    }
+    return ViewController::eventFilter(watched, event);
 }
 
 void QRScannerVC::configureSession()

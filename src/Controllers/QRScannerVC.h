@@ -102,6 +102,8 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -146,6 +148,7 @@ private:
     QPointer<QWidget> m_qrCodeFrameView;
     QPointer<QVariantAnimation> m_pulse;
     QPointer<QRCodePickerView> m_picker;
+    QPointer<QWidget> m_watchedWindow;
     ScreenCapture* m_screenCapture = nullptr;
     QTimer m_messageTimer;
     bool m_torchIsOn = false;

@@ -220,7 +220,8 @@ void QRSettingsTVC::didSelectRow(TableView* table, const IndexPath& indexPath)
     }
     if (indexPath.section == info) {
         if (indexPath.row == rate)
-            openURL(QUrl(settings.text(Settings::Key::StorePage)), nullptr);
+            openURL(QUrl(settings.text(Settings::Key::StorePage)), nullptr,
+                    LinkPolicy::Source::StorePage);
         else if (indexPath.row == visit)
             openURL(QUrl(settings.text(Settings::Key::MakerPage)), nullptr);
         return;

@@ -95,7 +95,7 @@ void QRCellCode::setCode(const std::shared_ptr<Code>& code)
 void QRCellCode::fill()
 {
     const Code& code = *m_code;
-    m_labelContent->setText(CodeText::displayText(code));
+    m_labelContent->setText(CodeText::displayTextWithPasswordHidden(code));
     if (code.timestamp() != 0) {
         const QDateTime date =
             QDateTime::fromMSecsSinceEpoch(std::llround(code.timestamp() * 1000.0));

@@ -73,7 +73,11 @@ class TestQRLocationCapture : public QObject
     }
 
 private slots:
-    void initTestCase() { Strings::install(); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        Strings::install();
+    }
 
     void init()
     {
@@ -224,8 +228,8 @@ private slots:
         QCOMPARE(page.capture->locationText(), Strings::text("t_na"));
         QSignalSpy rows(page.capture.get(), &QRLocationCapture::locationRowChanged);
         page.positions->deliver(52.520008, 13.404954);
-        QTRY_COMPARE(rows.size(), 1);
-        QCOMPARE(page.capture->locationText(), berlinLine);
+        QTRY_COMPARE(page.capture->locationText(), berlinLine);
+        QCOMPARE(rows.size(), 2); // the coordinates, then the address
         auto code = AMCoreData::context()->insert<Code>();
         page.capture->attachPlace(*code);
         QVERIFY(!code->location());
@@ -250,9 +254,8 @@ private slots:
         QFETCH(bool, tracking);
         setLocationAccess(Permissions::State(access));
         // The question, when there is one, is declined.
-        AlertController::setPresentationHook([](AlertController* alert) {
-            alert->triggerAction(Strings::text("b_dont_allow"));
-        });
+        AlertController::setPresentationHook(
+            [](AlertController* alert) { alert->triggerAction(Strings::text("b_dont_allow")); });
         Page page = openPage();
         QCOMPARE(page.capture->isTracking(), access == int(Permissions::State::Authorized));
         QSignalSpy switchRow(page.capture.get(), &QRLocationCapture::saveLocationRowChanged);
@@ -340,7 +343,9 @@ private slots:
         page.positions->deliver(48.8566, 2.3522);
         // Nothing leaves the machine (a request would have gone at once).
         QCOMPARE(page.geocoder->requestsSent(), 0);
-        QCOMPARE(page.capture->locationText(), Strings::text("t_na"));
+        // No address, but the place is known: its coordinates stand for it.
+        const QString paris = QStringLiteral("48.85660° N, 2.35220° E");
+        QCOMPARE(page.capture->locationText(), paris);
         auto code = AMCoreData::context()->insert<Code>();
         page.capture->attachPlace(*code);
         QVERIFY(code->location());
@@ -359,11 +364,14 @@ private slots:
         const auto texts = rowTexts(other.capture.get());
         other.positions->deliver(48.8566, 2.3522);
         QCOMPARE(other.geocoder->requestsSent(), 1);
+        QCOMPARE(other.capture->locationText(), paris);
         Settings::shared().setValue(Settings::Key::GeocoderEndpoint, endpoint);
         nextSecond();
         other.positions->deliver(52.520008, 13.404954);
-        QTRY_COMPARE(texts->size(), 1);
-        QCOMPARE(*texts, QStringList{berlinLine});
+        // Each place shows its coordinates until its address is known.
+        QTRY_COMPARE(texts->size(), 3);
+        QCOMPARE(*texts,
+                 (QStringList{paris, QStringLiteral("52.52001° N, 13.40495° E"), berlinLine}));
         QCOMPARE(m_server->requests.size(), 1);
         auto placed = AMCoreData::context()->insert<Code>();
         other.capture->attachPlace(*placed);
@@ -402,9 +410,12 @@ private slots:
         nextSecond();
         other.positions->deliver(52.521808, 13.404954);
         QTRY_COMPARE(m_server->requests.size(), 3);
-        QTRY_COMPARE(texts->size(), 2);
+        // Each position shows its coordinates until its own address is in.
+        QTRY_COMPARE(texts->size(), 4);
         QCOMPARE(*texts,
-                 (QStringList{Strings::text("t_na"), QStringLiteral("Behrenstrasse, Berlin")}));
+                 (QStringList{QStringLiteral("52.52001° N, 13.40495° E"), Strings::text("t_na"),
+                              QStringLiteral("52.52181° N, 13.40495° E"),
+                              QStringLiteral("Behrenstrasse, Berlin")}));
         QCOMPARE(m_server->abandoned, 1);
     }
 

@@ -77,6 +77,8 @@ private slots:
     {
         qputenv("TZ", "UTC");
         tzset();
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        Strings::install();
         Animator::setInstant(true);
         // No tile traffic from tests.
         Settings::shared().setValue(Settings::Key::MapTilesEnabled, false);
@@ -174,11 +176,16 @@ private slots:
                                      << "https://example.org/berlin"
                                      << "Pariser Platz 1, 10117 Berlin"
                                      << "15.06.26 10:37";
-        // A barcode is text whatever its stored kind; no address leaves the label as laid out.
+        // A barcode is text whatever its stored kind; without an address its coordinates
+        // stand where the address would, in the user's locale.
         QTest::newRow("barcode, en_GB") << "en_GB" << true << "t_data"
                                         << "PARIS-0042"
-                                        << ""
+                                        << "48.85840° N, 2.29450° E"
                                         << "15/06/2026 10:37";
+        QTest::newRow("barcode, de_DE") << "de_DE" << true << "t_data"
+                                        << "PARIS-0042"
+                                        << "48,85840° N, 2,29450° E"
+                                        << "15.06.26 10:37";
     }
 
     // Selecting a pin shows the callout from its interface file, filled from the code.

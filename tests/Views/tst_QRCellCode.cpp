@@ -2,6 +2,7 @@
 #include "Extensions/CodeText.h"
 #include "Kit/Animation/Animator.h"
 #include "Kit/Drawing/Appearance.h"
+#include "Kit/Table/TableViewCellAccessible.h"
 #include "Managers/RunAfter.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
@@ -94,6 +95,23 @@ private slots:
         QCOMPARE(cell.imageViewCode()->code(), code);
         QCOMPARE(cell.buttonFavorite()->imageName(), QStringLiteral("ic_favorite_off"));
         QCOMPARE(cell.labelContent()->numberOfLines(), 2);
+        AMCoreData::deleteObject(code, AMCoreData::context());
+    }
+
+    // A Wi-Fi code's card, and what a screen reader says for it, hide the password.
+    void wifiPasswordIsHidden()
+    {
+        auto code =
+            makeCode(QRCodeType::qr, QStringLiteral("WIFI:S:Home;T:WPA;P:s3cret-pw;;"), 1.7e9);
+        QRCellCode cell(QRCellCode::Variant::WithoutAddress);
+        cell.setCode(code);
+        cell.show();
+        QCOMPARE(cell.labelContent()->text(), QStringLiteral("WIFI:S:Home;T:WPA;P:") +
+                                                  QString(8, QChar(0x2022)) + QStringLiteral(";;"));
+        // What a screen reader says for the row in a list.
+        const QString spoken = TableViewCellAccessible::shownText(&cell);
+        QVERIFY2(spoken.contains(QStringLiteral("S:Home")), qPrintable(spoken));
+        QVERIFY2(!spoken.contains(QStringLiteral("s3cret")), qPrintable(spoken));
         AMCoreData::deleteObject(code, AMCoreData::context());
     }
 

@@ -2,13 +2,15 @@
 
 #include "Kit/Animation/Animator.h"
 #include "Kit/Controls/AccessibleNames.h"
-#include "Kit/Gestures/TouchTargets.h"
 #include "Kit/Drawing/AppColors.h"
+#include "Kit/Gestures/TouchTargets.h"
 #include "Kit/Navigation/ViewController.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QShowEvent>
 
 namespace {
 QPointer<AppWindow> g_current;
@@ -50,6 +52,10 @@ void AppWindow::makeKeyAndVisible()
 void AppWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // A spontaneous show is the window system restoring a minimised window: the screens
+    // did not go anywhere, so it is no appearance.
+    if (event->spontaneous())
+        return;
     if (ViewController* top = topmost()) {
         top->beginAppearanceTransition(true, false);
         top->endAppearanceTransition();
@@ -59,6 +65,8 @@ void AppWindow::showEvent(QShowEvent* event)
 void AppWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return;
     if (ViewController* top = topmost()) {
         top->beginAppearanceTransition(false, false);
         top->endAppearanceTransition();
