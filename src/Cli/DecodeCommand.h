@@ -4,7 +4,6 @@
 #include "Extensions/CodeReader.h"
 
 #include <QCommandLineOption>
-#include <QJsonObject>
 
 class QImage;
 
@@ -23,8 +22,5 @@ private:
     // The image at `path` ("-" for standard input) as it is seen; null with `why` set when
     // it cannot be read.
     QImage readImage(const QString& path, QString& why) const;
-    // One found code as a scan would store it.
-    QJsonObject describe(const CodeReader::FoundCode& found);
-
     const QCommandLineOption m_json;
 };

@@ -20,6 +20,8 @@ class FrameScanner;
 class ImageView;
 class QLabel;
 class QRCodeTVC;
+class QRContinuousScan;
+class QRScanSessionTVC;
 class QVariantAnimation;
 class ScreenCapture;
 
@@ -57,6 +59,11 @@ public:
     {
         return m_videoPreviewLayer && m_videoPreviewLayer->isShowingStillImage();
     }
+    // Scanning many codes in a row (the "Scan continuously" toggle, the tray, the session).
+    QRContinuousScan* continuousScan() const { return m_continuous; }
+    // Ends a continuous session: the list of its codes replaces the camera.
+    void endSession();
+
     // The words on the screen (no camera, no code in an image…); empty when none.
     QString message() const;
 
@@ -105,6 +112,8 @@ private:
     void leaveStillImage();
     void finishImageRead(const QImage& image, const QList<MachineReadableCodeObject>& codes);
     void pick(int index);
+    void takeContinuously(const QList<MachineReadableCodeObject>& objects);
+    void flashFrame();
 
     std::unique_ptr<CameraSource> m_captureSession;
     std::unique_ptr<FrameScanner> m_frameScanner;
@@ -129,4 +138,5 @@ private:
     QList<MachineReadableCodeObject> m_pickable;
     QSize m_stillSize;
     QFutureWatcher<QList<MachineReadableCodeObject>> m_imageRead;
+    QRContinuousScan* m_continuous = nullptr;
 };
