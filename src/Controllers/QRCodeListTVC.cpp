@@ -256,11 +256,12 @@ TableViewCell* QRCodeListTVC::cellForRow(TableView* table, const IndexPath& inde
                                ? QRCellCode::SelectionMark::None
                            : m_selection->isSelected(code) ? QRCellCode::SelectionMark::Checked
                                                            : QRCellCode::SelectionMark::Unchecked);
-    if (QWidget* card = cell->subContentView();
-        card && !card->property("selectionPress").toBool()) {
-        // Touch: holding a row starts selecting with it.
-        card->setProperty("selectionPress", true);
+    // Touch: holding a row starts selecting with it. setDelegate() above put the cell's own
+    // gestures back (and only those), so this one is added each time.
+    if (QWidget* card = cell->subContentView()) {
         auto* press = new LongPressGestureRecognizer(card);
+        // Alongside the row's own press effect, which claims the press first.
+        press->setRecognizesSimultaneously(true);
         QPointer<QRCellCode> pressed(cell);
         connect(press, &GestureRecognizer::triggered, this, [this, pressed, press] {
             if (press->state() != GestureRecognizer::State::Began || !pressed)

@@ -27,6 +27,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -296,8 +297,9 @@ private slots:
 
     void deleteThenUndoRestoresTheSameRecords()
     {
-        const QStringList before = storeContents();
         Screen screen;
+        // Drawn rows give their codes the default colours first.
+        const QStringList before = storeContents();
         screen.list->selectButton()->trigger();
         screen.click(0);
         screen.click(2);
@@ -332,8 +334,8 @@ private slots:
 
     void failedDeleteLosesNothingAndSaysSo()
     {
-        const QStringList before = storeContents();
         Screen screen;
+        const QStringList before = storeContents();
         screen.list->selectButton()->trigger();
         screen.click(0);
         screen.click(1);
@@ -406,7 +408,7 @@ private slots:
     void copyAndShareTexts()
     {
         Screen screen;
-        QTest::keyClick(screen.list->tableView(), Qt::Key_A, Qt::ControlModifier);
+        screen.list->selectAllButton()->trigger();
         screen.selection()->actionButton(QStringLiteral("selectionCopy"))->click();
         const QString all = QStringLiteral("four\nthree\ntwo, \"quoted\"\nsecond line\none");
         QCOMPARE(QGuiApplication::clipboard()->text(), all);
@@ -428,7 +430,7 @@ private slots:
     void favouritesOfTheSelection()
     {
         Screen screen;
-        QTest::keyClick(screen.list->tableView(), Qt::Key_A, Qt::ControlModifier);
+        screen.list->selectAllButton()->trigger();
         screen.selection()->actionButton(QStringLiteral("selectionFavorite"))->click();
         for (const auto& code : screen.list->codes())
             QVERIFY(code->favorite());

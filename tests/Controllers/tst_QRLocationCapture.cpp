@@ -1,6 +1,5 @@
 #include "Controllers/QRLocationCapture.h"
 #include "Kit/Popups/AlertController.h"
-#include "Platform/Strings.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/Location.h"
@@ -212,9 +211,8 @@ private slots:
         QFETCH(bool, tracking);
         setLocationAccess(Permissions::State(access));
         // The question, when there is one, is declined.
-        AlertController::setPresentationHook([](AlertController* alert) {
-            alert->triggerAction(Strings::text("b_dont_allow"));
-        });
+        AlertController::setPresentationHook(
+            [](AlertController* alert) { alert->triggerAction(Strings::text("b_dont_allow")); });
         Page page = openPage();
         QCOMPARE(page.capture->isTracking(), access == int(Permissions::State::Authorized));
         QSignalSpy switchRow(page.capture.get(), &QRLocationCapture::saveLocationRowChanged);

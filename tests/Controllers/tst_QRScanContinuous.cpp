@@ -269,7 +269,9 @@ private slots:
             QCoreApplication::processEvents();
         }
         QTRY_VERIFY(qobject_cast<QRCodeTVC*>(m_navigation->topViewController()));
-        QCOMPARE(savedTexts(), QStringList()); // not saved until the page saves it
+        // Not saved until the page saves it.
+        QCOMPARE(qobject_cast<QRCodeTVC*>(m_navigation->topViewController())->code()->objectID(),
+                 0);
 
         // A new scanner comes up as the toggle was left.
         m_window.reset();

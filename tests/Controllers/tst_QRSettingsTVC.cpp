@@ -6,12 +6,12 @@
 #include "Kit/Popups/AlertController.h"
 #include "Kit/Popups/FQValuePicker.h"
 #include "Kit/Popups/SharePresenter.h"
-#include "fakes/Kit/Popups/RecordingSharePresenter.h"
 #include "Managers/MBHapticManager.h"
 #include "Platform/Settings.h"
 #include "Platform/Strings.h"
 #include "Views/QRSettingsCell.h"
 #include "fakes/Controllers/UrlRecorder.h"
+#include "fakes/Kit/Popups/RecordingSharePresenter.h"
 #include "support/GlimmetTest.h"
 
 #include <QInputDialog>
