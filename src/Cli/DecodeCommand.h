@@ -2,13 +2,15 @@
 
 #include "Cli/Command.h"
 #include "Extensions/CodeReader.h"
+#include "Extensions/DocumentReader.h"
 
 #include <QCommandLineOption>
 
 class QImage;
 
-// decode [--json] IMAGE...: prints the text of every code found in each image, one a line,
-// or a JSON array with each code's symbology, type, content type, text and corners.
+// decode [--json] FILE...: prints the text of every code found in each image, PDF document
+// or SVG drawing, one a line, or a JSON array with each code's symbology, type, content
+// type, text and corners (and, in a document, its page).
 class DecodeCommand : public Command
 {
 public:
@@ -19,8 +21,14 @@ protected:
     int run(const QCommandLineParser& parser) override;
 
 private:
-    // The image at `path` ("-" for standard input) as it is seen; null with `why` set when
-    // it cannot be read.
-    QImage readImage(const QString& path, QString& why) const;
+    // Whether `path` ("-" for standard input, read once into `input`) is a document.
+    DocumentReader::Format documentFormat(const QString& path, QByteArray& input) const;
+    // The image at `path` (or `input` for "-") as it is seen; null with `why` set when it
+    // cannot be read.
+    QImage readImage(const QString& path, const QByteArray& input, QString& why) const;
+
     const QCommandLineOption m_json;
+    mutable QByteArray m_input;
+    mutable bool m_inputRead = false;
+    mutable bool m_inputOk = false;
 };
