@@ -152,7 +152,9 @@ private slots:
         QCOMPARE(screen.list->codeType(), barcodes ? QRCodeType::bar : QRCodeType::qr);
         QCOMPARE(screen.list->title(), Strings::text(barcodes ? "t_barcodes" : "t_qrcodes"));
         QCOMPARE(screen.list->navigationItem()->leftBarButtonItems().size(), 1);
-        QCOMPARE(screen.list->navigationItem()->rightBarButtonItems().size(), 1);
+        // The order button, then the one that starts selecting.
+        QCOMPARE(screen.list->navigationItem()->rightBarButtonItems(),
+                 (QList<BarButtonItem*>{screen.list->sortButton(), screen.list->selectButton()}));
     }
 
     // The one message row: what it says, and the order button's state with it.
@@ -411,7 +413,9 @@ private slots:
         QVERIFY(favorites->isFavoritesOnly());
         QCOMPARE(favorites->codeType(), std::optional<QRCodeType>(QRCodeType::bar));
         QCOMPARE(favorites->title(), Strings::text("t_favorites"));
-        QVERIFY(favorites->navigationItem()->rightBarButtonItems().isEmpty());
+        // No order button there; selecting works as in the main list.
+        QCOMPARE(favorites->navigationItem()->rightBarButtonItems(),
+                 QList<BarButtonItem*>{favorites->selectButton()});
         QCOMPARE(texts(favorites->codes()), QStringLiteral("fav"));
     }
 

@@ -190,6 +190,7 @@ private slots:
         QTest::newRow("address look-up") << int(QRSettingsTVC::geocoder);
         QTest::newRow("map tiles") << int(QRSettingsTVC::mapTiles);
         QTest::newRow("haptics") << int(QRSettingsTVC::haptics);
+        QTest::newRow("scan sound") << int(QRSettingsTVC::scanSound);
     }
     void switchesFlipTheirSettings()
     {
@@ -200,6 +201,8 @@ private slots:
                 return Settings::shared().flag(Settings::Key::GeocoderEnabled);
             case QRSettingsTVC::mapTiles:
                 return Settings::shared().flag(Settings::Key::MapTilesEnabled);
+            case QRSettingsTVC::scanSound:
+                return Settings::shared().flag(Settings::Key::ScanSound);
             default:
                 return !MBHapticManager::shared().hapticOff();
             }
