@@ -2,9 +2,10 @@
 
 #include "Kit/Animation/Animator.h"
 #include "Kit/Controls/AccessibleNames.h"
-#include "Kit/Gestures/TouchTargets.h"
 #include "Kit/Drawing/AppColors.h"
+#include "Kit/Gestures/TouchTargets.h"
 #include "Kit/Navigation/ViewController.h"
+#include "Kit/Popups/ModalLayer.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -164,7 +165,11 @@ void AppWindow::presentModal(ViewController* presenter, ViewController* presente
     }
     presented->show();
     presented->raise();
-    presented->setFocus();
+    // Alerts and sheets stay over every screen.
+    if (ModalLayer* layer = ModalLayer::of(this); layer && layer->isVisible())
+        layer->raise();
+    else
+        presented->setFocus();
     QPointer<ViewController> belowGuard = below;
     QPointer<ViewController> presentedGuard = presented;
     const auto finish = [belowGuard, presentedGuard, visible, completion] {
