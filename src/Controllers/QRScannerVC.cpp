@@ -821,7 +821,7 @@ void QRScannerVC::scanScreen()
     QPointer<QRScannerVC> self(this);
     // Our own window would cover what the user wants to read: it steps aside for the grab.
     QWidget* top = window();
-    const bool hide = top && top->isVisible() && qEnvironmentVariableIsEmpty("GLIMMET_KEEP_WINDOW");
+    const bool hide = top && top->isVisible();
     if (hide)
         top->hide();
     QTimer::singleShot(hide ? 300 : 0, this, [this, top, hide] {

@@ -1,6 +1,7 @@
 #include "Extensions/CodeText.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
+#include "support/ChildProcess.h"
 #include "support/GlimmetTest.h"
 
 #include <QFile>
@@ -33,8 +34,10 @@ Result glimmet(const QStringList& arguments, const QByteArray& input = {})
     process.write(input);
     process.closeWriteChannel();
     process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    const Result result{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                        QString::fromUtf8(process.readAllStandardError())};
+    GlimmetTest::showSanitizerReport(result.exitCode, result.err);
+    return result;
 }
 
 QStringList lines(const QString& text)

@@ -302,7 +302,8 @@ private slots:
     {
         const QString khard = QStandardPaths::findExecutable(QStringLiteral("khard"));
         if (khard.isEmpty())
-            QSKIP("khard is not installed (Debian package khard): nothing to read the vdir back");
+            QFAIL("khard is missing (Debian package khard; scripts/test installs it): nothing "
+                  "reads the vdir back");
         QTemporaryDir root;
         const QString folder = root.filePath(QStringLiteral("addressbook"));
         ContactStore::setShared(std::make_unique<VdirContactStore>(folder));

@@ -151,7 +151,8 @@ private slots:
         QCOMPARE(map->annotations().size(), withPlace ? 1 : 0);
         if (withPlace)
             QCOMPARE(codeOf(map->annotations().first()), m_paris);
-        QTest::qWait(50);
+        // A move would have begun at once (animations are instant here).
+        QVERIFY(!map->isAnimating());
         QCOMPARE(map->zoom(), zoom);
         QCOMPARE(map->centerCoordinate(), center);
         QCOMPARE(screen.code(), withPlace ? m_paris : m_noPlace);

@@ -616,14 +616,12 @@ private slots:
 
     void realPhotos_data()
     {
+        if (!QFileInfo::exists(QStringLiteral(GLIMMET_SHARED_DIR)))
+            QSKIP("needs the shared samples (../shared), which are not beside this clone");
         QTest::addColumn<QString>("image");
         QTest::addColumn<QStringList>("accepted");
         QFile manifest(QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes/MANIFEST.tsv"));
-        if (!manifest.open(QIODevice::ReadOnly)) {
-            // One row, which the test skips saying why (a table without rows is an error).
-            QTest::newRow("no samples") << QString() << QStringList();
-            return;
-        }
+        QVERIFY(manifest.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = manifest.readAll().split('\n');
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const QList<QByteArray> fields = lines[i].split('\t');
@@ -642,8 +640,6 @@ private slots:
         QFETCH(QString, image);
         QFETCH(QStringList, accepted);
         const QString samples = QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes/");
-        if (!QFile::exists(samples + QStringLiteral("MANIFEST.tsv")))
-            QSKIP("../shared/samples/barcodes is not beside this checkout");
         presentScanner();
         m_scanner->scanImageFile(samples + image);
         QTRY_VERIFY(codePage());

@@ -2,11 +2,13 @@
 #include "Extensions/CodeText.h"
 #include "Kit/Animation/Animator.h"
 #include "Kit/Drawing/Appearance.h"
+#include "Managers/RunAfter.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
-#include "Model/Style.h"
 #include "Model/Location.h"
+#include "Model/Style.h"
 #include "Platform/Strings.h"
+#include "Views/FQTableViewCell.h"
 #include "Views/QRCellCode.h"
 #include "support/GlimmetTest.h"
 
@@ -116,11 +118,15 @@ private slots:
         QVERIFY(code->favorite());
         QVERIFY(!AMCoreData::context()->hasChanges());
         QCOMPARE(cell.buttonFavorite()->imageName(), QStringLiteral("ic_favorite_on"));
-        // The button keeps its click: no row tap is reported.
-        QTest::qWait(60);
+        // The button keeps its click: no row tap is reported. A tap on the row, later, is
+        // the one and only: one the button had let through would have come before it.
         QCOMPARE(owner.taps, 0);
         QTest::mouseClick(cell.subContentView(), Qt::LeftButton, {}, QPoint(200, 100));
         QTRY_COMPARE(owner.taps, 1);
+        bool later = false;
+        runAfter(FQTableViewCell::tapReportDelay, [&later] { later = true; });
+        QTRY_VERIFY(later);
+        QCOMPARE(owner.taps, 1);
         AMCoreData::deleteObject(code, AMCoreData::context());
     }
 
