@@ -274,6 +274,9 @@ private Q_SLOTS:
         MainStoryboard::registerScreens();
         Settings::shared().setValue(Settings::Key::MapTilesEnabled, false);
         Settings::shared().setValue(Settings::Key::GeocoderEnabled, false);
+        // The rate prompt was answered long ago: while an alert shows, screen readers see
+        // only the alert, and this test walks the screens.
+        Settings::shared().setValue(Settings::Key::NextPromo, 100);
         ContactStore::setShared(std::make_unique<FakeContactStore>());
         QRScannerVC::setCameraFactory([] {
             auto camera = std::make_unique<FakeCameraSource>();

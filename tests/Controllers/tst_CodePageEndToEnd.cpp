@@ -9,6 +9,7 @@
 #include "Kit/Navigation/BarButtonItem.h"
 #include "Kit/Navigation/NavigationBar.h"
 #include "Kit/Navigation/NavigationItem.h"
+#include "Kit/Popups/ModalLayer.h"
 #include "Kit/Popups/ShareSheetDialog.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
@@ -84,11 +85,7 @@ void typeInto(QLineEdit* field, const QString& text)
 ShareSheetDialog* openShareSheet(QRCodeTVC* page)
 {
     clickBarItem(page, true);
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* sheet = qobject_cast<ShareSheetDialog*>(widget); sheet && sheet->isVisible())
-            return sheet;
-    }
-    return nullptr;
+    return qobject_cast<ShareSheetDialog*>(ModalLayer::shownCard(page));
 }
 
 QPushButton* buttonTitled(QWidget* parent, const QString& title)

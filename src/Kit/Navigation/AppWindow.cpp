@@ -5,6 +5,7 @@
 #include "Kit/Drawing/AppColors.h"
 #include "Kit/Gestures/TouchTargets.h"
 #include "Kit/Navigation/ViewController.h"
+#include "Kit/Popups/ModalLayer.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHideEvent>
@@ -172,7 +173,11 @@ void AppWindow::presentModal(ViewController* presenter, ViewController* presente
     }
     presented->show();
     presented->raise();
-    presented->setFocus();
+    // Alerts and sheets stay over every screen.
+    if (ModalLayer* layer = ModalLayer::of(this); layer && layer->isVisible())
+        layer->raise();
+    else
+        presented->setFocus();
     QPointer<ViewController> belowGuard = below;
     QPointer<ViewController> presentedGuard = presented;
     const auto finish = [belowGuard, presentedGuard, visible, completion] {
