@@ -36,6 +36,7 @@ const Entry& entry(Settings::Key key)
         {Settings::Key::WebAddress, "com.veltrop.glimmet.store.web", "https://glimmet.app"},
         {Settings::Key::MakerPage, "com.veltrop.glimmet.maker.page", "https://veltrop.com"},
         {Settings::Key::WindowGeometry, "com.veltrop.glimmet.window.geometry", QByteArray()},
+        {Settings::Key::RecentColors, "com.veltrop.glimmet.colors.recent", QString()},
     };
     for (const Entry& e : table) {
         if (e.key == key)
@@ -146,4 +147,14 @@ int Settings::nextPromo() const
 void Settings::setNextPromo(int count)
 {
     setValue(Key::NextPromo, count);
+}
+
+QStringList Settings::recentColors() const
+{
+    return text(Key::RecentColors).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+void Settings::setRecentColors(const QStringList& colors)
+{
+    setValue(Key::RecentColors, colors.join(QLatin1Char(' ')));
 }

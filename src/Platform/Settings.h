@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -31,6 +32,7 @@ public:
         WebAddress,      // the application's web page (shared from the settings)
         MakerPage,       // the maker's page
         WindowGeometry,  // the main window's size and position (QWidget::saveGeometry)
+        RecentColors,    // colours last chosen in the colour picker, newest first, space-separated
     };
 
     static Settings& shared();
@@ -41,6 +43,9 @@ public:
     void setHapticOff(bool off);
     int nextPromo() const;
     void setNextPromo(int count);
+    // Colour texts ("#RRGGBBAA"), newest first.
+    QStringList recentColors() const;
+    void setRecentColors(const QStringList& colors);
 
     QString text(Key key) const { return value(key).toString(); }
     bool flag(Key key) const { return value(key).toBool(); }
