@@ -6,6 +6,7 @@
 #include "Kit/Controls/HexColorField.h"
 #include "Kit/Controls/RecentColors.h"
 #include "Kit/Controls/SaturationValueSquare.h"
+#include "Kit/Drawing/AppColors.h"
 #include "Kit/Drawing/Appearance.h"
 #include "Kit/Drawing/KitFonts.h"
 #include "Platform/Strings.h"
@@ -89,6 +90,9 @@ ColorPicker::ColorPicker(QWidget* parent)
     connect(m_recent, &ColorSwatchGrid::colorChosen, this, chosen);
 
     apply(m_color, Source::None);
+    // The window gives only its background; titles and the text field take the whole
+    // palette of the appearance, so they read on black as on white.
+    setPalette(Appearance::palette(AppColors::isDark()));
 }
 
 void ColorPicker::reloadRecentColors()
