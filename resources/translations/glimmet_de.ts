@@ -326,6 +326,21 @@
     <message id="t_color_yellow">
         <source>Yellow</source>
         <translation>Gelb</translation>
+    <message id="t_compass_east">
+        <source>E</source>
+        <translation>O</translation>
+    </message>
+    <message id="t_compass_north">
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message id="t_compass_south">
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message id="t_compass_west">
+        <source>W</source>
+        <translation>W</translation>
     </message>
     <message id="t_contact">
         <source>Contact</source>
@@ -770,6 +785,110 @@
     <message id="t_key_escape">
         <source>Close, cancel or go back</source>
         <translation>Schließen, abbrechen oder zurück</translation>
+    </message>
+    <message id="t_selected">
+        <source>Selected</source>
+        <translation>Ausgewählt</translation>
+    </message>
+    <message id="b_select">
+        <source>Select</source>
+        <translation>Auswählen</translation>
+    </message>
+    <message id="b_select_all">
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message id="t_n_selected">
+        <source>%1 selected</source>
+        <translation>%1 ausgewählt</translation>
+    </message>
+    <message id="b_unfavorite">
+        <source>Unfavourite</source>
+        <translation>Kein Favorit</translation>
+    </message>
+    <message id="b_copy_texts">
+        <source>Copy Texts</source>
+        <translation>Texte kopieren</translation>
+    </message>
+    <message id="b_export_csv">
+        <source>Export CSV…</source>
+        <translation>CSV exportieren…</translation>
+    </message>
+    <message id="b_export_json">
+        <source>Export JSON…</source>
+        <translation>JSON exportieren…</translation>
+    </message>
+    <message id="b_share_text_file">
+        <source>Share as Text File</source>
+        <translation>Als Textdatei teilen</translation>
+    </message>
+    <message id="t_export_failed">
+        <source>Could not write %1: %2</source>
+        <translation>%1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message id="t_delete_codes_title">
+        <source>Delete Codes</source>
+        <translation>Codes löschen</translation>
+    </message>
+    <message id="msg_delete_codes">
+        <source>Delete %1 codes? You can undo this for a few seconds.</source>
+        <translation>%1 Codes löschen? Das lässt sich einige Sekunden lang rückgängig machen.</translation>
+    </message>
+    <message id="msg_delete_codes_failed">
+        <source>The codes could not be deleted; nothing was lost. %1</source>
+        <translation>Die Codes konnten nicht gelöscht werden; nichts ging verloren. %1</translation>
+    </message>
+    <message id="t_codes_deleted">
+        <source>%1 codes deleted</source>
+        <translation>%1 Codes gelöscht</translation>
+    </message>
+    <message id="b_undo">
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message id="msg_restore_codes_failed">
+        <source>The codes could not be brought back: %1</source>
+        <translation>Die Codes konnten nicht wiederhergestellt werden: %1</translation>
+    </message>
+    <message id="msg_favorite_codes_failed">
+        <source>The favourites could not be saved; nothing changed. %1</source>
+        <translation>Die Favoriten konnten nicht gespeichert werden; nichts wurde geändert. %1</translation>
+    </message>
+    <message id="t_scan_continuously">
+        <source>Scan continuously</source>
+        <translation>Fortlaufend scannen</translation>
+    </message>
+    <message id="t_scan_session_count">
+        <source>Codes: %1</source>
+        <translation>Codes: %1</translation>
+    </message>
+    <message id="t_scan_session_waiting">
+        <source>Each new code is saved at once</source>
+        <translation>Jeder neue Code wird sofort gespeichert</translation>
+    </message>
+    <message id="t_scan_session_title">
+        <source>Scanned Codes (%1)</source>
+        <translation>Gescannte Codes (%1)</translation>
+    </message>
+    <message id="b_copy_all">
+        <source>Copy All</source>
+        <translation>Alle kopieren</translation>
+    </message>
+    <message id="t_scan_save_failed">
+        <source>The code could not be saved: %1</source>
+        <translation>Der Code konnte nicht gespeichert werden: %1</translation>
+    </message>
+    <message id="t_scan_sound">
+        <source>Sound for each code</source>
+        <translation>Ton bei jedem Code</translation>
+    </message>
+    <message id="t_scan_save_place">
+        <source>Save the place of continuous scans</source>
+        <translation>Ort beim fortlaufenden Scannen speichern</translation>
+    </message>
+    <message id="t_scan_ignore_history">
+        <source>Ignore codes already in the history</source>
+        <translation>Codes im Verlauf übergehen</translation>
     </message>
 </context>
 </TS>

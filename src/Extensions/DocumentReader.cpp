@@ -116,14 +116,28 @@ QList<QRect> tilesOf(QSize size)
     return tiles;
 }
 
-// The luminance of a drawn page. Pages are drawn on opaque paper, so their alpha is ignored and
-// Qt's fast conversion applies (reading a page costs little more than reading a picture).
-QImage luminance(QImage picture)
+// The luminance of a drawn page. Pages are drawn on opaque paper, so alpha is ignored; the
+// plain weighted sum is several times quicker than Qt's colour-managed conversion, and a page
+// then costs little more to read than a picture of it.
+QImage luminance(const QImage& drawn)
 {
-    if (picture.format() == QImage::Format_ARGB32 ||
-        picture.format() == QImage::Format_ARGB32_Premultiplied)
-        picture.reinterpretAsFormat(QImage::Format_RGB32);
-    return picture.convertToFormat(QImage::Format_Grayscale8);
+    const QImage picture = drawn.format() == QImage::Format_RGB32 ||
+                                   drawn.format() == QImage::Format_ARGB32 ||
+                                   drawn.format() == QImage::Format_ARGB32_Premultiplied
+                               ? drawn
+                               : drawn.convertToFormat(QImage::Format_RGB32);
+    QImage gray(picture.size(), QImage::Format_Grayscale8);
+    if (gray.isNull())
+        return gray;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        uchar* out = gray.scanLine(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = in[x];
+            out[x] = uchar((306 * qRed(p) + 601 * qGreen(p) + 117 * qBlue(p) + 512) >> 10);
+        }
+    }
+    return gray;
 }
 
 enum class Drawn
@@ -151,9 +165,13 @@ Drawn readPage(Page& page, QSize size, qreal scale, const Drawer& draw, const Op
         if (picture.isNull())
             continue;
         drawn = true;
+        // Poppler rounds a page's pixels its own way: the corners are in the pixels drawn.
+        if (tiles.size() == 1)
+            page.size = picture.size();
         if (tiles.size() == 1 && options.keepPictures)
             whole = picture;
-        const QImage gray = luminance(std::move(picture));
+        const QImage gray = luminance(picture);
+        picture = QImage();
         const QList<FoundCode> found =
             tiles.size() == 1 ? CodeReader::read(gray) : CodeReader::readPlain(gray);
         for (FoundCode code : found) {

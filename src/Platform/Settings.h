@@ -32,6 +32,12 @@ public:
         WebAddress,      // the application's web page (shared from the settings)
         MakerPage,       // the maker's page
         WindowGeometry,  // the main window's size and position (QWidget::saveGeometry)
+        // Scanning many codes in a row.
+        ScanContinuous,    // the scanner saves every new code and goes on
+        ScanSound,         // a short sound for each code read continuously
+        ScanSavePlace,     // continuous scans get the place (when places are allowed)
+        ScanIgnoreHistory, // codes already in the history are not read again
+        ScanRepeatPauseMs, // a code back in view within this pause is not read again
         RecentColors,    // colours last chosen in the colour picker, newest first, space-separated
     };
 

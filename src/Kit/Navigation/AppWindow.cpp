@@ -10,9 +10,11 @@
 #include "Kit/Navigation/ViewController.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QShowEvent>
 
 namespace {
 QPointer<AppWindow> g_current;
@@ -68,6 +70,10 @@ void AppWindow::makeKeyAndVisible()
 void AppWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // A spontaneous show is the window system restoring a minimised window: the screens
+    // did not go anywhere, so it is no appearance.
+    if (event->spontaneous())
+        return;
     if (ViewController* top = topmost()) {
         top->beginAppearanceTransition(true, false);
         top->endAppearanceTransition();
@@ -77,6 +83,8 @@ void AppWindow::showEvent(QShowEvent* event)
 void AppWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return;
     if (ViewController* top = topmost()) {
         top->beginAppearanceTransition(false, false);
         top->endAppearanceTransition();
