@@ -326,6 +326,7 @@
     <message id="t_color_yellow">
         <source>Yellow</source>
         <translation>Yellow</translation>
+    </message>
     <message id="t_compass_east">
         <source>E</source>
         <translation>E</translation>
