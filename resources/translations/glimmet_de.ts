@@ -143,6 +143,10 @@
         <source>Glimmet saves the place where you scan a code, to show it on the map.</source>
         <translation>Glimmet sichert den Ort, an dem du einen Code scannst, um ihn auf der Karte zu zeigen.</translation>
     </message>
+    <message id="msg_bad_color">
+        <source>Not a colour: write # and 6 or 8 hexadecimal digits, for example #1C4E80.</source>
+        <translation>Keine Farbe: # und 6 oder 8 Hexadezimalziffern eingeben, zum Beispiel #1C4E80.</translation>
+    </message>
     <message id="msg_contact_message">
         <source>Saved from a code with Glimmet</source>
         <translation>Mit Glimmet aus einem Code übernommen</translation>
@@ -247,9 +251,17 @@
         <source>Barcodes</source>
         <translation>Strichcodes</translation>
     </message>
+    <message id="t_basic_colors">
+        <source>Basic colours</source>
+        <translation>Grundfarben</translation>
+    </message>
     <message id="t_camera">
         <source>Camera</source>
         <translation>Kamera</translation>
+    </message>
+    <message id="t_chosen_color">
+        <source>Chosen colour</source>
+        <translation>Gewählte Farbe</translation>
     </message>
     <message id="t_city">
         <source>City</source>
@@ -258,6 +270,62 @@
     <message id="t_code_too_long">
         <source>This text is too long to be drawn as a code.</source>
         <translation>Dieser Text ist zu lang für einen Code.</translation>
+    </message>
+    <message id="t_color_black">
+        <source>Black</source>
+        <translation>Schwarz</translation>
+    </message>
+    <message id="t_color_blue">
+        <source>Blue</source>
+        <translation>Blau</translation>
+    </message>
+    <message id="t_color_field">
+        <source>Saturation and brightness</source>
+        <translation>Sättigung und Helligkeit</translation>
+    </message>
+    <message id="t_color_field_value">
+        <source>Saturation %1 %, brightness %2 %</source>
+        <translation>Sättigung %1 %, Helligkeit %2 %</translation>
+    </message>
+    <message id="t_color_gray">
+        <source>Grey</source>
+        <translation>Grau</translation>
+    </message>
+    <message id="t_color_green">
+        <source>Green</source>
+        <translation>Grün</translation>
+    </message>
+    <message id="t_color_indigo">
+        <source>Indigo</source>
+        <translation>Indigo</translation>
+    </message>
+    <message id="t_color_orange">
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message id="t_color_pink">
+        <source>Pink</source>
+        <translation>Pink</translation>
+    </message>
+    <message id="t_color_purple">
+        <source>Purple</source>
+        <translation>Violett</translation>
+    </message>
+    <message id="t_color_red">
+        <source>Red</source>
+        <translation>Rot</translation>
+    </message>
+    <message id="t_color_teal">
+        <source>Teal</source>
+        <translation>Blaugrün</translation>
+    </message>
+    <message id="t_color_white">
+        <source>White</source>
+        <translation>Weiß</translation>
+    </message>
+    <message id="t_color_yellow">
+        <source>Yellow</source>
+        <translation>Gelb</translation>
     </message>
     <message id="t_compass_east">
         <source>E</source>
@@ -371,6 +439,14 @@
         <source>Haptic feedback</source>
         <translation>Haptisches Feedback</translation>
     </message>
+    <message id="t_hex_color">
+        <source>Colour as text</source>
+        <translation>Farbe als Text</translation>
+    </message>
+    <message id="t_hue">
+        <source>Hue</source>
+        <translation>Farbton</translation>
+    </message>
     <message id="t_info">
         <source>Info</source>
         <translation>Info</translation>
@@ -447,6 +523,10 @@
         <source>Oops</source>
         <translation>Hoppla</translation>
     </message>
+    <message id="t_opacity">
+        <source>Opacity</source>
+        <translation>Deckkraft</translation>
+    </message>
     <message id="t_open_link">
         <source>Open this address?</source>
         <translation>Diese Adresse öffnen?</translation>
@@ -486,6 +566,10 @@
     <message id="t_rate_prompt">
         <source>Enjoying Glimmet?</source>
         <translation>Gefällt dir Glimmet?</translation>
+    </message>
+    <message id="t_recent_colors">
+        <source>Recently used</source>
+        <translation>Zuletzt verwendet</translation>
     </message>
     <message id="t_saved">
         <source>Saved</source>

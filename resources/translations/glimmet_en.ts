@@ -143,6 +143,10 @@
         <source>Glimmet saves the place where you scan a code, to show it on the map.</source>
         <translation>Glimmet saves the place where you scan a code, to show it on the map.</translation>
     </message>
+    <message id="msg_bad_color">
+        <source>Not a colour: write # and 6 or 8 hexadecimal digits, for example #1C4E80.</source>
+        <translation>Not a colour: write # and 6 or 8 hexadecimal digits, for example #1C4E80.</translation>
+    </message>
     <message id="msg_contact_message">
         <source>Saved from a code with Glimmet</source>
         <translation>Saved from a code with Glimmet</translation>
@@ -247,9 +251,17 @@
         <source>Barcodes</source>
         <translation>Barcodes</translation>
     </message>
+    <message id="t_basic_colors">
+        <source>Basic colours</source>
+        <translation>Basic colours</translation>
+    </message>
     <message id="t_camera">
         <source>Camera</source>
         <translation>Camera</translation>
+    </message>
+    <message id="t_chosen_color">
+        <source>Chosen colour</source>
+        <translation>Chosen colour</translation>
     </message>
     <message id="t_city">
         <source>City</source>
@@ -258,6 +270,62 @@
     <message id="t_code_too_long">
         <source>This text is too long to be drawn as a code.</source>
         <translation>This text is too long to be drawn as a code.</translation>
+    </message>
+    <message id="t_color_black">
+        <source>Black</source>
+        <translation>Black</translation>
+    </message>
+    <message id="t_color_blue">
+        <source>Blue</source>
+        <translation>Blue</translation>
+    </message>
+    <message id="t_color_field">
+        <source>Saturation and brightness</source>
+        <translation>Saturation and brightness</translation>
+    </message>
+    <message id="t_color_field_value">
+        <source>Saturation %1 %, brightness %2 %</source>
+        <translation>Saturation %1 %, brightness %2 %</translation>
+    </message>
+    <message id="t_color_gray">
+        <source>Grey</source>
+        <translation>Grey</translation>
+    </message>
+    <message id="t_color_green">
+        <source>Green</source>
+        <translation>Green</translation>
+    </message>
+    <message id="t_color_indigo">
+        <source>Indigo</source>
+        <translation>Indigo</translation>
+    </message>
+    <message id="t_color_orange">
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message id="t_color_pink">
+        <source>Pink</source>
+        <translation>Pink</translation>
+    </message>
+    <message id="t_color_purple">
+        <source>Purple</source>
+        <translation>Purple</translation>
+    </message>
+    <message id="t_color_red">
+        <source>Red</source>
+        <translation>Red</translation>
+    </message>
+    <message id="t_color_teal">
+        <source>Teal</source>
+        <translation>Teal</translation>
+    </message>
+    <message id="t_color_white">
+        <source>White</source>
+        <translation>White</translation>
+    </message>
+    <message id="t_color_yellow">
+        <source>Yellow</source>
+        <translation>Yellow</translation>
     </message>
     <message id="t_compass_east">
         <source>E</source>
@@ -371,6 +439,14 @@
         <source>Haptic feedback</source>
         <translation>Haptic feedback</translation>
     </message>
+    <message id="t_hex_color">
+        <source>Colour as text</source>
+        <translation>Colour as text</translation>
+    </message>
+    <message id="t_hue">
+        <source>Hue</source>
+        <translation>Hue</translation>
+    </message>
     <message id="t_info">
         <source>Info</source>
         <translation>Info</translation>
@@ -447,6 +523,10 @@
         <source>Oops</source>
         <translation>Oops</translation>
     </message>
+    <message id="t_opacity">
+        <source>Opacity</source>
+        <translation>Opacity</translation>
+    </message>
     <message id="t_open_link">
         <source>Open this address?</source>
         <translation>Open this address?</translation>
@@ -486,6 +566,10 @@
     <message id="t_rate_prompt">
         <source>Enjoying Glimmet?</source>
         <translation>Enjoying Glimmet?</translation>
+    </message>
+    <message id="t_recent_colors">
+        <source>Recently used</source>
+        <translation>Recently used</translation>
     </message>
     <message id="t_saved">
         <source>Saved</source>

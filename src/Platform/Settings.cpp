@@ -41,6 +41,7 @@ const Entry& entry(Settings::Key key)
         {Settings::Key::ScanSavePlace, "com.veltrop.glimmet.scan.place", false},
         {Settings::Key::ScanIgnoreHistory, "com.veltrop.glimmet.scan.ignoreHistory", false},
         {Settings::Key::ScanRepeatPauseMs, "com.veltrop.glimmet.scan.repeatPause", 1500},
+        {Settings::Key::RecentColors, "com.veltrop.glimmet.colors.recent", QString()},
     };
     for (const Entry& e : table) {
         if (e.key == key)
@@ -151,4 +152,14 @@ int Settings::nextPromo() const
 void Settings::setNextPromo(int count)
 {
     setValue(Key::NextPromo, count);
+}
+
+QStringList Settings::recentColors() const
+{
+    return text(Key::RecentColors).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+void Settings::setRecentColors(const QStringList& colors)
+{
+    setValue(Key::RecentColors, colors.join(QLatin1Char(' ')));
 }

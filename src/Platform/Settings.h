@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -37,6 +38,7 @@ public:
         ScanSavePlace,     // continuous scans get the place (when places are allowed)
         ScanIgnoreHistory, // codes already in the history are not read again
         ScanRepeatPauseMs, // a code back in view within this pause is not read again
+        RecentColors,    // colours last chosen in the colour picker, newest first, space-separated
     };
 
     static Settings& shared();
@@ -47,6 +49,9 @@ public:
     void setHapticOff(bool off);
     int nextPromo() const;
     void setNextPromo(int count);
+    // Colour texts ("#RRGGBBAA"), newest first.
+    QStringList recentColors() const;
+    void setRecentColors(const QStringList& colors);
 
     QString text(Key key) const { return value(key).toString(); }
     bool flag(Key key) const { return value(key).toBool(); }
