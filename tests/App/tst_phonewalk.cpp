@@ -215,8 +215,8 @@ private slots:
         QVERIFY(open(app));
         ScreenTour::settle();
         QCOMPARE(app.window.size(), size);
-        // Layouts the screen posted for later settle first; what stays wrong fails.
-        QTest::qWaitFor([&app] { return problems(&app.window).isEmpty(); }, 3000);
+        // Layouts the screen posted for later settle first; what stays wrong fails below.
+        (void)QTest::qWaitFor([&app] { return problems(&app.window).isEmpty(); }, 3000);
         savePicture(&app.window, QString::fromLatin1(QTest::currentDataTag()));
         const QStringList found = problems(&app.window);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n  "))));
