@@ -2,6 +2,8 @@
 #include "Controllers/QRMapVC.h"
 #include "Controllers/QRPermissionsTVC.h"
 #include "Controllers/QRScannerVC.h"
+#include "Kit/Popups/AlertController.h"
+#include "Kit/Popups/ShareSheetDialog.h"
 #include "Platform/Settings.h"
 #include "Platform/Strings.h"
 #include "Views/QRCellTextField.h"
@@ -14,6 +16,8 @@
 using ScreenTour::App;
 using Opener = std::function<ViewController*(App&)>;
 Q_DECLARE_METATYPE(Opener)
+using CardOpener = std::function<ModalCard*(App&)>;
+Q_DECLARE_METATYPE(CardOpener)
 
 namespace {
 
@@ -95,6 +99,60 @@ private slots:
         pressEscape(app.window);
         QCOMPARE(QByteArray(app.shown()->metaObject()->className()), after);
         QCOMPARE(app.window.presentedViewControllers().size(), presentedAfter);
+    }
+
+    void aCardTakesEscapeBeforeThePage_data()
+    {
+        QTest::addColumn<CardOpener>("open");
+        QTest::addColumn<bool>("sheet");
+        QTest::addColumn<bool>("throughWindow");
+
+        const QList<std::tuple<const char*, CardOpener, bool>> cards = {
+            {"save alert", [](App& a) { return a.saveAlert(); }, false},
+            {"delete alert", [](App& a) { return a.deleteAlert(); }, false},
+            {"error alert", [](App& a) { return a.errorAlert(); }, false},
+            {"share sheet", [](App& a) { return a.shareSheet(); }, true},
+        };
+        for (const auto& [name, open, sheet] : cards) {
+            QTest::addRow("%s, key to the card", name) << open << sheet << false;
+            QTest::addRow("%s, window's Escape", name) << open << sheet << true;
+        }
+    }
+
+    // Escape over an alert gives its cancel and nothing else: the page under it stays, its
+    // code is neither saved nor deleted. Over the share sheet it closes only the sheet. The
+    // next Escape then reaches the page, which closes.
+    void aCardTakesEscapeBeforeThePage()
+    {
+        QFETCH(CardOpener, open);
+        QFETCH(bool, sheet);
+        QFETCH(bool, throughWindow);
+        App app(QSize(360, 720));
+        QPointer<ModalCard> card = open(app);
+        QVERIFY(card);
+        QCOMPARE(bool(qobject_cast<ShareSheetDialog*>(card)), sheet);
+        QCOMPARE(bool(qobject_cast<AlertController*>(card)), !sheet);
+        ViewController* page = app.shown();
+        QCOMPARE(QByteArray(page->metaObject()->className()), QByteArray("QRCodeTVC"));
+        const std::shared_ptr<Code> code = qobject_cast<QRCodeTVC*>(page)->code();
+        const bool wasSaved = code->objectID() != 0;
+
+        if (throughWindow) {
+            QVERIFY(app.window.handleEscape());
+            ScreenTour::settle();
+        } else {
+            pressEscape(app.window);
+        }
+        QVERIFY(!card);
+        QVERIFY(!app.card());
+        QCOMPARE(app.shown(), page);
+        QCOMPARE(app.window.presentedViewControllers().size(), 1);
+        QVERIFY(!code->isDeleted());
+        QCOMPARE(code->objectID() != 0, wasSaved);
+
+        pressEscape(app.window);
+        QCOMPARE(app.window.presentedViewControllers().size(), 0);
+        QCOMPARE(QByteArray(app.shown()->metaObject()->className()), QByteArray("QRCodeListTVC"));
     }
 
     void newCodeCancelledByEscapeIsNotKept()

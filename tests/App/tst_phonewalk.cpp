@@ -1,6 +1,7 @@
 #include "Controllers/QRCodeListTVC.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Gestures/TouchTargets.h"
+#include "Kit/Popups/ModalCard.h"
 #include "Kit/Popups/ShortcutOverlay.h"
 #include "Platform/Settings.h"
 #include "Platform/Strings.h"
@@ -75,6 +76,14 @@ QStringList problems(QWidget* window)
                          .arg(describe(widget))
                          .arg(rect.left())
                          .arg(rect.right());
+        // An alert or sheet shows whole, its bottom included.
+        if (qobject_cast<const ModalCard*>(widget) && !window->rect().contains(rect))
+            found << QStringLiteral("card not whole in the window: %1 at %2,%3 %4x%5")
+                         .arg(describe(widget))
+                         .arg(rect.x())
+                         .arg(rect.y())
+                         .arg(rect.width())
+                         .arg(rect.height());
         if (auto* bar = qobject_cast<QScrollBar*>(widget);
             bar && bar->orientation() == Qt::Horizontal)
             found << QStringLiteral("horizontal scroll bar: %1").arg(describe(bar->parentWidget()));
@@ -190,6 +199,10 @@ private slots:
             {"permissions", [](App& a) { return a.permissions(); }},
             {"scanner", [](App& a) { return a.scanner(); }},
             {"contact picker", [](App& a) { return a.contactPicker(); }},
+            {"save alert", [](App& a) { return a.saveAlert(); }},
+            {"delete alert", [](App& a) { return a.deleteAlert(); }},
+            {"error alert", [](App& a) { return a.errorAlert(); }},
+            {"share sheet", [](App& a) { return a.shareSheet(); }},
         };
         for (const QSize& size : {QSize(320, 568), QSize(360, 720), QSize(390, 844)}) {
             for (bool dark : {false, true}) {

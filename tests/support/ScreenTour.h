@@ -20,6 +20,8 @@
 #include "Kit/Navigation/NavigationController.h"
 #include "Kit/Navigation/Storyboard.h"
 #include "Kit/Navigation/TabBarController.h"
+#include "Kit/Popups/ModalCard.h"
+#include "Kit/Popups/ModalLayer.h"
 #include "Kit/Table/TableView.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
@@ -183,6 +185,56 @@ struct App
         tabs->onButtonScan();
         settle();
         return shown();
+    }
+
+    // MARK: Alerts and sheets, each over the page that asks for it; the card shown.
+
+    ModalCard* card() const { return ModalLayer::shownCard(&window); }
+
+    // "Save" on a new code with a text: the question whether to keep it.
+    ModalCard* saveAlert()
+    {
+        QRCodeTVC* page = newCode();
+        if (!page)
+            return nullptr;
+        CodeText::fillFromText(*page->code(), QStringLiteral("Saved from the tour"),
+                               QRCodeType::qr);
+        page->onDone();
+        settle();
+        return card();
+    }
+
+    // "Delete" on a saved code's page.
+    ModalCard* deleteAlert()
+    {
+        QRCodeTVC* page = viewCode(savedCode(QStringLiteral("Deleted in the tour")));
+        if (!page)
+            return nullptr;
+        page->runAction(QRCodeAction::delete_);
+        settle();
+        return card();
+    }
+
+    // "Share" on a new code with nothing in it yet: the error alert.
+    ModalCard* errorAlert()
+    {
+        QRCodeTVC* page = newCode();
+        if (!page)
+            return nullptr;
+        page->onShare();
+        settle();
+        return card();
+    }
+
+    // "Share" on a saved code's page: the share sheet.
+    ModalCard* shareSheet()
+    {
+        QRCodeTVC* page = viewCode(savedCode(QStringLiteral("https://example.org/shared")));
+        if (!page)
+            return nullptr;
+        page->onShare();
+        settle();
+        return card();
     }
 
     ViewController* contactPicker()

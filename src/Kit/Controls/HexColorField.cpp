@@ -1,10 +1,12 @@
 #include "Kit/Controls/HexColorField.h"
 
 #include "Kit/Drawing/AppColors.h"
+#include "Kit/Drawing/Appearance.h"
 #include "Kit/Drawing/KitFonts.h"
 #include "Platform/HexColor.h"
 #include "Platform/Strings.h"
 
+#include <QEvent>
 #include <QStyle>
 
 namespace {
@@ -32,10 +34,7 @@ HexColorField::HexColorField(QWidget* parent)
     setFont(KitFonts::system(17));
     setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase | Qt::ImhPreferUppercase);
     setMinimumHeight(44);
-    setStyleSheet(QStringLiteral("HexColorField { border: 1px solid palette(mid); border-radius: "
-                                 "10px; padding: 0 10px; background: palette(base); }"
-                                 "HexColorField[invalid=\"true\"] { border: 2px solid %1; }")
-                      .arg(AppColors::destructive().name()));
+    restyle();
     connect(this, &QLineEdit::textEdited, this, &HexColorField::textWasEdited);
     connect(this, &QLineEdit::editingFinished, this, &HexColorField::editingWasFinished);
     setText(HexColor::write(m_color, true));
@@ -81,6 +80,37 @@ void HexColorField::editingWasFinished()
     } else {
         setInvalid(true);
     }
+}
+
+void HexColorField::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+        restyle();
+}
+
+void HexColorField::restyle()
+{
+    // The colours are written out: a style sheet's palette(...) is read once, when the field
+    // is polished, and its background then pins the field's own palette, so the field would
+    // keep the appearance it had when it was made. The parent tells the appearance.
+    const QWidget* around = parentWidget();
+    const auto css = [](const QColor& color) {
+        return QStringLiteral("rgba(%1, %2, %3, %4)")
+            .arg(color.red())
+            .arg(color.green())
+            .arg(color.blue())
+            .arg(color.alpha());
+    };
+    const QString sheet =
+        QStringLiteral("HexColorField { border: 1px solid %1; border-radius: 10px; padding: 0 "
+                       "10px; background: %2; color: %3; }"
+                       "HexColorField[invalid=\"true\"] { border: 2px solid %4; }")
+            .arg(css(Appearance::isDark(around) ? QColor(99, 99, 102) : QColor(199, 199, 204)),
+                 css(Appearance::card(around)), css(Appearance::label(around)),
+                 css(AppColors::destructive()));
+    if (sheet != styleSheet())
+        setStyleSheet(sheet);
 }
 
 void HexColorField::setInvalid(bool invalid)

@@ -25,7 +25,12 @@ Q_SIGNALS:
     // The user typed a readable colour.
     void colorEdited(const QColor& color);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // Border, background and text in the appearance of the field's surroundings.
+    void restyle();
     void textWasEdited(const QString& text);
     void editingWasFinished();
     void setInvalid(bool invalid);

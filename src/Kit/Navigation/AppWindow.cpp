@@ -8,6 +8,7 @@
 #include "Kit/Navigation/NavigationController.h"
 #include "Kit/Navigation/NavigationItem.h"
 #include "Kit/Navigation/ViewController.h"
+#include "Kit/Popups/ModalCard.h"
 #include "Kit/Popups/ModalLayer.h"
 
 #include <QGraphicsOpacityEffect>
@@ -285,6 +286,14 @@ void AppWindow::keyPressEvent(QKeyEvent* event)
 
 bool AppWindow::handleEscape()
 {
+    // An alert or sheet over the window answers first: its cancel, and nothing of the page
+    // it covers (no Cancel, no going back under the card). The card takes the Escape
+    // itself when it has the focus; this is for an Escape that reaches the window.
+    if (ModalLayer* layer = ModalLayer::of(this); layer && layer->isActive()) {
+        if (ModalCard* card = layer->card(); card && !card->isDismissing())
+            card->cancel();
+        return true;
+    }
     // The screen the user sees: down through the containers to the one on top.
     ViewController* screen = topmost();
     while (screen) {

@@ -302,6 +302,43 @@ private slots:
         QVERIFY(p->square()->accessibleDescription().contains(QLatin1String("100")));
     }
 
+    void theTextFieldTakesTheAppearance_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    // The field's background and text follow the appearance: white with black text in the
+    // light one, a dark field with white text in the dark one (not a white hole in the page).
+    void theTextFieldTakesTheAppearance()
+    {
+        QFETCH(bool, dark);
+        qputenv("GLIMMET_APPEARANCE", dark ? "dark" : "light");
+        Screen s(Qt::red);
+        qunsetenv("GLIMMET_APPEARANCE");
+        HexColorField* field = s.picker()->hexField();
+        const QImage shot = field->grab().toImage();
+        // Inside the border, left of the text's start: the background.
+        const QColor background = shot.pixelColor(4, shot.height() / 2);
+        int lightest = 0;
+        int darkest = 255;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 12; x < shot.width() - 12; ++x) {
+                const int lightness = shot.pixelColor(x, y).lightness();
+                lightest = std::max(lightest, lightness);
+                darkest = std::min(darkest, lightness);
+            }
+        }
+        if (dark) {
+            QVERIFY2(background.lightness() < 60, qPrintable(background.name()));
+            QVERIFY2(lightest > 200, "no light text on the dark field");
+        } else {
+            QVERIFY2(background.lightness() > 240, qPrintable(background.name()));
+            QVERIFY2(darkest < 60, "no dark text on the light field");
+        }
+    }
+
     void fitsThePhonesWidth_data()
     {
         QTest::addColumn<QSize>("size");
