@@ -84,6 +84,11 @@ QStringList problems(QWidget* window)
                          .arg(rect.y())
                          .arg(rect.width())
                          .arg(rect.height());
+        // A row's accessory (the chevron of a row that leads on) sits at the trailing edge.
+        if (widget->objectName() == QLatin1String("accessory") && rect.right() < width - 24)
+            found << QStringLiteral("accessory off the trailing edge: %1 ends at x %2")
+                         .arg(describe(widget->parentWidget()))
+                         .arg(rect.right());
         if (auto* bar = qobject_cast<QScrollBar*>(widget);
             bar && bar->orientation() == Qt::Horizontal)
             found << QStringLiteral("horizontal scroll bar: %1").arg(describe(bar->parentWidget()));

@@ -32,9 +32,18 @@ QWidget* makeTitleView(const QString& title, bool header)
     QFont font = label->font();
     font.setPixelSize(13);
     label->setFont(font);
-    label->setTextColor(Appearance::secondaryLabel(view));
+    label->setObjectName(QStringLiteral("sectionTitle"));
     layout->addWidget(label);
     return view;
+}
+
+// A section title made here takes the table's appearance: made without a parent, its own
+// palette is the application's, which is light whatever the window shows.
+void colourTitleView(QWidget* view, const QWidget* table)
+{
+    if (auto* label = view->findChild<Label*>(QStringLiteral("sectionTitle"),
+                                              Qt::FindDirectChildrenOnly))
+        label->setTextColor(Appearance::secondaryLabel(table));
 }
 
 } // namespace
@@ -534,6 +543,7 @@ QWidget* TableView::obtainSupplementary(int index, int width, qreal* height)
         }
         if (view) {
             view->setParent(viewport());
+            colourTitleView(view, this);
             m_supplementary.insert(index, view);
         }
     }
@@ -927,8 +937,14 @@ void TableView::scrollContentsBy(int, int)
 
 bool TableView::event(QEvent* event)
 {
-    if (event->type() == QEvent::PaletteChange && !m_customBackground)
-        applyBackground(Appearance::background(this));
+    if (event->type() == QEvent::PaletteChange) {
+        if (!m_customBackground)
+            applyBackground(Appearance::background(this));
+        for (QWidget* view : std::as_const(m_supplementary)) {
+            if (view)
+                colourTitleView(view, this);
+        }
+    }
     return QAbstractScrollArea::event(event);
 }
 

@@ -1,5 +1,6 @@
 #include "Kit/Animation/Animator.h"
 #include "Kit/Controls/Label.h"
+#include "Kit/Drawing/Appearance.h"
 #include "Kit/Table/TableView.h"
 #include "Kit/Table/TableViewController.h"
 #include "support/GlimmetTest.h"
@@ -249,6 +250,25 @@ private slots:
         QCOMPARE(f.table.contentHeight(), 4 + 56 + 120 + 4.0);
         QCOMPARE(f.table.indexPathForRowAt(QPoint(10, 60 + 45)),
                  std::optional<IndexPath>(IndexPath{0, 1}));
+    }
+
+    // A section title reads in the table's appearance, and follows it when it changes: light
+    // grey on the dark window, dark grey on the light one.
+    void sectionTitlesTakeTheTablesAppearance()
+    {
+        Fixture f;
+        f.source.rows = {2, 2};
+        f.source.fixedHeight = 40;
+        f.source.headerTitles = {QStringLiteral("First"), QStringLiteral("Second")};
+        f.table.setPalette(Appearance::palette(true));
+        f.show();
+        const QList<Label*> titles = f.table.findChildren<Label*>(QStringLiteral("sectionTitle"));
+        QCOMPARE(titles.size(), 2);
+        for (Label* title : titles)
+            QVERIFY2(title->textColor().lightness() > 180, qPrintable(title->textColor().name()));
+        f.table.setPalette(Appearance::palette(false));
+        for (Label* title : titles)
+            QVERIFY2(title->textColor().lightness() < 100, qPrintable(title->textColor().name()));
     }
 
     void dataSourceAndDelegateDestroyedFirstAreForgotten()
