@@ -36,6 +36,7 @@ const Entry& entry(Settings::Key key)
         {Settings::Key::WebAddress, "com.veltrop.glimmet.store.web", "https://glimmet.app"},
         {Settings::Key::MakerPage, "com.veltrop.glimmet.maker.page", "https://veltrop.com"},
         {Settings::Key::WindowGeometry, "com.veltrop.glimmet.window.geometry", QByteArray()},
+        {Settings::Key::CameraChoice, "com.veltrop.glimmet.camera", QString()},
     };
     for (const Entry& e : table) {
         if (e.key == key)

@@ -31,6 +31,7 @@ public:
         WebAddress,      // the application's web page (shared from the settings)
         MakerPage,       // the maker's page
         WindowGeometry,  // the main window's size and position (QWidget::saveGeometry)
+        CameraChoice,    // the camera last switched to (its id); empty = the back one
     };
 
     static Settings& shared();
