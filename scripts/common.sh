@@ -29,13 +29,28 @@ glimmet_install_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# glimmet_build BUILD_DIR BUILD_TYPE [extra cmake args...]
-# With GLIMMET_BUILD_SECONDS set, a build that takes longer is stopped (exit status 124).
-glimmet_build() {
+# glimmet_configure BUILD_DIR BUILD_TYPE [extra cmake args...]: once; later builds reconfigure
+# themselves when a CMakeLists.txt changes.
+glimmet_configure() {
     local dir=$1 type=$2
     shift 2
     if [ ! -f "$dir/build.ninja" ]; then
         cmake -S "$GLIMMET_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
     fi
-    timeout "${GLIMMET_BUILD_SECONDS:-0}" cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# glimmet_build BUILD_DIR BUILD_TYPE [extra cmake args...]
+# With GLIMMET_BUILD_SECONDS set, a build that takes longer is stopped (exit status 124).
+glimmet_build() {
+    glimmet_configure "$@"
+    glimmet_build_targets "$1"
+}
+
+# glimmet_build_targets BUILD_DIR [TARGET...]: the targets named (everything without one), in
+# a configured build; GLIMMET_BUILD_SECONDS bounds it as above.
+glimmet_build_targets() {
+    local dir=$1 targets=()
+    shift
+    [ $# -gt 0 ] && targets=(--target "$@")
+    timeout "${GLIMMET_BUILD_SECONDS:-0}" cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
 }

@@ -108,8 +108,8 @@
         <translation>Scannen</translation>
     </message>
     <message id="b_scan_open_image">
-        <source>Open image…</source>
-        <translation>Bild öffnen …</translation>
+        <source>Open file…</source>
+        <translation>Datei öffnen …</translation>
     </message>
     <message id="b_scan_paste">
         <source>Paste</source>
@@ -482,6 +482,34 @@
     <message id="t_scan_clipboard_empty">
         <source>The clipboard holds no image.</source>
         <translation>Die Zwischenablage enthält kein Bild.</translation>
+    </message>
+    <message id="t_scan_documents">
+        <source>Documents</source>
+        <translation>Dokumente</translation>
+    </message>
+    <message id="t_scan_images_documents">
+        <source>Images and documents</source>
+        <translation>Bilder und Dokumente</translation>
+    </message>
+    <message id="t_scan_reading_document">
+        <source>Reading the document…</source>
+        <translation>Das Dokument wird gelesen …</translation>
+    </message>
+    <message id="t_scan_unreadable_document">
+        <source>This document cannot be read: %1</source>
+        <translation>Dieses Dokument kann nicht gelesen werden: %1</translation>
+    </message>
+    <message id="t_scan_page">
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+    <message id="b_scan_previous_page">
+        <source>Previous page</source>
+        <translation>Vorige Seite</translation>
+    </message>
+    <message id="b_scan_next_page">
+        <source>Next page</source>
+        <translation>Nächste Seite</translation>
     </message>
     <message id="t_scan_images">
         <source>Images</source>

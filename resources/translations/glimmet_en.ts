@@ -108,8 +108,8 @@
         <translation>Scan</translation>
     </message>
     <message id="b_scan_open_image">
-        <source>Open image…</source>
-        <translation>Open image…</translation>
+        <source>Open file…</source>
+        <translation>Open file…</translation>
     </message>
     <message id="b_scan_paste">
         <source>Paste</source>
@@ -482,6 +482,34 @@
     <message id="t_scan_clipboard_empty">
         <source>The clipboard holds no image.</source>
         <translation>The clipboard holds no image.</translation>
+    </message>
+    <message id="t_scan_documents">
+        <source>Documents</source>
+        <translation>Documents</translation>
+    </message>
+    <message id="t_scan_images_documents">
+        <source>Images and documents</source>
+        <translation>Images and documents</translation>
+    </message>
+    <message id="t_scan_reading_document">
+        <source>Reading the document…</source>
+        <translation>Reading the document…</translation>
+    </message>
+    <message id="t_scan_unreadable_document">
+        <source>This document cannot be read: %1</source>
+        <translation>This document cannot be read: %1</translation>
+    </message>
+    <message id="t_scan_page">
+        <source>Page %1 of %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+    <message id="b_scan_previous_page">
+        <source>Previous page</source>
+        <translation>Previous page</translation>
+    </message>
+    <message id="b_scan_next_page">
+        <source>Next page</source>
+        <translation>Next page</translation>
     </message>
     <message id="t_scan_images">
         <source>Images</source>

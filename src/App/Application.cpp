@@ -4,6 +4,7 @@
 #include "App/SingleInstance.h"
 #include "App/TerminationSignals.h"
 #include "Controllers/QRScannerVC.h"
+#include "Extensions/DocumentReader.h"
 #include "Platform/Strings.h"
 
 #include <QApplication>
@@ -48,7 +49,9 @@ bool Application::opensImage(int argc, char* argv[])
     if (argc != 2 || !argv[1] || argv[1][0] == '-')
         return false;
     const QString path = QFile::decodeName(argv[1]);
-    return QFileInfo(path).isFile() && !QImageReader::imageFormat(path).isEmpty();
+    return QFileInfo(path).isFile() &&
+           (!QImageReader::imageFormat(path).isEmpty() ||
+            DocumentReader::format(path) != DocumentReader::Format::None);
 }
 
 int Application::main(int argc, char* argv[])

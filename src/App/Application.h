@@ -8,7 +8,8 @@ class Application
 {
 public:
     static int main(int argc, char* argv[]);
-    // `glimmet IMAGE`: the one argument is an image file, which the scanner opens on.
+    // `glimmet FILE`: the one argument is an image file or a document (PDF, SVG), which the
+    // scanner opens on.
     static bool opensImage(int argc, char* argv[]);
     // A later start's request: the window comes to the front and, given an image, the
     // scanner opens on it.

@@ -2,6 +2,7 @@
 
 #include "Extensions/CodeReader.h"
 #include "Extensions/CodeText.h"
+#include "Extensions/DocumentReader.h"
 #include "Extensions/ImageLoader.h"
 #include "Model/Code.h"
 
@@ -16,11 +17,16 @@
 #include <QTextStream>
 
 DecodeCommand::DecodeCommand()
-    : Command(QStringLiteral("decode"), QStringLiteral("Print the codes found in images"),
-              QStringLiteral("Prints the text of every code found in each image, one a line."))
+    : Command(QStringLiteral("decode"),
+              QStringLiteral("Print the codes found in images and documents"),
+              QStringLiteral("Prints the text of every code found in each image, PDF document "
+                             "or SVG drawing, one a line. Of a document, at most the first %1 "
+                             "pages are read.")
+                  .arg(DocumentReader::maxPages))
     , m_json(QStringLiteral("json"),
-             QStringLiteral("Print a JSON array: one object per image with its codes' symbology, "
-                            "type, content type, text and corners."))
+             QStringLiteral("Print a JSON array: one object per file with its codes' symbology, "
+                            "type, content type, text and corners (and, in a document, the "
+                            "page, from 1; its corners are pixels of the page at 300 dpi)."))
 {}
 
 void DecodeCommand::addOptions(QCommandLineParser& parser)
@@ -28,7 +34,8 @@ void DecodeCommand::addOptions(QCommandLineParser& parser)
     parser.addOption(m_json);
     parser.addPositionalArgument(
         QStringLiteral("IMAGE"),
-        QStringLiteral("PNG, JPEG or any image Qt reads; - for standard input."),
+        QStringLiteral("PNG, JPEG or any image Qt reads, a PDF document or an SVG drawing; - for "
+                       "standard input."),
         QStringLiteral("IMAGE..."));
 }
 
@@ -42,21 +49,48 @@ int DecodeCommand::run(const QCommandLineParser& parser)
     int result = Success;
     QJsonArray report;
     for (const QString& path : images) {
-        QString why;
-        const QImage image = readImage(path, why);
-        if (image.isNull()) {
-            inputError(QStringLiteral("cannot read image '%1': %2").arg(path, why));
-            result = BadUsage;
-            continue;
-        }
         bool decoded = false;
         QJsonArray entries;
-        for (const auto& found : CodeReader::read(image)) {
+        const auto printCode = [&](const CodeReader::FoundCode& found, int page) {
             decoded = decoded || found.text.has_value();
-            if (json)
-                entries.append(describe(found));
-            else if (found.text)
+            if (json) {
+                QJsonObject entry = describe(found);
+                if (page > 0)
+                    entry[QStringLiteral("page")] = page;
+                entries.append(entry);
+            } else if (found.text) {
                 out() << *found.text << '\n';
+            }
+        };
+
+        QByteArray input;
+        const DocumentReader::Format format = documentFormat(path, input);
+        if (format != DocumentReader::Format::None) {
+            const DocumentReader::Result document = path == QLatin1String("-")
+                                                        ? DocumentReader::read(input, format)
+                                                        : DocumentReader::read(path);
+            if (!document.ok()) {
+                inputError(
+                    QStringLiteral("cannot read document '%1': %2").arg(path, document.error));
+                result = BadUsage;
+                continue;
+            }
+            for (const QString& note : document.notes)
+                err() << program() << " decode: '" << path << "': " << note << '\n';
+            for (const DocumentReader::Page& page : document.pages) {
+                for (const auto& found : page.codes)
+                    printCode(found, page.number);
+            }
+        } else {
+            QString why;
+            const QImage image = readImage(path, input, why);
+            if (image.isNull()) {
+                inputError(QStringLiteral("cannot read image '%1': %2").arg(path, why));
+                result = BadUsage;
+                continue;
+            }
+            for (const auto& found : CodeReader::read(image))
+                printCode(found, 0);
         }
         if (json)
             report.append(
@@ -72,15 +106,27 @@ int DecodeCommand::run(const QCommandLineParser& parser)
     return result;
 }
 
-QImage DecodeCommand::readImage(const QString& path, QString& why) const
+DocumentReader::Format DecodeCommand::documentFormat(const QString& path, QByteArray& input) const
+{
+    if (path != QLatin1String("-"))
+        return DocumentReader::format(path);
+    if (!m_inputRead) {
+        m_inputRead = true;
+        m_inputOk = readInput(m_input);
+    }
+    input = m_input;
+    return m_inputOk ? DocumentReader::format(input.left(8192)) : DocumentReader::Format::None;
+}
+
+QImage DecodeCommand::readImage(const QString& path, const QByteArray& input, QString& why) const
 {
     if (path != QLatin1String("-"))
         return ImageLoader::read(path, &why);
-    QByteArray bytes;
-    if (!readInput(bytes)) {
+    if (!m_inputOk) {
         why = QStringLiteral("standard input cannot be read");
         return {};
     }
+    QByteArray bytes = input;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     return ImageLoader::read(&buffer, &why);

@@ -2,14 +2,16 @@
 
 #include "Cli/Command.h"
 #include "Extensions/CodeReader.h"
+#include "Extensions/DocumentReader.h"
 
 #include <QCommandLineOption>
 #include <QJsonObject>
 
 class QImage;
 
-// decode [--json] IMAGE...: prints the text of every code found in each image, one a line,
-// or a JSON array with each code's symbology, type, content type, text and corners.
+// decode [--json] FILE...: prints the text of every code found in each image, PDF document
+// or SVG drawing, one a line, or a JSON array with each code's symbology, type, content
+// type, text and corners (and, in a document, its page).
 class DecodeCommand : public Command
 {
 public:
@@ -20,11 +22,16 @@ protected:
     int run(const QCommandLineParser& parser) override;
 
 private:
-    // The image at `path` ("-" for standard input) as it is seen; null with `why` set when
-    // it cannot be read.
-    QImage readImage(const QString& path, QString& why) const;
+    // Whether `path` ("-" for standard input, read once into `input`) is a document.
+    DocumentReader::Format documentFormat(const QString& path, QByteArray& input) const;
+    // The image at `path` (or `input` for "-") as it is seen; null with `why` set when it
+    // cannot be read.
+    QImage readImage(const QString& path, const QByteArray& input, QString& why) const;
     // One found code as a scan would store it.
     QJsonObject describe(const CodeReader::FoundCode& found);
 
     const QCommandLineOption m_json;
+    mutable QByteArray m_input;
+    mutable bool m_inputRead = false;
+    mutable bool m_inputOk = false;
 };

@@ -4,6 +4,7 @@
 #include "Controllers/QRCodeTVC.h"
 #include "Extensions/CodeReader.h"
 #include "Extensions/CodeText.h"
+#include "Extensions/DocumentReader.h"
 #include "Extensions/ImageLoader.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Drawing/AppColors.h"
@@ -22,6 +23,7 @@
 #include "Platform/Strings.h"
 #include "Views/QRCameraPreviewView.h"
 #include "Views/QRCodePickerView.h"
+#include "Views/QRPageStepper.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -74,6 +76,19 @@ QString localFile(const QMimeData* data)
     return {};
 }
 
+// The documents a drop or the clipboard carries as data (a PDF copied from a browser).
+std::optional<std::pair<QByteArray, DocumentReader::Format>> documentData(const QMimeData* data)
+{
+    if (!data)
+        return std::nullopt;
+    if (data->hasFormat(QStringLiteral("application/pdf")))
+        return std::pair{data->data(QStringLiteral("application/pdf")),
+                         DocumentReader::Format::Pdf};
+    if (data->hasFormat(QStringLiteral("image/svg+xml")))
+        return std::pair{data->data(QStringLiteral("image/svg+xml")), DocumentReader::Format::Svg};
+    return std::nullopt;
+}
+
 QList<MachineReadableCodeObject> decodedCodes(const QImage& image)
 {
     QList<MachineReadableCodeObject> result;
@@ -111,6 +126,8 @@ QRScannerVC::QRScannerVC(QWidget* parent)
             finishImageRead(m_videoPreviewLayer ? m_videoPreviewLayer->currentImage() : QImage(),
                             m_imageRead.result());
         });
+    connect(&m_documentRead, &QFutureWatcher<DocumentReader::Result>::finished, this,
+            [this] { finishDocumentRead(m_documentRead.result()); });
     if (m_captureSession) {
         connect(m_captureSession.get(), &CameraSource::errorOccurred, this,
                 [this](const QString& message) {
@@ -119,7 +136,8 @@ QRScannerVC::QRScannerVC(QWidget* parent)
                     showCameraUnavailable();
                     // The camera's last picture would stay frozen under the frame: the words
                     // instead, unless a picture the user opened is on the screen.
-                    if (!isShowingImage() && !m_imageRead.isRunning())
+                    if (!isShowingImage() && !m_imageRead.isRunning() &&
+                        !m_documentRead.isRunning())
                         leaveStillImage();
                 });
         connect(m_captureSession.get(), &CameraSource::camerasChanged, this,
@@ -138,6 +156,7 @@ QRScannerVC::QRScannerVC(QWidget* parent)
 QRScannerVC::~QRScannerVC()
 {
     m_imageRead.waitForFinished();
+    m_documentRead.waitForFinished();
     if (m_frameScanner)
         m_frameScanner->setVideoSink(nullptr);
     if (m_videoPreviewLayer)
@@ -214,6 +233,19 @@ void QRScannerVC::viewDidLoad()
     addAction("b_scan_paste", "buttonPaste", &QRScannerVC::pasteImage);
     addAction("b_scan_screen", "buttonScanScreen", &QRScannerVC::scanScreen);
 
+    // The pages of a document with codes, one at a time.
+    m_pageStepperBackground = new BlurView(BlurView::Style::Dark, this);
+    Layer::of(m_pageStepperBackground)->setCornerRadius(buttonSide / 2.0);
+    Layer::of(m_pageStepperBackground)->setMasksToBounds(true);
+    m_pageStepper = new QRPageStepper(m_pageStepperBackground);
+    connect(m_pageStepper, &QRPageStepper::previous, this, [this] { stepDocument(-1); });
+    connect(m_pageStepper, &QRPageStepper::next, this, [this] { stepDocument(1); });
+    m_pageStepperBackground->hide();
+    auto* pageUp = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
+    connect(pageUp, &QShortcut::activated, this, [this] { stepDocument(-1); });
+    auto* pageDown = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
+    connect(pageDown, &QShortcut::activated, this, [this] { stepDocument(1); });
+
     m_messageLabel = new QLabel(this);
     m_messageLabel->setObjectName(QStringLiteral("scannerMessage"));
     m_messageLabel->setWordWrap(true);
@@ -250,7 +282,8 @@ void QRScannerVC::viewDidLoad()
                         return;
                     if (granted)
                         self->configureSession();
-                    else if (self->m_imageRead.isRunning() || self->isShowingImage())
+                    else if (self->m_imageRead.isRunning() || self->m_documentRead.isRunning() ||
+                             self->isShowingImage())
                         self->showCameraUnavailable(); // opened on an image: that one counts
                     else
                         self->dismiss(true);
@@ -559,6 +592,14 @@ void QRScannerVC::updateCameraButton()
 
 void QRScannerVC::scanImageFile(const QString& path)
 {
+    if (DocumentReader::format(path) != DocumentReader::Format::None) {
+        startDocumentRead([path] {
+            DocumentReader::Options options;
+            options.keepPictures = true;
+            return DocumentReader::read(path, options);
+        });
+        return;
+    }
     QString why;
     const QImage image = ImageLoader::read(path, &why);
     if (image.isNull()) {
@@ -579,9 +620,10 @@ void QRScannerVC::scanImageFile(const QString& path)
 
 void QRScannerVC::scanImage(const QImage& image)
 {
-    if (image.isNull() || m_imageRead.isRunning())
+    if (image.isNull() || m_imageRead.isRunning() || m_documentRead.isRunning())
         return;
     loadViewIfNeeded();
+    leaveDocument();
     if (m_picker)
         m_picker->deleteLater();
     stopScanning();
@@ -611,6 +653,12 @@ void QRScannerVC::finishImageRead(const QImage& image,
         captureOutput(MetadataDelivery{codes, image.size(), 0});
         return;
     }
+    offerCodes(image, codes);
+}
+
+void QRScannerVC::offerCodes(const QImage& image, const QList<MachineReadableCodeObject>& codes)
+{
+    m_stillSize = image.size();
     m_pickable = codes;
     auto* picker = new QRCodePickerView(this);
     picker->setObjectName(QStringLiteral("codePicker"));
@@ -646,11 +694,135 @@ void QRScannerVC::pick(int index)
     m_pickable.clear();
     if (m_picker)
         m_picker->deleteLater();
+    leaveDocument();
     if (m_qrCodeFrameView)
         m_qrCodeFrameView->show();
     showMessage(m_persistentMessage);
     m_frameScanner->setActive(true);
     captureOutput(MetadataDelivery{{chosen}, m_stillSize, 0});
+}
+
+// Documents
+
+void QRScannerVC::scanDocument(const QByteArray& bytes, DocumentReader::Format format)
+{
+    startDocumentRead([bytes, format] {
+        DocumentReader::Options options;
+        options.keepPictures = true;
+        return DocumentReader::read(bytes, format, options);
+    });
+}
+
+void QRScannerVC::startDocumentRead(const std::function<DocumentReader::Result()>& read)
+{
+    if (m_imageRead.isRunning() || m_documentRead.isRunning())
+        return;
+    loadViewIfNeeded();
+    leaveStillImage();
+    stopScanning();
+    m_codeRead = false;
+    showMessage(Strings::text("t_scan_reading_document"));
+    m_documentRead.setFuture(QtConcurrent::run(read));
+}
+
+void QRScannerVC::finishDocumentRead(const DocumentReader::Result& result)
+{
+    m_documentPages.clear();
+    m_documentPageCount = result.pageCount;
+    int found = 0;
+    for (const DocumentReader::Page& page : result.pages) {
+        DocumentPage shown;
+        shown.number = page.number;
+        shown.picture = page.picture;
+        const qreal scale =
+            page.size.width() > 0 ? qreal(page.picture.width()) / page.size.width() : 1;
+        for (const CodeReader::FoundCode& code : page.codes) {
+            if (!code.text)
+                continue;
+            MachineReadableCodeObject object;
+            object.type = code.symbology;
+            object.stringValue = code.text;
+            for (size_t i = 0; i < 4; ++i)
+                object.corners[i] = QPointF(code.corners[i]) * scale;
+            shown.codes.append(object);
+        }
+        found += int(shown.codes.size());
+        if (!shown.codes.isEmpty() && !shown.picture.isNull())
+            m_documentPages.append(shown);
+    }
+    emit documentScanned(found);
+    if (!result.ok() || m_documentPages.isEmpty()) {
+        if (!result.ok())
+            qWarning().noquote()
+                << QStringLiteral("Cannot read the document: %1").arg(result.error);
+        const QString text =
+            !result.ok() ? Strings::text("t_scan_unreadable_document").arg(result.error)
+                         : QStringList(QStringList{Strings::text("t_scan_no_code")} + result.notes)
+                               .join(QLatin1Char('\n'));
+        leaveStillImage();
+        showMessage(text, 6000);
+        resetFrameView();
+        startScanning();
+        return;
+    }
+    showDocumentPage(0);
+    if (m_picker && !result.notes.isEmpty())
+        showMessage(QStringList(QStringList{message()} + result.notes).join(QLatin1Char('\n')));
+}
+
+void QRScannerVC::showDocumentPage(int index)
+{
+    if (index < 0 || index >= m_documentPages.size())
+        return;
+    m_documentIndex = index;
+    const DocumentPage& page = m_documentPages.at(index);
+    if (m_picker) {
+        m_picker->deleteLater();
+        m_picker = nullptr;
+    }
+    stopScanning();
+    m_codeRead = false;
+    ensurePictureViews();
+    m_videoPreviewLayer->setStillImage(page.picture);
+    removePulse();
+    resetFrameView();
+    int total = 0;
+    for (const DocumentPage& each : m_documentPages)
+        total += int(each.codes.size());
+    emit imageScanned(int(page.codes.size()));
+    if (total == 1) {
+        // One code in the whole document: taken at once, as from an image.
+        m_frameScanner->setActive(true);
+        captureOutput(MetadataDelivery{page.codes, page.picture.size(), 0});
+        return;
+    }
+    // Several: the page's codes are offered, and the stepper leads to the other pages.
+    m_pageStepper->setPage(page.number, m_documentPageCount, index > 0,
+                           index + 1 < m_documentPages.size());
+    m_pageStepperBackground->setVisible(m_documentPageCount > 1);
+    offerCodes(page.picture, page.codes);
+}
+
+int QRScannerVC::documentPage() const
+{
+    return m_documentIndex >= 0 && m_documentIndex < m_documentPages.size()
+               ? m_documentPages.at(m_documentIndex).number
+               : 0;
+}
+
+void QRScannerVC::stepDocument(int direction)
+{
+    if (m_documentIndex < 0 || !m_picker)
+        return;
+    showDocumentPage(m_documentIndex + direction);
+}
+
+void QRScannerVC::leaveDocument()
+{
+    m_documentPages.clear();
+    m_documentIndex = -1;
+    if (m_pageStepperBackground)
+        m_pageStepperBackground->hide();
 }
 
 void QRScannerVC::leaveStillImage()
@@ -660,6 +832,7 @@ void QRScannerVC::leaveStillImage()
         m_picker = nullptr;
     }
     m_pickable.clear();
+    leaveDocument();
     if (!m_configured) {
         // No camera behind the picture: back to the words and the image actions, not a
         // frame over black.
@@ -677,6 +850,10 @@ void QRScannerVC::leaveStillImage()
 void QRScannerVC::pasteImage()
 {
     const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (const auto document = documentData(data)) {
+        scanDocument(document->first, document->second);
+        return;
+    }
     if (data && data->hasImage()) {
         scanImage(qvariant_cast<QImage>(data->imageData()));
         return;
@@ -694,11 +871,22 @@ void QRScannerVC::openImage()
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
-    auto* dialog =
-        new QFileDialog(this, Strings::text("b_scan_open_image"),
-                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                        Strings::text("t_scan_images") + QStringLiteral(" (") +
-                            patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    const QStringList documents{QStringLiteral("*.pdf"), QStringLiteral("*.svg")};
+    const auto filter = [](const char* key, const QStringList& list) {
+        return Strings::text(key) + QStringLiteral(" (") + list.join(QLatin1Char(' ')) +
+               QLatin1Char(')');
+    };
+    QStringList all = patterns;
+    for (const QString& pattern : documents) {
+        if (!all.contains(pattern))
+            all.append(pattern);
+    }
+    auto* dialog = new QFileDialog(
+        this, Strings::text("b_scan_open_image"),
+        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        QStringList{filter("t_scan_images_documents", all), filter("t_scan_images", patterns),
+                    filter("t_scan_documents", documents)}
+            .join(QStringLiteral(";;")));
     dialog->setObjectName(QStringLiteral("openImageDialog"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -732,13 +920,18 @@ void QRScannerVC::scanScreen()
 void QRScannerVC::dragEnterEvent(QDragEnterEvent* event)
 {
     const QMimeData* data = event->mimeData();
-    if (data && (data->hasImage() || !localFile(data).isEmpty()))
+    if (data && (data->hasImage() || documentData(data) || !localFile(data).isEmpty()))
         event->acceptProposedAction();
 }
 
 void QRScannerVC::dropEvent(QDropEvent* event)
 {
     const QMimeData* data = event->mimeData();
+    if (const auto document = documentData(data)) {
+        event->acceptProposedAction();
+        scanDocument(document->first, document->second);
+        return;
+    }
     if (data && data->hasImage()) {
         event->acceptProposedAction();
         scanImage(qvariant_cast<QImage>(data->imageData()));
@@ -815,6 +1008,10 @@ void QRScannerVC::layoutOverlays()
                         imageBarHeight);
     m_imageBarBackground->setGeometry(barRect);
     m_imageBar->setGeometry(barRect);
+    const int stepperWidth = std::min(width() - 4 * margin - 2 * buttonSide, 300);
+    m_pageStepperBackground->setGeometry((width() - stepperWidth) / 2, margin, stepperWidth,
+                                         buttonSide);
+    m_pageStepper->setGeometry(m_pageStepperBackground->rect());
     const int labelWidth = std::min(width() - 2 * margin, 420);
     const int labelHeight = m_messageLabel->heightForWidth(labelWidth);
     m_messageLabel->setGeometry((width() - labelWidth) / 2,
@@ -837,5 +1034,6 @@ void QRScannerVC::bringOverlaysToFront()
     m_cancelBackground->raise();
     m_imageBarBackground->raise();
     m_imageBar->raise();
+    m_pageStepperBackground->raise();
     m_messageLabel->raise();
 }

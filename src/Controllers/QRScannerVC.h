@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Extensions/DocumentReader.h"
 #include "Kit/Navigation/ViewController.h"
 #include "Managers/MachineReadableCodeObject.h"
 #include "Views/QRCameraPreviewView.h"
@@ -20,6 +21,7 @@ class FrameScanner;
 class ImageView;
 class QLabel;
 class QRCodeTVC;
+class QRPageStepper;
 class QVariantAnimation;
 class ScreenCapture;
 
@@ -59,6 +61,10 @@ public:
     {
         return m_videoPreviewLayer && m_videoPreviewLayer->isShowingStillImage();
     }
+    // While a document's codes are offered, the page shown (as the document numbers it) and
+    // the stepper through its pages with codes; 0 and null otherwise.
+    int documentPage() const;
+    QRPageStepper* pageStepper() const { return m_pageStepper; }
     // The words on the screen (no camera, no code in an image…); empty when none.
     QString message() const;
 
@@ -75,7 +81,11 @@ public:
     // Reads an image for codes and goes on as for a camera read; several codes are marked
     // for the user to pick, no code shows a message and scanning goes on.
     void scanImage(const QImage& image);
+    // An image file, or a document (PDF, SVG): its pages are read in the background; the
+    // codes of several pages are offered page by page.
     void scanImageFile(const QString& path);
+    void scanDocument(const QByteArray& bytes, DocumentReader::Format format);
+    void showDocumentPage(int index);
     // The image or image file on the clipboard.
     void pasteImage();
     void openImage();
@@ -86,8 +96,11 @@ public slots:
     void onButtonTorch();
 
 signals:
-    // An image was read (tests and the screenshots wait for it).
+    // An image was read (tests and the screenshots wait for it); for a document, each page
+    // shown.
     void imageScanned(int codesFound);
+    // A document was read: the decoded codes of all its pages read.
+    void documentScanned(int codesFound);
 
 protected:
     void viewDidLoad() override;
@@ -108,9 +121,23 @@ private:
     void showCameraUnavailable();
     void leaveStillImage();
     void finishImageRead(const QImage& image, const QList<MachineReadableCodeObject>& codes);
+    // Marks the codes on the still image for the user to pick.
+    void offerCodes(const QImage& image, const QList<MachineReadableCodeObject>& codes);
     void pick(int index);
     void onCamerasChanged();
     void updateCameraButton();
+    void startDocumentRead(const std::function<DocumentReader::Result()>& read);
+    void finishDocumentRead(const DocumentReader::Result& result);
+    void stepDocument(int direction);
+    void leaveDocument();
+
+    // The pages of a document that hold decoded codes, the codes' corners in their pictures.
+    struct DocumentPage
+    {
+        int number = 0;
+        QImage picture;
+        QList<MachineReadableCodeObject> codes;
+    };
 
     std::unique_ptr<CameraSource> m_captureSession;
     std::unique_ptr<FrameScanner> m_frameScanner;
@@ -138,4 +165,10 @@ private:
     QList<MachineReadableCodeObject> m_pickable;
     QSize m_stillSize;
     QFutureWatcher<QList<MachineReadableCodeObject>> m_imageRead;
+    QFutureWatcher<DocumentReader::Result> m_documentRead;
+    QList<DocumentPage> m_documentPages;
+    int m_documentPageCount = 0;
+    int m_documentIndex = -1;
+    QRPageStepper* m_pageStepper = nullptr;
+    BlurView* m_pageStepperBackground = nullptr;
 };

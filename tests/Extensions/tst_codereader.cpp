@@ -118,6 +118,8 @@ private slots:
     void nothingToRead();
     void readsWhatEachFixMadeReadable_data();
     void readsWhatEachFixMadeReadable();
+    void hardKinds_data();
+    void hardKinds();
     void picturesWithoutCodesGiveNothing();
     void fiftyMegapixelPhoto();
 };
@@ -511,6 +513,43 @@ void TestCodeReader::readsWhatEachFixMadeReadable()
         QVERIFY(!codes.isEmpty());
         QCOMPARE(codes[0].symbology, symbology);
         QCOMPARE(codes[0].text.value_or(QString()), expected);
+    }
+}
+
+void TestCodeReader::hardKinds_data()
+{
+    QTest::addColumn<QString>("image"); // in tests/data/misses (make-fixtures.sh)
+    QTest::addColumn<QString>("symbology");
+    QTest::addColumn<QString>("text"); // empty: nothing may be read (and nothing wrong)
+
+    QTest::newRow("Aztec filling the picture, no quiet zone")
+        << "aztec_full_bleed.jpg" << "Aztec"
+        << "GLIMMET AZTEC EDGE 2026-12-15 TICKET 00421";
+    QTest::newRow("small Data Matrix at 45° in a large field")
+        << "datamatrix_45.jpg" << "Data Matrix" << "DM45-0815";
+    QTest::newRow("UPC-E at one pixel a module, blurred")
+        << "upce_blurred.jpg" << "UPC-E" << "01234572";
+    QTest::newRow("Data Matrix at 45°, 2 px a module, blurred")
+        << "datamatrix_45_2px.jpg" << "Data Matrix" << QString();
+    QTest::newRow("UPC-E at one pixel a module, blurred more")
+        << "upce_blurred_more.jpg" << "UPC-E" << QString();
+}
+
+void TestCodeReader::hardKinds()
+{
+    QFETCH(QString, image);
+    QFETCH(QString, symbology);
+    QFETCH(QString, text);
+    const auto codes =
+        CodeReader::readImageFile(QStringLiteral(GLIMMET_TEST_DATA_DIR "/misses/") + image);
+    for (const auto& code : codes) {
+        if (code.text)
+            QVERIFY2(*code.text == text, qPrintable(QStringLiteral("misread: ") + *code.text));
+    }
+    if (!text.isEmpty()) {
+        QVERIFY(!codes.isEmpty());
+        QCOMPARE(codes[0].symbology, symbology);
+        QCOMPARE(codes[0].text.value_or(QString()), text);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Cli/CommandLine.h"
 #include "Extensions/CodeReader.h"
 #include "Extensions/CodeText.h"
+#include "Extensions/DocumentReader.h"
 #include "Extensions/ImageLoader.h"
 #include "Extensions/LinkDetector.h"
 #include "Extensions/LuminanceView.h"
@@ -134,6 +135,35 @@ int image(const std::uint8_t* data, std::size_t size)
     return 0;
 }
 
+// A document given to the scanner or to decode: PDF or SVG bytes (the other bytes read as
+// the first byte says), its pages drawn at a low resolution so that each run stays short;
+// the drawing, the tiling and the reading are the same at every resolution.
+int document(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray file = bytes(data, size);
+    DocumentReader::Format format = DocumentReader::format(file.left(8192));
+    if (format == DocumentReader::Format::None)
+        format =
+            size > 0 && data[0] % 2 ? DocumentReader::Format::Svg : DocumentReader::Format::Pdf;
+    DocumentReader::Options options;
+    options.dpi = 30;
+    options.timeLimitMs = 10'000;
+    options.keepPictures = true;
+    options.pictureSide = 64;
+    const DocumentReader::Result result = DocumentReader::read(file, format, options);
+    // A refused document has no pages; a read one, at most maxPages, numbered in order.
+    if (!result.ok() && !result.pages.isEmpty())
+        abort();
+    int last = 0;
+    for (const DocumentReader::Page& page : result.pages) {
+        if (page.number <= last ||
+            page.number > std::min(result.pageCount, DocumentReader::maxPages))
+            abort();
+        last = page.number;
+    }
+    return 0;
+}
+
 // An exported history imported into a store of its own, renewed now and then so that the
 // store stays small.
 int historyImport(const std::uint8_t* data, std::size_t size)
@@ -216,8 +246,9 @@ namespace FuzzTargets {
 const std::vector<Target>& all()
 {
     static const std::vector<Target> targets{
-        {"codetext", codeText},    {"wifi", wifi},         {"vcard", vcard},     {"image", image},
-        {"import", historyImport}, {"geocoder", geocoder}, {"cli", commandLine},
+        {"codetext", codeText}, {"wifi", wifi},         {"vcard", vcard},
+        {"image", image},       {"document", document}, {"import", historyImport},
+        {"geocoder", geocoder}, {"cli", commandLine},
     };
     return targets;
 }

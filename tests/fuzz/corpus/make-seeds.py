@@ -104,3 +104,54 @@ COMMANDS = {
 }
 for name, text in COMMANDS.items():
     write("cli", name, text)
+
+
+# Documents: PDF files written by hand (a page of modules drawn as rectangles, several pages,
+# an encrypted one, a cut one, an absurd page) and SVG drawings (modules as rectangles, outside
+# references, entities), the kinds of file the document reader meets.
+def pdf(pages, media_box, content, trailer="", extra=()):
+    out = bytearray(b"%PDF-1.4\n")
+    offsets = {}
+
+    def obj(number, body):
+        offsets[number] = len(out)
+        out.extend(b"%d 0 obj\n" % number + body + b"\nendobj\n")
+
+    obj(1, b"<< /Type /Catalog /Pages 2 0 R >>")
+    kids = b" ".join(b"%d 0 R" % (4 + i) for i in range(pages))
+    obj(2, b"<< /Type /Pages /Kids [" + kids + b"] /Count %d >>" % pages)
+    obj(3, b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream")
+    for i in range(pages):
+        obj(4 + i, b"<< /Type /Page /Parent 2 0 R /MediaBox [" + media_box + b"] /Contents 3 0 R >>")
+    for i, body in enumerate(extra):
+        obj(1000 + i, body)
+    xref = len(out)
+    size = max(offsets) + 1
+    out.extend(b"xref\n0 %d\n" % size)
+    for n in range(size):
+        out.extend(b"%010d 00000 n \n" % offsets[n] if n in offsets else b"0000000000 65535 f \n")
+    out.extend(b"trailer\n<< /Size %d /Root 1 0 R " % size + trailer.encode() + b" >>\nstartxref\n%d\n%%%%EOF\n" % xref)
+    return bytes(out)
+
+
+# A 21 x 21 pattern of modules with finder squares, as a QR code's corners look.
+MODULES = [(x, y) for y in range(21) for x in range(21)
+           if (x < 7 and y < 7 or x > 13 and y < 7 or x < 7 and y > 13)
+           and (x in (0, 6, 14, 20) or y in (0, 6, 14, 20) or (2 <= x % 14 <= 4 and 2 <= y % 14 <= 4))
+           or (x * 7 + y * 3) % 5 == 0 and 7 < x < 21 and 7 < y < 21]
+content = b"0 g\n" + b"".join(b"%d %d 3 3 re\n" % (20 + 3 * x, 160 - 3 * y) for x, y in MODULES) + b"f\n"
+write("document", "modules.pdf", pdf(1, b"0 0 200 200", content))
+write("document", "pages.pdf", pdf(5, b"0 0 200 200", content))
+write("document", "cut.pdf", pdf(2, b"0 0 200 200", content)[:400])
+write("document", "absurd.pdf", pdf(1, b"0 0 14400 14400", content))
+write("document", "encrypted.pdf", pdf(1, b"0 0 200 200", content,
+      "/Encrypt 1000 0 R /ID [<00112233445566778899aabbccddeeff> <00112233445566778899aabbccddeeff>]",
+      [b"<< /Filter /Standard /V 1 /R 2 /Length 40 /P -4 /O <" + b"a" * 64 + b"> /U <" + b"a" * 64 + b"> >>"]))
+rects = "".join('<rect x="%d" y="%d" width="1" height="1"/>' % (x + 2, y + 2) for x, y in MODULES)
+write("document", "modules.svg", '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 25 25">'
+      '<rect width="25" height="25" fill="#fff"/>' + rects + "</svg>")
+write("document", "outside.svg", '<?xml-stylesheet href="s.css"?><svg xmlns="http://www.w3.org/2000/svg" '
+      'xmlns:xlink="http://www.w3.org/1999/xlink" width="40" height="40"><image width="40" '
+      'height="40" xlink:href="/etc/hostname"/><use xlink:href="a.svg#b"/>' + rects + "</svg>")
+write("document", "entities.svg", '<?xml version="1.0"?><!DOCTYPE svg [<!ENTITY ns "http://www.w3.org/2000/svg">'
+      '<!ENTITY a "aaaa"><!ENTITY b "&a;&a;">]><svg xmlns="&ns;" width="10" height="10"><text>&b;</text></svg>')

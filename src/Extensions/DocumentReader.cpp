@@ -1,0 +1,613 @@
+#include "Extensions/DocumentReader.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <mutex>
+#include <poppler-qt6.h>
+
+Q_LOGGING_CATEGORY(lcDocuments, "glimmet.documents", QtWarningMsg)
+
+namespace {
+
+using FoundCode = DocumentReader::FoundCode;
+using Page = DocumentReader::Page;
+using Result = DocumentReader::Result;
+using Options = DocumentReader::Options;
+
+constexpr qreal pointsPerInch = 72;
+constexpr qreal cssPixelsPerInch = 96;
+constexpr qreal mmPerInch = 25.4;
+// The largest page a PDF file may have (200 inches); anything beyond is absurd.
+constexpr qreal maxPageSide = 14400;
+// Drawings given in few units (one a module, say) are drawn at least this large.
+constexpr int minDrawingSide = 1200;
+
+// Poppler's complaints about odd files go to our log category, not to the terminal of a
+// command that reads them.
+void quietPoppler()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Poppler::setDebugErrorFunction(
+            [](const QString& message, const QVariant&) {
+                qCDebug(lcDocuments).noquote() << message;
+            },
+            QVariant());
+    });
+}
+
+bool expired(const QVariant& deadline)
+{
+    return reinterpret_cast<const QDeadlineTimer*>(deadline.value<quintptr>())->hasExpired();
+}
+
+QPointF centre(const FoundCode& code)
+{
+    QPointF sum;
+    for (const QPoint& corner : code.corners)
+        sum += QPointF(corner);
+    return sum / 4;
+}
+
+qreal extent(const FoundCode& code)
+{
+    qreal side = 0;
+    for (int i = 0; i < 4; ++i)
+        side = std::max(side, QLineF(code.corners[i], code.corners[(i + 1) % 4]).length());
+    return side;
+}
+
+// A code seen again in an overlapping tile (or the overview) is the same code: same text,
+// about the same place.
+bool seenBefore(const QList<FoundCode>& found, const FoundCode& code)
+{
+    return std::any_of(found.begin(), found.end(), [&](const FoundCode& other) {
+        if (other.symbology != code.symbology || other.text != code.text)
+            return false;
+        const qreal reach = std::max({extent(other), extent(code), qreal(8)});
+        return QLineF(centre(other), centre(code)).length() < reach;
+    });
+}
+
+void offset(FoundCode& code, QPointF origin, qreal scale)
+{
+    for (QPoint& corner : code.corners)
+        corner = (QPointF(corner) * scale + origin).toPoint();
+}
+
+// Draws a part of a page: `area` in pixels of the page drawn at `scale` (pixels a point for
+// PDF, a user unit for SVG). A null image when the page cannot be drawn.
+using Drawer = std::function<QImage(qreal scale, const QRect& area)>;
+
+// The tiles of a page of `size` pixels: the whole page when it is within the bound,
+// otherwise overlapping squares.
+QList<QRect> tilesOf(QSize size)
+{
+    if (qint64(size.width()) * size.height() <= DocumentReader::maxTilePixels)
+        return {QRect(QPoint(0, 0), size)};
+    const int step = DocumentReader::tileSide - DocumentReader::tileOverlap;
+    const auto starts = [step](int length) {
+        QList<int> list;
+        for (int at = 0;; at += step) {
+            if (at + DocumentReader::tileSide >= length) {
+                list.append(std::max(0, length - DocumentReader::tileSide));
+                break;
+            }
+            list.append(at);
+        }
+        return list;
+    };
+    QList<QRect> tiles;
+    for (int top : starts(size.height())) {
+        for (int left : starts(size.width()))
+            tiles.append(QRect(left, top, std::min(DocumentReader::tileSide, size.width()),
+                               std::min(DocumentReader::tileSide, size.height())));
+    }
+    return tiles;
+}
+
+// The luminance of a drawn page. Pages are drawn on opaque paper, so their alpha is ignored and
+// Qt's fast conversion applies (reading a page costs little more than reading a picture).
+QImage luminance(QImage picture)
+{
+    if (picture.format() == QImage::Format_ARGB32 ||
+        picture.format() == QImage::Format_ARGB32_Premultiplied)
+        picture.reinterpretAsFormat(QImage::Format_RGB32);
+    return picture.convertToFormat(QImage::Format_Grayscale8);
+}
+
+enum class Drawn
+{
+    Yes,
+    No,       // the page cannot be drawn
+    TimedOut, // the document's time ran out
+};
+
+// Reads one page (`size` pixels at `scale`): whole, with every pass of the still-image reader,
+// or, when larger than the bound, in tiles read by the common pass (small symbols need every
+// pixel) and once whole at a smaller scale with every pass (large symbols, and those no overlap
+// holds), as a large photo is read.
+Drawn readPage(Page& page, QSize size, qreal scale, const Drawer& draw, const Options& options,
+               const QDeadlineTimer& deadline)
+{
+    page.size = size;
+    const QList<QRect> tiles = tilesOf(size);
+    bool drawn = false;
+    QImage whole;
+    for (const QRect& tile : tiles) {
+        if (deadline.hasExpired())
+            return Drawn::TimedOut;
+        QImage picture = draw(scale, tile);
+        if (picture.isNull())
+            continue;
+        drawn = true;
+        if (tiles.size() == 1 && options.keepPictures)
+            whole = picture;
+        const QImage gray = luminance(std::move(picture));
+        const QList<FoundCode> found =
+            tiles.size() == 1 ? CodeReader::read(gray) : CodeReader::readPlain(gray);
+        for (FoundCode code : found) {
+            // A symbol cut by a tile's edge is read whole in its neighbour.
+            if (tiles.size() > 1 && !code.text)
+                continue;
+            offset(code, tile.topLeft(), 1);
+            if (!seenBefore(page.codes, code))
+                page.codes.append(code);
+        }
+    }
+    if (deadline.hasExpired())
+        return Drawn::TimedOut;
+    if (!drawn)
+        return Drawn::No;
+    if (tiles.size() > 1) {
+        // Large symbols (and any cut in a way no overlap holds) in the whole page, smaller.
+        const qreal factor =
+            std::sqrt(qreal(CodeReader::previewPixels) / (qreal(size.width()) * size.height()));
+        const QSize small = (QSizeF(size) * factor).toSize();
+        const QImage overview = luminance(draw(scale * factor, QRect(QPoint(0, 0), small)));
+        for (FoundCode code : CodeReader::read(overview)) {
+            if (!code.text)
+                continue;
+            offset(code, QPointF(), 1 / factor);
+            if (!seenBefore(page.codes, code))
+                page.codes.append(code);
+        }
+    }
+    std::stable_partition(page.codes.begin(), page.codes.end(),
+                          [](const FoundCode& code) { return code.text.has_value(); });
+
+    const bool decoded = std::any_of(page.codes.begin(), page.codes.end(),
+                                     [](const FoundCode& code) { return code.text; });
+    if (options.keepPictures && decoded) {
+        const qreal factor =
+            std::min(1.0, qreal(options.pictureSide) / std::max(size.width(), size.height()));
+        const QSize small = (QSizeF(size) * factor).toSize().expandedTo(QSize(1, 1));
+        page.picture = !whole.isNull()
+                           ? whole.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                           : draw(scale * factor, QRect(QPoint(0, 0), small));
+    }
+    return deadline.hasExpired() ? Drawn::TimedOut : Drawn::Yes;
+}
+
+QString millimetres(QSizeF points)
+{
+    return QStringLiteral("%1 × %2 mm")
+        .arg(qRound(points.width() / pointsPerInch * mmPerInch))
+        .arg(qRound(points.height() / pointsPerInch * mmPerInch));
+}
+
+Result readPdf(const QByteArray& bytes, const Options& options)
+{
+    quietPoppler();
+    Result result;
+    std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(bytes);
+    if (!document) {
+        result.error = QStringLiteral("not a readable PDF file (damaged or cut short)");
+        return result;
+    }
+    if (document->isLocked()) {
+        result.error = QStringLiteral("the PDF file is protected by a password; Glimmet does "
+                                      "not open protected documents");
+        return result;
+    }
+    // A file cut short is read as far as it goes; its reader hears that pages may be missing.
+    if (!bytes.right(1024).contains("%%EOF"))
+        result.notes.append(QStringLiteral("the PDF file is cut short: pages may be missing"));
+    result.pageCount = document->numPages();
+    if (result.pageCount <= 0) {
+        result.error = QStringLiteral("the PDF file has no pages (damaged or cut short)");
+        return result;
+    }
+    // Without antialiasing: module edges land on whole pixels, which the reader takes as well,
+    // and drawing costs a fraction (poppler's antialiasing samples each pixel many times).
+    document->setRenderHint(Poppler::Document::Antialiasing, false);
+    document->setRenderHint(Poppler::Document::TextAntialiasing, false);
+
+    const QDeadlineTimer deadline(options.timeLimitMs);
+    const QVariant payload = QVariant::fromValue(reinterpret_cast<quintptr>(&deadline));
+    const int count = std::min(result.pageCount, DocumentReader::maxPages);
+    if (result.pageCount > count)
+        result.notes.append(QStringLiteral("the document has %1 pages; only the first %2 were read")
+                                .arg(result.pageCount)
+                                .arg(count));
+    QStringList absurd;
+    QStringList undrawable;
+    for (int index = 0; index < count; ++index) {
+        if (deadline.hasExpired()) {
+            result.notes.append(
+                QStringLiteral("reading took longer than %1 seconds: pages %2 to %3 were not read")
+                    .arg(options.timeLimitMs / 1000)
+                    .arg(index + 1)
+                    .arg(count));
+            break;
+        }
+        const std::unique_ptr<Poppler::Page> pdfPage = document->page(index);
+        if (!pdfPage) {
+            undrawable.append(QString::number(index + 1));
+            continue;
+        }
+        const QSizeF points = pdfPage->pageSizeF();
+        const qreal scale = options.dpi / pointsPerInch;
+        if (!(points.width() >= 1 && points.height() >= 1) || !std::isfinite(points.width()) ||
+            !std::isfinite(points.height())) {
+            absurd.append(QStringLiteral("page %1 declares no usable size").arg(index + 1));
+            continue;
+        }
+        const qreal width = std::ceil(points.width() * scale);
+        const qreal height = std::ceil(points.height() * scale);
+        const qreal atReadingDpi = DocumentReader::readingDpi / pointsPerInch;
+        if (points.width() * atReadingDpi * points.height() * atReadingDpi >
+                qreal(DocumentReader::maxPagePixels) ||
+            std::max(points.width(), points.height()) > maxPageSide) {
+            absurd.append(QStringLiteral("page %1 declares %2, larger than Glimmet reads")
+                              .arg(index + 1)
+                              .arg(millimetres(points)));
+            continue;
+        }
+        const Drawer draw = [&](qreal pixelsPerPoint, const QRect& area) -> QImage {
+            // Poppler allocates with new: a page it cannot hold is a page not drawn.
+            try {
+                return pdfPage->renderToImage(pixelsPerPoint * pointsPerInch,
+                                              pixelsPerPoint * pointsPerInch, area.x(), area.y(),
+                                              area.width(), area.height(), Poppler::Page::Rotate0,
+                                              nullptr, nullptr, expired, payload);
+            } catch (const std::bad_alloc&) {
+                return QImage();
+            }
+        };
+        Page page;
+        page.number = index + 1;
+        switch (readPage(page, QSize(int(width), int(height)), scale, draw, options, deadline)) {
+        case Drawn::Yes:
+            result.pages.append(page);
+            break;
+        case Drawn::No:
+            undrawable.append(QString::number(index + 1));
+            break;
+        case Drawn::TimedOut:
+            result.notes.append(QStringLiteral("reading took longer than %1 seconds: pages %2 "
+                                               "to %3 were not read")
+                                    .arg(options.timeLimitMs / 1000)
+                                    .arg(index + 1)
+                                    .arg(count));
+            index = count;
+            break;
+        }
+    }
+    result.notes.append(absurd);
+    if (!undrawable.isEmpty())
+        result.notes.append(QStringLiteral("page %1 cannot be drawn (damaged)")
+                                .arg(undrawable.join(QStringLiteral(", "))));
+    if (result.pages.isEmpty() && result.error.isEmpty()) {
+        result.error = result.notes.isEmpty() ? QStringLiteral("no page could be drawn")
+                                              : result.notes.join(QStringLiteral("; "));
+        result.notes.clear();
+    }
+    return result;
+}
+
+Result readSvg(const QByteArray& bytes, const Options& options)
+{
+    Result result;
+    if (bytes.size() > DocumentReader::maxSvgBytes) {
+        result.error = QStringLiteral("the drawing is larger than the %1 MB Glimmet reads")
+                           .arg(DocumentReader::maxSvgBytes / (1024 * 1024));
+        return result;
+    }
+    QString why;
+    int dropped = 0;
+    // Without a display connection (the command line) there are no fonts: text, which holds
+    // no code, is left out of the drawing.
+    const bool fonts = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    const QByteArray clean = DocumentReader::sanitizedSvg(bytes, &why, &dropped, fonts);
+    if (clean.isEmpty()) {
+        result.error = why;
+        return result;
+    }
+    if (dropped > 0)
+        result.notes.append(
+            QStringLiteral("the drawing refers to outside files; they were not read"));
+    QSvgRenderer renderer(clean);
+    if (!renderer.isValid()) {
+        result.error = QStringLiteral("not a readable SVG drawing");
+        return result;
+    }
+    QSizeF units = renderer.defaultSize();
+    if (units.isEmpty())
+        units = renderer.viewBoxF().size();
+    if (!(units.width() > 0 && units.height() > 0) || !std::isfinite(units.width()) ||
+        !std::isfinite(units.height())) {
+        result.error = QStringLiteral("the drawing declares no usable size");
+        return result;
+    }
+    result.pageCount = 1;
+    qreal scale = options.dpi / cssPixelsPerInch;
+    const qreal minSide = minDrawingSide * options.dpi / DocumentReader::readingDpi;
+    scale = std::max(scale, minSide / std::max(units.width(), units.height()));
+    const qreal width = std::ceil(units.width() * scale);
+    const qreal height = std::ceil(units.height() * scale);
+    const qreal atReadingDpi = scale * DocumentReader::readingDpi / options.dpi;
+    if (units.width() * atReadingDpi * units.height() * atReadingDpi >
+        qreal(DocumentReader::maxPagePixels)) {
+        result.error = QStringLiteral("the drawing declares %1, larger than Glimmet reads")
+                           .arg(millimetres(units * (pointsPerInch / cssPixelsPerInch)));
+        return result;
+    }
+    const QRectF whole(0, 0, units.width(), units.height());
+    const Drawer draw = [&](qreal unitsScale, const QRect& area) {
+        QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+        if (picture.isNull())
+            return picture;
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-area.topLeft());
+        renderer.render(&painter, QRectF(whole.topLeft(), whole.size() * unitsScale));
+        return picture;
+    };
+    Page page;
+    page.number = 1;
+    switch (readPage(page, QSize(int(width), int(height)), scale, draw, options,
+                     QDeadlineTimer(options.timeLimitMs))) {
+    case Drawn::Yes:
+        break;
+    case Drawn::No:
+        result.error = QStringLiteral("the drawing cannot be drawn");
+        return result;
+    case Drawn::TimedOut:
+        result.error = QStringLiteral("reading the drawing took longer than %1 seconds")
+                           .arg(options.timeLimitMs / 1000);
+        return result;
+    }
+    result.pages.append(page);
+    return result;
+}
+
+// Links inside the drawing ("#id") and embedded data stay; anything else would be a file or an
+// address to fetch.
+bool isOutsideLink(const QXmlStreamAttribute& attribute)
+{
+    if (attribute.name() != QLatin1String("href") &&
+        attribute.qualifiedName() != QLatin1String("xlink:href") &&
+        !attribute.qualifiedName().endsWith(QLatin1String(":href")))
+        return false;
+    const QStringView value = attribute.value().trimmed();
+    return !value.startsWith(QLatin1Char('#')) &&
+           !value.startsWith(QLatin1String("data:"), Qt::CaseInsensitive);
+}
+
+// Whether `head` begins, past white space, a byte-order mark, the XML declaration, comments
+// and a document type, with an <svg element.
+bool looksLikeSvg(const QByteArray& head)
+{
+    qsizetype at = head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (at < head.size()) {
+        while (at < head.size() && std::isspace(static_cast<unsigned char>(head[at])))
+            ++at;
+        if (head.mid(at, 4) == "<svg" || head.mid(at, 4).startsWith("<svg"))
+            return true;
+        if (head.mid(at, 5) == "<?xml" || head.mid(at, 4) == "<!--" ||
+            head.mid(at, 9) == "<!DOCTYPE") {
+            const QByteArray end = head.mid(at, 4) == "<!--" ? "-->" : ">";
+            // A document type with an internal subset ends with "]>".
+            const qsizetype close = head.mid(at, 9) == "<!DOCTYPE" && head.indexOf('[', at) >= 0 &&
+                                            head.indexOf('[', at) < head.indexOf('>', at)
+                                        ? head.indexOf("]>", at)
+                                        : head.indexOf(end, at);
+            if (close < 0)
+                return false;
+            at = close + (end == "-->" ? 3 : 1) + (head.at(close) == ']' ? 1 : 0);
+            continue;
+        }
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+int DocumentReader::Result::decodedCount() const
+{
+    int count = 0;
+    for (const Page& page : pages)
+        count += int(std::count_if(page.codes.begin(), page.codes.end(),
+                                   [](const FoundCode& code) { return code.text; }));
+    return count;
+}
+
+DocumentReader::Format DocumentReader::format(const QByteArray& head, const QString& fileName)
+{
+    // Readers accept the PDF header a little way into the file, after a mail header or junk.
+    const qsizetype pdf = head.indexOf("%PDF-");
+    if (pdf >= 0 && pdf < 1024)
+        return Format::Pdf;
+    if (looksLikeSvg(head))
+        return Format::Svg;
+    if (fileName.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) && head.contains("<svg"))
+        return Format::Svg;
+    return Format::None;
+}
+
+DocumentReader::Format DocumentReader::format(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return Format::None;
+    return format(file.read(8192), path);
+}
+
+DocumentReader::Result DocumentReader::read(const QString& path, const Options& options)
+{
+    Result result;
+    const QFileInfo info(path);
+    QFile file(path);
+    if (!info.isFile()) {
+        result.error =
+            info.exists() ? QStringLiteral("not a file") : QStringLiteral("no such file");
+        return result;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = file.errorString();
+        return result;
+    }
+    const Format kind = format(file.peek(8192), path);
+    if (kind == Format::Svg && file.size() > maxSvgBytes)
+        return read(QByteArray(maxSvgBytes + 1, ' '), kind, options);
+    return read(file.readAll(), kind, options);
+}
+
+DocumentReader::Result DocumentReader::read(const QByteArray& bytes, Format format,
+                                            const Options& options)
+{
+    switch (format) {
+    case Format::Pdf:
+        return readPdf(bytes, options);
+    case Format::Svg:
+        return readSvg(bytes, options);
+    case Format::None:
+        break;
+    }
+    Result result;
+    result.error = QStringLiteral("not a PDF or SVG document");
+    return result;
+}
+
+QByteArray DocumentReader::sanitizedSvg(const QByteArray& svg, QString* why, int* droppedReferences,
+                                        bool keepText)
+{
+    const auto fail = [why](const QString& text) {
+        if (why)
+            *why = text;
+        return QByteArray();
+    };
+    int dropped = 0;
+    QByteArray out;
+    QXmlStreamReader reader(svg);
+    reader.setNamespaceProcessing(false);
+    QXmlStreamWriter writer(&out);
+    writer.writeStartDocument();
+    bool rootSeen = false;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::DTD: {
+            // Entities are expanded here, once, within a bound: none may refer to another
+            // (the "billion laughs"), and all their uses together stay within the size bound.
+            qint64 expanded = svg.size();
+            for (const QXmlStreamEntityDeclaration& entity : reader.entityDeclarations()) {
+                if (!entity.systemId().isEmpty() || !entity.publicId().isEmpty()) {
+                    ++dropped; // an outside entity is never read
+                    continue;
+                }
+                const QString value = entity.value().toString();
+                if (value.contains(QLatin1Char('&')) || value.contains(QLatin1Char('%')))
+                    return fail(QStringLiteral("the drawing's entities refer to other entities "
+                                               "(an expansion bomb); it was not read"));
+                const QByteArray use = '&' + entity.name().toUtf8() + ';';
+                expanded += qint64(svg.count(use)) * value.toUtf8().size();
+                if (expanded > maxSvgBytes)
+                    return fail(QStringLiteral("the drawing's entities expand past the %1 MB "
+                                               "Glimmet reads; it was not read")
+                                    .arg(maxSvgBytes / (1024 * 1024)));
+            }
+            break;
+        }
+        case QXmlStreamReader::StartElement: {
+            if (!rootSeen && reader.name() != QLatin1String("svg"))
+                return fail(QStringLiteral("not an SVG drawing"));
+            rootSeen = true;
+            // Elements that only show an outside file are left out whole.
+            const QXmlStreamAttributes attributes = reader.attributes();
+            const bool outside = std::any_of(
+                attributes.begin(), attributes.end(),
+                [](const QXmlStreamAttribute& attribute) { return isOutsideLink(attribute); });
+            if (outside &&
+                (reader.name() == QLatin1String("image") || reader.name() == QLatin1String("use") ||
+                 reader.name() == QLatin1String("feImage"))) {
+                ++dropped;
+                reader.skipCurrentElement();
+                break;
+            }
+            if (!keepText && (reader.name() == QLatin1String("text") ||
+                              reader.name() == QLatin1String("textArea"))) {
+                reader.skipCurrentElement();
+                break;
+            }
+            writer.writeStartElement(reader.qualifiedName().toString());
+            for (const QXmlStreamNamespaceDeclaration& ns : reader.namespaceDeclarations()) {
+                writer.writeAttribute(ns.prefix().isEmpty()
+                                          ? QStringLiteral("xmlns")
+                                          : QStringLiteral("xmlns:") + ns.prefix().toString(),
+                                      ns.namespaceUri().toString());
+            }
+            for (const QXmlStreamAttribute& attribute : attributes) {
+                if (isOutsideLink(attribute)) {
+                    ++dropped;
+                    continue;
+                }
+                writer.writeAttribute(attribute.qualifiedName().toString(),
+                                      attribute.value().toString());
+            }
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            writer.writeEndElement();
+            break;
+        case QXmlStreamReader::Characters:
+            if (reader.isCDATA())
+                writer.writeCDATA(reader.text().toString());
+            else
+                writer.writeCharacters(reader.text().toString());
+            if (out.size() > maxSvgBytes)
+                return fail(QStringLiteral("the drawing expands past the %1 MB Glimmet reads")
+                                .arg(maxSvgBytes / (1024 * 1024)));
+            break;
+        case QXmlStreamReader::EntityReference:
+            // An entity the document does not declare (or an outside one): left out.
+            ++dropped;
+            break;
+        default:
+            // Comments and processing instructions (a style sheet to fetch) are left out.
+            break;
+        }
+    }
+    if (reader.hasError())
+        return fail(QStringLiteral("not a well-formed SVG drawing: %1 (line %2)")
+                        .arg(reader.errorString())
+                        .arg(reader.lineNumber()));
+    if (!rootSeen)
+        return fail(QStringLiteral("not an SVG drawing"));
+    writer.writeEndDocument();
+    if (droppedReferences)
+        *droppedReferences = dropped;
+    return out;
+}

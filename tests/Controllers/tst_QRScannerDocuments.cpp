@@ -1,0 +1,243 @@
+#include "App/MainStoryboard.h"
+#include "Controllers/QRCodeTVC.h"
+#include "Controllers/QRScannerVC.h"
+#include "Kit/Animation/Animator.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Navigation/AppWindow.h"
+#include "Kit/Navigation/NavigationController.h"
+#include "Kit/Navigation/Storyboard.h"
+#include "Model/AMCoreData.h"
+#include "Model/Code.h"
+#include "Model/ManagedObjectContext.h"
+#include "Platform/Permissions.h"
+#include "Platform/Strings.h"
+#include "Views/QRCodePickerView.h"
+#include "Views/QRPageStepper.h"
+#include "fakes/FakeCameraSource.h"
+#include "support/DocumentFixtures.h"
+#include "support/GlimmetTest.h"
+
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace DocumentFixtures;
+
+namespace {
+
+QString runFile(const char* name)
+{
+    return QDir(GlimmetTest::runDirectory().path()).filePath(QLatin1String(name));
+}
+
+QList<std::shared_ptr<Code>> allCodes()
+{
+    return AMCoreData::fetch<Code>(AMCoreData::context());
+}
+
+} // namespace
+
+// Documents in the scanner: opened, dropped or pasted; one code is taken at once, several on
+// several pages are offered page by page.
+class TestQRScannerDocuments : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<AppWindow> m_window;
+    QPointer<ViewController> m_root;
+    QPointer<NavigationController> m_navigation;
+    QPointer<QRScannerVC> m_scanner;
+    QPointer<FakeCameraSource> m_camera;
+
+    void presentScanner()
+    {
+        m_window = std::make_unique<AppWindow>();
+        m_window->resize(800, 600);
+        m_root = new ViewController;
+        m_window->setRootViewController(m_root);
+        m_window->show();
+        QRScannerVC::setCameraFactory([this]() -> std::unique_ptr<CameraSource> {
+            auto camera = std::make_unique<FakeCameraSource>();
+            m_camera = camera.get();
+            return camera;
+        });
+        m_navigation = qobject_cast<NavigationController*>(
+            Storyboard::main().instantiateViewController(QStringLiteral("QRScannerNC")));
+        QVERIFY(m_navigation);
+        m_scanner = qobject_cast<QRScannerVC*>(m_navigation->topViewController());
+        QVERIFY(m_scanner);
+        m_navigation->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
+        m_root->present(m_navigation, false);
+        QCoreApplication::processEvents();
+    }
+
+    QRCodeTVC* codePage() const
+    {
+        return m_navigation ? qobject_cast<QRCodeTVC*>(m_navigation->topViewController()) : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Animator::setInstant(true);
+        Strings::install();
+        MainStoryboard::registerScreens();
+        Permissions::shared().setState(Permissions::Capability::Camera,
+                                       Permissions::State::Authorized);
+        // A ticket with codes on pages 1 and 3 (page 2 has none), and one with one code.
+        QVERIFY(writePdf(
+            runFile("tickets.pdf"),
+            {{{aztecTicket()}, {}, {}}, {{}, {}, {}}, {{pdf417Ticket(), qrTicket()}, {}, {}}}));
+        QVERIFY(writePdf(runFile("event.pdf"), {{{qrTicket()}, {}, {}}}));
+    }
+
+    void init()
+    {
+        for (const auto& code : allCodes())
+            AMCoreData::context()->deleteObject(code);
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        QRScannerVC::setCameraFactory({});
+    }
+
+    void oneCodeIsTakenAtOnce()
+    {
+        presentScanner();
+        QSignalSpy read(m_scanner.data(), &QRScannerVC::documentScanned);
+        m_scanner->scanImageFile(runFile("event.pdf"));
+        QVERIFY(!m_camera->running); // the camera rests while the document is read
+        QTRY_COMPARE_WITH_TIMEOUT(read.size(), 1, 30000);
+        QTRY_VERIFY(codePage());
+        QCOMPARE(*codePage()->code()->rawValue(), qrTicket().text);
+        QCOMPARE(codePage()->code()->type(), QRCodeType::qr);
+    }
+
+    void pagesWithCodesAreOfferedInTurn()
+    {
+        presentScanner();
+        QSignalSpy read(m_scanner.data(), &QRScannerVC::documentScanned);
+        m_scanner->scanImageFile(runFile("tickets.pdf"));
+        QTRY_COMPARE_WITH_TIMEOUT(read.size(), 1, 30000);
+        QCOMPARE(read.first().first().toInt(), 3);
+        QVERIFY(!codePage());
+        QCOMPARE(m_scanner->documentPage(), 1);
+        QRPageStepper* stepper = m_scanner->pageStepper();
+        QVERIFY(stepper && stepper->isVisibleTo(m_scanner));
+        QCOMPARE(stepper->text(), Strings::text("t_scan_page").arg(1).arg(3));
+        QVERIFY(m_scanner->pickerView());
+        QCOMPARE(m_scanner->pickerView()->marks().size(), 1);
+        QVERIFY(!stepper->previousButton()->isEnabled());
+
+        // The next page with codes is page 3 (page 2 has none); Page Up comes back.
+        stepper->nextButton()->click();
+        QCOMPARE(m_scanner->documentPage(), 3);
+        QCOMPARE(stepper->text(), Strings::text("t_scan_page").arg(3).arg(3));
+        QCOMPARE(m_scanner->pickerView()->marks().size(), 2);
+        QVERIFY(!stepper->nextButton()->isEnabled());
+        QTest::keyClick(m_scanner, Qt::Key_PageUp);
+        QCOMPARE(m_scanner->documentPage(), 1);
+        QTest::keyClick(m_scanner, Qt::Key_PageDown);
+        QCOMPARE(m_scanner->documentPage(), 3);
+
+        // A click inside a mark takes that code; the stepper goes with the document.
+        QRCodePickerView* picker = m_scanner->pickerView();
+        const QPolygonF mark = picker->marks().at(1);
+        QTest::mouseClick(picker, Qt::LeftButton, {}, mark.boundingRect().center().toPoint());
+        QTRY_VERIFY(codePage());
+        const QString taken = *codePage()->code()->rawValue();
+        QVERIFY(taken == qrTicket().text || taken == boardingPass());
+        QVERIFY(!stepper->isVisibleTo(m_scanner));
+        QCOMPARE(m_scanner->documentPage(), 0);
+        QCOMPARE(allCodes().size(), 1);
+
+        // Back from the code page, scanning goes on; Escape leaves a document's choice too.
+        m_navigation->popViewController(false);
+        QTRY_VERIFY(!codePage());
+        QVERIFY(m_camera->running);
+        m_scanner->scanImageFile(runFile("tickets.pdf"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_scanner->pickerView(), 30000);
+        QTest::keyClick(m_scanner, Qt::Key_Escape);
+        QTRY_VERIFY(!m_scanner->pickerView());
+        QVERIFY(!stepper->isVisibleTo(m_scanner));
+        QVERIFY(m_camera->running);
+        QVERIFY(m_root->presentedViewController()); // the scanner itself stays
+    }
+
+    void badDocumentSaysWhy()
+    {
+        presentScanner();
+        QFile file(runFile("locked.pdf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\nnothing readable\n");
+        file.close();
+        QSignalSpy read(m_scanner.data(), &QRScannerVC::documentScanned);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot read")));
+        m_scanner->scanImageFile(runFile("locked.pdf"));
+        QTRY_COMPARE(read.size(), 1);
+        QVERIFY(m_scanner->message().startsWith(
+            Strings::text("t_scan_unreadable_document").arg(QString()).trimmed()));
+        QVERIFY(m_scanner->message().contains(QStringLiteral("not a readable PDF")));
+        QVERIFY(m_camera->running);
+        QCOMPARE(allCodes().size(), 0);
+    }
+
+    void pasteAndDrop_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("paste file") << "paste file";
+        QTest::newRow("drop file") << "drop file";
+        QTest::newRow("paste PDF data") << "paste data";
+        QTest::newRow("drop SVG data") << "drop svg";
+    }
+
+    void pasteAndDrop()
+    {
+        QFETCH(QString, how);
+        presentScanner();
+        auto* data = new QMimeData;
+        QString expected = qrTicket().text;
+        if (how.endsWith(QStringLiteral("file"))) {
+            data->setUrls({QUrl::fromLocalFile(runFile("event.pdf"))});
+        } else if (how == QStringLiteral("paste data")) {
+            QFile file(runFile("event.pdf"));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            data->setData(QStringLiteral("application/pdf"), file.readAll());
+        } else {
+            const Symbol symbol{
+                ZXing::BarcodeFormat::DataMatrix, QStringLiteral("DROPPED SVG"), {}, 1};
+            const ZXing::BitMatrix matrix = matrixOf(symbol);
+            QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"-2 -2 " +
+                             QByteArray::number(matrix.width() + 4) + ' ' +
+                             QByteArray::number(matrix.height() + 4) + "\">";
+            for (int y = 0; y < matrix.height(); ++y)
+                for (int x = 0; x < matrix.width(); ++x)
+                    if (matrix.get(x, y))
+                        svg += "<rect x=\"" + QByteArray::number(x) + "\" y=\"" +
+                               QByteArray::number(y) + "\" width=\"1\" height=\"1\"/>";
+            data->setData(QStringLiteral("image/svg+xml"), svg + "</svg>");
+            expected = symbol.text;
+        }
+        if (how.startsWith(QStringLiteral("paste"))) {
+            QGuiApplication::clipboard()->setMimeData(data);
+            QTest::keyClick(m_scanner, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(m_scanner, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(m_scanner, &drop);
+            delete data;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(codePage(), 30000);
+        QCOMPARE(*codePage()->code()->rawValue(), expected);
+    }
+};
+
+GLIMMET_TEST_MAIN(TestQRScannerDocuments)
+#include "tst_QRScannerDocuments.moc"
