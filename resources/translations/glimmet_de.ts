@@ -147,6 +147,10 @@
         <source>Glimmet saves the place where you scan a code, to show it on the map.</source>
         <translation>Glimmet sichert den Ort, an dem du einen Code scannst, um ihn auf der Karte zu zeigen.</translation>
     </message>
+    <message id="msg_bad_color">
+        <source>Not a colour: write # and 6 or 8 hexadecimal digits, for example #1C4E80.</source>
+        <translation>Keine Farbe: # und 6 oder 8 Hexadezimalziffern eingeben, zum Beispiel #1C4E80.</translation>
+    </message>
     <message id="msg_contact_message">
         <source>Saved from a code with Glimmet</source>
         <translation>Mit Glimmet aus einem Code übernommen</translation>
@@ -251,9 +255,17 @@
         <source>Barcodes</source>
         <translation>Strichcodes</translation>
     </message>
+    <message id="t_basic_colors">
+        <source>Basic colours</source>
+        <translation>Grundfarben</translation>
+    </message>
     <message id="t_camera">
         <source>Camera</source>
         <translation>Kamera</translation>
+    </message>
+    <message id="t_chosen_color">
+        <source>Chosen colour</source>
+        <translation>Gewählte Farbe</translation>
     </message>
     <message id="t_city">
         <source>City</source>
@@ -262,6 +274,78 @@
     <message id="t_code_too_long">
         <source>This text is too long to be drawn as a code.</source>
         <translation>Dieser Text ist zu lang für einen Code.</translation>
+    </message>
+    <message id="t_color_black">
+        <source>Black</source>
+        <translation>Schwarz</translation>
+    </message>
+    <message id="t_color_blue">
+        <source>Blue</source>
+        <translation>Blau</translation>
+    </message>
+    <message id="t_color_field">
+        <source>Saturation and brightness</source>
+        <translation>Sättigung und Helligkeit</translation>
+    </message>
+    <message id="t_color_field_value">
+        <source>Saturation %1 %, brightness %2 %</source>
+        <translation>Sättigung %1 %, Helligkeit %2 %</translation>
+    </message>
+    <message id="t_color_gray">
+        <source>Grey</source>
+        <translation>Grau</translation>
+    </message>
+    <message id="t_color_green">
+        <source>Green</source>
+        <translation>Grün</translation>
+    </message>
+    <message id="t_color_indigo">
+        <source>Indigo</source>
+        <translation>Indigo</translation>
+    </message>
+    <message id="t_color_orange">
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message id="t_color_pink">
+        <source>Pink</source>
+        <translation>Pink</translation>
+    </message>
+    <message id="t_color_purple">
+        <source>Purple</source>
+        <translation>Violett</translation>
+    </message>
+    <message id="t_color_red">
+        <source>Red</source>
+        <translation>Rot</translation>
+    </message>
+    <message id="t_color_teal">
+        <source>Teal</source>
+        <translation>Blaugrün</translation>
+    </message>
+    <message id="t_color_white">
+        <source>White</source>
+        <translation>Weiß</translation>
+    </message>
+    <message id="t_color_yellow">
+        <source>Yellow</source>
+        <translation>Gelb</translation>
+    </message>
+    <message id="t_compass_east">
+        <source>E</source>
+        <translation>O</translation>
+    </message>
+    <message id="t_compass_north">
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message id="t_compass_south">
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message id="t_compass_west">
+        <source>W</source>
+        <translation>W</translation>
     </message>
     <message id="t_contact">
         <source>Contact</source>
@@ -359,6 +443,14 @@
         <source>Haptic feedback</source>
         <translation>Haptisches Feedback</translation>
     </message>
+    <message id="t_hex_color">
+        <source>Colour as text</source>
+        <translation>Farbe als Text</translation>
+    </message>
+    <message id="t_hue">
+        <source>Hue</source>
+        <translation>Farbton</translation>
+    </message>
     <message id="t_info">
         <source>Info</source>
         <translation>Info</translation>
@@ -435,6 +527,10 @@
         <source>Oops</source>
         <translation>Hoppla</translation>
     </message>
+    <message id="t_opacity">
+        <source>Opacity</source>
+        <translation>Deckkraft</translation>
+    </message>
     <message id="t_open_link">
         <source>Open this address?</source>
         <translation>Diese Adresse öffnen?</translation>
@@ -474,6 +570,10 @@
     <message id="t_rate_prompt">
         <source>Enjoying Glimmet?</source>
         <translation>Gefällt dir Glimmet?</translation>
+    </message>
+    <message id="t_recent_colors">
+        <source>Recently used</source>
+        <translation>Zuletzt verwendet</translation>
     </message>
     <message id="t_saved">
         <source>Saved</source>
@@ -690,6 +790,110 @@
     <message id="t_key_escape">
         <source>Close, cancel or go back</source>
         <translation>Schließen, abbrechen oder zurück</translation>
+    </message>
+    <message id="t_selected">
+        <source>Selected</source>
+        <translation>Ausgewählt</translation>
+    </message>
+    <message id="b_select">
+        <source>Select</source>
+        <translation>Auswählen</translation>
+    </message>
+    <message id="b_select_all">
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message id="t_n_selected">
+        <source>%1 selected</source>
+        <translation>%1 ausgewählt</translation>
+    </message>
+    <message id="b_unfavorite">
+        <source>Unfavourite</source>
+        <translation>Kein Favorit</translation>
+    </message>
+    <message id="b_copy_texts">
+        <source>Copy Texts</source>
+        <translation>Texte kopieren</translation>
+    </message>
+    <message id="b_export_csv">
+        <source>Export CSV…</source>
+        <translation>CSV exportieren…</translation>
+    </message>
+    <message id="b_export_json">
+        <source>Export JSON…</source>
+        <translation>JSON exportieren…</translation>
+    </message>
+    <message id="b_share_text_file">
+        <source>Share as Text File</source>
+        <translation>Als Textdatei teilen</translation>
+    </message>
+    <message id="t_export_failed">
+        <source>Could not write %1: %2</source>
+        <translation>%1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message id="t_delete_codes_title">
+        <source>Delete Codes</source>
+        <translation>Codes löschen</translation>
+    </message>
+    <message id="msg_delete_codes">
+        <source>Delete %1 codes? You can undo this for a few seconds.</source>
+        <translation>%1 Codes löschen? Das lässt sich einige Sekunden lang rückgängig machen.</translation>
+    </message>
+    <message id="msg_delete_codes_failed">
+        <source>The codes could not be deleted; nothing was lost. %1</source>
+        <translation>Die Codes konnten nicht gelöscht werden; nichts ging verloren. %1</translation>
+    </message>
+    <message id="t_codes_deleted">
+        <source>%1 codes deleted</source>
+        <translation>%1 Codes gelöscht</translation>
+    </message>
+    <message id="b_undo">
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message id="msg_restore_codes_failed">
+        <source>The codes could not be brought back: %1</source>
+        <translation>Die Codes konnten nicht wiederhergestellt werden: %1</translation>
+    </message>
+    <message id="msg_favorite_codes_failed">
+        <source>The favourites could not be saved; nothing changed. %1</source>
+        <translation>Die Favoriten konnten nicht gespeichert werden; nichts wurde geändert. %1</translation>
+    </message>
+    <message id="t_scan_continuously">
+        <source>Scan continuously</source>
+        <translation>Fortlaufend scannen</translation>
+    </message>
+    <message id="t_scan_session_count">
+        <source>Codes: %1</source>
+        <translation>Codes: %1</translation>
+    </message>
+    <message id="t_scan_session_waiting">
+        <source>Each new code is saved at once</source>
+        <translation>Jeder neue Code wird sofort gespeichert</translation>
+    </message>
+    <message id="t_scan_session_title">
+        <source>Scanned Codes (%1)</source>
+        <translation>Gescannte Codes (%1)</translation>
+    </message>
+    <message id="b_copy_all">
+        <source>Copy All</source>
+        <translation>Alle kopieren</translation>
+    </message>
+    <message id="t_scan_save_failed">
+        <source>The code could not be saved: %1</source>
+        <translation>Der Code konnte nicht gespeichert werden: %1</translation>
+    </message>
+    <message id="t_scan_sound">
+        <source>Sound for each code</source>
+        <translation>Ton bei jedem Code</translation>
+    </message>
+    <message id="t_scan_save_place">
+        <source>Save the place of continuous scans</source>
+        <translation>Ort beim fortlaufenden Scannen speichern</translation>
+    </message>
+    <message id="t_scan_ignore_history">
+        <source>Ignore codes already in the history</source>
+        <translation>Codes im Verlauf übergehen</translation>
     </message>
 </context>
 </TS>

@@ -147,6 +147,10 @@
         <source>Glimmet saves the place where you scan a code, to show it on the map.</source>
         <translation>Glimmet saves the place where you scan a code, to show it on the map.</translation>
     </message>
+    <message id="msg_bad_color">
+        <source>Not a colour: write # and 6 or 8 hexadecimal digits, for example #1C4E80.</source>
+        <translation>Not a colour: write # and 6 or 8 hexadecimal digits, for example #1C4E80.</translation>
+    </message>
     <message id="msg_contact_message">
         <source>Saved from a code with Glimmet</source>
         <translation>Saved from a code with Glimmet</translation>
@@ -251,9 +255,17 @@
         <source>Barcodes</source>
         <translation>Barcodes</translation>
     </message>
+    <message id="t_basic_colors">
+        <source>Basic colours</source>
+        <translation>Basic colours</translation>
+    </message>
     <message id="t_camera">
         <source>Camera</source>
         <translation>Camera</translation>
+    </message>
+    <message id="t_chosen_color">
+        <source>Chosen colour</source>
+        <translation>Chosen colour</translation>
     </message>
     <message id="t_city">
         <source>City</source>
@@ -262,6 +274,78 @@
     <message id="t_code_too_long">
         <source>This text is too long to be drawn as a code.</source>
         <translation>This text is too long to be drawn as a code.</translation>
+    </message>
+    <message id="t_color_black">
+        <source>Black</source>
+        <translation>Black</translation>
+    </message>
+    <message id="t_color_blue">
+        <source>Blue</source>
+        <translation>Blue</translation>
+    </message>
+    <message id="t_color_field">
+        <source>Saturation and brightness</source>
+        <translation>Saturation and brightness</translation>
+    </message>
+    <message id="t_color_field_value">
+        <source>Saturation %1 %, brightness %2 %</source>
+        <translation>Saturation %1 %, brightness %2 %</translation>
+    </message>
+    <message id="t_color_gray">
+        <source>Grey</source>
+        <translation>Grey</translation>
+    </message>
+    <message id="t_color_green">
+        <source>Green</source>
+        <translation>Green</translation>
+    </message>
+    <message id="t_color_indigo">
+        <source>Indigo</source>
+        <translation>Indigo</translation>
+    </message>
+    <message id="t_color_orange">
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message id="t_color_pink">
+        <source>Pink</source>
+        <translation>Pink</translation>
+    </message>
+    <message id="t_color_purple">
+        <source>Purple</source>
+        <translation>Purple</translation>
+    </message>
+    <message id="t_color_red">
+        <source>Red</source>
+        <translation>Red</translation>
+    </message>
+    <message id="t_color_teal">
+        <source>Teal</source>
+        <translation>Teal</translation>
+    </message>
+    <message id="t_color_white">
+        <source>White</source>
+        <translation>White</translation>
+    </message>
+    <message id="t_color_yellow">
+        <source>Yellow</source>
+        <translation>Yellow</translation>
+    </message>
+    <message id="t_compass_east">
+        <source>E</source>
+        <translation>E</translation>
+    </message>
+    <message id="t_compass_north">
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message id="t_compass_south">
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message id="t_compass_west">
+        <source>W</source>
+        <translation>W</translation>
     </message>
     <message id="t_contact">
         <source>Contact</source>
@@ -359,6 +443,14 @@
         <source>Haptic feedback</source>
         <translation>Haptic feedback</translation>
     </message>
+    <message id="t_hex_color">
+        <source>Colour as text</source>
+        <translation>Colour as text</translation>
+    </message>
+    <message id="t_hue">
+        <source>Hue</source>
+        <translation>Hue</translation>
+    </message>
     <message id="t_info">
         <source>Info</source>
         <translation>Info</translation>
@@ -435,6 +527,10 @@
         <source>Oops</source>
         <translation>Oops</translation>
     </message>
+    <message id="t_opacity">
+        <source>Opacity</source>
+        <translation>Opacity</translation>
+    </message>
     <message id="t_open_link">
         <source>Open this address?</source>
         <translation>Open this address?</translation>
@@ -474,6 +570,10 @@
     <message id="t_rate_prompt">
         <source>Enjoying Glimmet?</source>
         <translation>Enjoying Glimmet?</translation>
+    </message>
+    <message id="t_recent_colors">
+        <source>Recently used</source>
+        <translation>Recently used</translation>
     </message>
     <message id="t_saved">
         <source>Saved</source>
@@ -690,6 +790,110 @@
     <message id="t_key_escape">
         <source>Close, cancel or go back</source>
         <translation>Close, cancel or go back</translation>
+    </message>
+    <message id="t_selected">
+        <source>Selected</source>
+        <translation>Selected</translation>
+    </message>
+    <message id="b_select">
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message id="b_select_all">
+        <source>Select All</source>
+        <translation>Select All</translation>
+    </message>
+    <message id="t_n_selected">
+        <source>%1 selected</source>
+        <translation>%1 selected</translation>
+    </message>
+    <message id="b_unfavorite">
+        <source>Unfavourite</source>
+        <translation>Unfavourite</translation>
+    </message>
+    <message id="b_copy_texts">
+        <source>Copy Texts</source>
+        <translation>Copy Texts</translation>
+    </message>
+    <message id="b_export_csv">
+        <source>Export CSV…</source>
+        <translation>Export CSV…</translation>
+    </message>
+    <message id="b_export_json">
+        <source>Export JSON…</source>
+        <translation>Export JSON…</translation>
+    </message>
+    <message id="b_share_text_file">
+        <source>Share as Text File</source>
+        <translation>Share as Text File</translation>
+    </message>
+    <message id="t_export_failed">
+        <source>Could not write %1: %2</source>
+        <translation>Could not write %1: %2</translation>
+    </message>
+    <message id="t_delete_codes_title">
+        <source>Delete Codes</source>
+        <translation>Delete Codes</translation>
+    </message>
+    <message id="msg_delete_codes">
+        <source>Delete %1 codes? You can undo this for a few seconds.</source>
+        <translation>Delete %1 codes? You can undo this for a few seconds.</translation>
+    </message>
+    <message id="msg_delete_codes_failed">
+        <source>The codes could not be deleted; nothing was lost. %1</source>
+        <translation>The codes could not be deleted; nothing was lost. %1</translation>
+    </message>
+    <message id="t_codes_deleted">
+        <source>%1 codes deleted</source>
+        <translation>%1 codes deleted</translation>
+    </message>
+    <message id="b_undo">
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message id="msg_restore_codes_failed">
+        <source>The codes could not be brought back: %1</source>
+        <translation>The codes could not be brought back: %1</translation>
+    </message>
+    <message id="msg_favorite_codes_failed">
+        <source>The favourites could not be saved; nothing changed. %1</source>
+        <translation>The favourites could not be saved; nothing changed. %1</translation>
+    </message>
+    <message id="t_scan_continuously">
+        <source>Scan continuously</source>
+        <translation>Scan continuously</translation>
+    </message>
+    <message id="t_scan_session_count">
+        <source>Codes: %1</source>
+        <translation>Codes: %1</translation>
+    </message>
+    <message id="t_scan_session_waiting">
+        <source>Each new code is saved at once</source>
+        <translation>Each new code is saved at once</translation>
+    </message>
+    <message id="t_scan_session_title">
+        <source>Scanned Codes (%1)</source>
+        <translation>Scanned Codes (%1)</translation>
+    </message>
+    <message id="b_copy_all">
+        <source>Copy All</source>
+        <translation>Copy All</translation>
+    </message>
+    <message id="t_scan_save_failed">
+        <source>The code could not be saved: %1</source>
+        <translation>The code could not be saved: %1</translation>
+    </message>
+    <message id="t_scan_sound">
+        <source>Sound for each code</source>
+        <translation>Sound for each code</translation>
+    </message>
+    <message id="t_scan_save_place">
+        <source>Save the place of continuous scans</source>
+        <translation>Save the place of continuous scans</translation>
+    </message>
+    <message id="t_scan_ignore_history">
+        <source>Ignore codes already in the history</source>
+        <translation>Ignore codes already in the history</translation>
     </message>
 </context>
 </TS>

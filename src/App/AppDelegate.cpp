@@ -120,10 +120,22 @@ void AppDelegate::addMainShortcuts(ViewController* main)
     });
 }
 
+ViewController* AppDelegate::mainInterface() const
+{
+    return m_window ? qobject_cast<QRTabBarController*>(m_window->rootViewController()) : nullptr;
+}
+
+QRScannerVC* AppDelegate::scannerOnScreen(ViewController* presented)
+{
+    auto* navigation = qobject_cast<NavigationController*>(presented);
+    if (!navigation || navigation->presentedViewController())
+        return nullptr;
+    return qobject_cast<QRScannerVC*>(navigation->topViewController());
+}
+
 QRScannerVC* AppDelegate::presentScanner()
 {
-    auto* main =
-        m_window ? qobject_cast<QRTabBarController*>(m_window->rootViewController()) : nullptr;
+    ViewController* main = mainInterface();
     if (!main)
         return nullptr;
     auto* scanner = qobject_cast<NavigationController*>(
@@ -132,6 +144,11 @@ QRScannerVC* AppDelegate::presentScanner()
         return nullptr;
     scanner->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
     main->present(scanner, true);
+    if (main->presentedViewController() != scanner) {
+        // Refused (something is presented already): a scanner nobody sees must not read.
+        delete scanner;
+        return nullptr;
+    }
     return qobject_cast<QRScannerVC*>(scanner->topViewController());
 }
 

@@ -30,8 +30,13 @@ public:
     // Keeps the window's size and position, then saves the context.
     void willTerminate();
 
-    // Presents the scanner full screen over the main interface; null while that is not up.
+    // Presents the scanner full screen over the main interface; null while that is not up or
+    // while it presents something else.
     QRScannerVC* presentScanner();
+    // The main interface (the tabs) once it is the window's root.
+    ViewController* mainInterface() const;
+    // The scanner a presented screen shows at its top, if that is what the user sees.
+    static QRScannerVC* scannerOnScreen(ViewController* presented);
 
     AppWindow* window() const { return m_window; }
     void setWindow(AppWindow* window);

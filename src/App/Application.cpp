@@ -5,6 +5,7 @@
 #include "App/TerminationSignals.h"
 #include "Controllers/QRScannerVC.h"
 #include "Extensions/DocumentReader.h"
+#include "Kit/Navigation/NavigationController.h"
 #include "Platform/Strings.h"
 
 #include <QApplication>
@@ -15,18 +16,31 @@
 
 namespace {
 
-// Once the main interface is up, the scanner is presented over it, reading the image.
+// Once the main interface is up, the scanner is presented over it, reading the image. A
+// scanner already on screen reads it itself; any other presented screen (a new code's page,
+// the permissions) is left alone, and the image waits until it has closed.
 void openScannerOnImage(const QString& path)
 {
     AppDelegate* delegate = AppDelegate::shared();
     if (!delegate)
         return;
-    QRScannerVC* scanner = delegate->presentScanner();
-    if (!scanner) {
+    ViewController* main = delegate->mainInterface();
+    if (!main) {
         QTimer::singleShot(50, [path] { openScannerOnImage(path); });
         return;
     }
-    scanner->scanImageFile(path);
+    if (ViewController* shown = main->presentedViewController()) {
+        if (QRScannerVC* scanner = AppDelegate::scannerOnScreen(shown)) {
+            scanner->scanImageFile(path);
+            return;
+        }
+        QObject::connect(shown, &QObject::destroyed, qApp, [path] {
+            QTimer::singleShot(0, qApp, [path] { openScannerOnImage(path); });
+        });
+        return;
+    }
+    if (QRScannerVC* scanner = delegate->presentScanner())
+        scanner->scanImageFile(path);
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "Cli/Command.h"
 
+#include "Extensions/CodeText.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/ManagedObjectContext.h"
 
 #include <QCommandLineParser>
 #include <QIODevice>
+#include <QJsonArray>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -168,4 +170,28 @@ QString Command::contentTypeName(QRCodeContentType type)
         break;
     }
     return QStringLiteral("string");
+}
+
+QJsonObject Command::describeCode(const CodeReader::FoundCode& found)
+{
+    QJsonObject entry;
+    entry[QStringLiteral("symbology")] = found.symbology;
+    entry[QStringLiteral("type")] = typeName(found.type());
+    if (found.text) {
+        // The content type a scan would store.
+        if (const auto code = newCode()) {
+            CodeText::fillFromText(*code, *found.text, found.type());
+            entry[QStringLiteral("contentType")] = contentTypeName(code->contentType());
+            forget(code);
+        }
+        entry[QStringLiteral("text")] = *found.text;
+    } else {
+        entry[QStringLiteral("contentType")] = QJsonValue::Null;
+        entry[QStringLiteral("text")] = QJsonValue::Null;
+    }
+    QJsonArray corners;
+    for (const QPoint& corner : found.corners)
+        corners.append(QJsonArray{corner.x(), corner.y()});
+    entry[QStringLiteral("corners")] = corners;
+    return entry;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Extensions/CodeReader.h"
 #include "Model/QRCodeContentType.h"
 #include "Model/QRCodeType.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -86,6 +88,10 @@ protected:
     // temporary store can be made.
     std::shared_ptr<Code> newCode();
     void forget(const std::shared_ptr<Code>& code);
+
+    // One found code as `decode --json` prints it: symbology, type, the content type a scan
+    // would store, text and corners.
+    QJsonObject describeCode(const CodeReader::FoundCode& found);
 
     // The names the output gives a code's type and content type.
     static QString typeName(QRCodeType type);

@@ -7,6 +7,7 @@
 #include "Cli/HistoryCommand.h"
 #include "Cli/ImportCommand.h"
 #include "Cli/InspectCommand.h"
+#include "Cli/ScanCommand.h"
 #include "Cli/WifiConnectCommand.h"
 #include "Platform/Strings.h"
 
@@ -25,6 +26,7 @@ std::vector<std::unique_ptr<Command>> allCommands()
     commands.push_back(std::make_unique<DecodeCommand>());
     commands.push_back(std::make_unique<EncodeCommand>());
     commands.push_back(std::make_unique<InspectCommand>());
+    commands.push_back(std::make_unique<ScanCommand>());
     commands.push_back(std::make_unique<HistoryCommand>());
     commands.push_back(std::make_unique<AddCommand>());
     commands.push_back(std::make_unique<ExportCommand>());

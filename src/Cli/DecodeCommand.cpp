@@ -54,7 +54,7 @@ int DecodeCommand::run(const QCommandLineParser& parser)
         const auto printCode = [&](const CodeReader::FoundCode& found, int page) {
             decoded = decoded || found.text.has_value();
             if (json) {
-                QJsonObject entry = describe(found);
+                QJsonObject entry = describeCode(found);
                 if (page > 0)
                     entry[QStringLiteral("page")] = page;
                 entries.append(entry);
@@ -130,28 +130,4 @@ QImage DecodeCommand::readImage(const QString& path, const QByteArray& input, QS
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     return ImageLoader::read(&buffer, &why);
-}
-
-QJsonObject DecodeCommand::describe(const CodeReader::FoundCode& found)
-{
-    QJsonObject entry;
-    entry[QStringLiteral("symbology")] = found.symbology;
-    entry[QStringLiteral("type")] = typeName(found.type());
-    if (found.text) {
-        // The content type a scan would store.
-        if (const auto code = newCode()) {
-            CodeText::fillFromText(*code, *found.text, found.type());
-            entry[QStringLiteral("contentType")] = contentTypeName(code->contentType());
-            forget(code);
-        }
-        entry[QStringLiteral("text")] = *found.text;
-    } else {
-        entry[QStringLiteral("contentType")] = QJsonValue::Null;
-        entry[QStringLiteral("text")] = QJsonValue::Null;
-    }
-    QJsonArray corners;
-    for (const QPoint& corner : found.corners)
-        corners.append(QJsonArray{corner.x(), corner.y()});
-    entry[QStringLiteral("corners")] = corners;
-    return entry;
 }

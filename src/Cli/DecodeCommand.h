@@ -5,7 +5,6 @@
 #include "Extensions/DocumentReader.h"
 
 #include <QCommandLineOption>
-#include <QJsonObject>
 
 class QImage;
 
@@ -27,8 +26,6 @@ private:
     // The image at `path` (or `input` for "-") as it is seen; null with `why` set when it
     // cannot be read.
     QImage readImage(const QString& path, const QByteArray& input, QString& why) const;
-    // One found code as a scan would store it.
-    QJsonObject describe(const CodeReader::FoundCode& found);
 
     const QCommandLineOption m_json;
     mutable QByteArray m_input;

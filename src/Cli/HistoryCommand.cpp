@@ -27,11 +27,13 @@ HistoryCommand::HistoryCommand()
              QStringLiteral("recent|oldest|type"))
     , m_search(QStringLiteral("search"), QStringLiteral("Only codes whose text holds TEXT."),
                QStringLiteral("TEXT"))
+    , m_showPassword(QStringLiteral("show-password"),
+                     QStringLiteral("Show Wi-Fi passwords (else they read as dots)."))
 {}
 
 void HistoryCommand::addOptions(QCommandLineParser& parser)
 {
-    parser.addOptions({m_json, m_csv, m_type, m_favorites, m_sort, m_search});
+    parser.addOptions({m_json, m_csv, m_type, m_favorites, m_sort, m_search, m_showPassword});
 }
 
 int HistoryCommand::run(const QCommandLineParser& parser)
@@ -72,12 +74,15 @@ int HistoryCommand::run(const QCommandLineParser& parser)
     if (parser.isSet(m_search))
         codes = CodeQuery::search(codes, parser.value(m_search));
 
+    const bool showPassword = parser.isSet(m_showPassword);
+    const CodeArchive::Passwords passwords =
+        showPassword ? CodeArchive::Passwords::Keep : CodeArchive::Passwords::Hide;
     if (parser.isSet(m_json)) {
-        out() << QString::fromUtf8(CodeArchive::toJsonArray(codes));
+        out() << QString::fromUtf8(CodeArchive::toJsonArray(codes, passwords));
         return Success;
     }
     if (parser.isSet(m_csv)) {
-        out() << QString::fromUtf8(CodeArchive::toCsv(codes));
+        out() << QString::fromUtf8(CodeArchive::toCsv(codes, passwords));
         return Success;
     }
     for (const auto& code : std::as_const(codes)) {
@@ -86,7 +91,8 @@ int HistoryCommand::run(const QCommandLineParser& parser)
                 ? QStringLiteral("-")
                 : QDateTime::fromMSecsSinceEpoch(std::llround(code->timestamp() * 1000.0))
                       .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-        QString text = CodeText::displayText(*code);
+        QString text = showPassword ? CodeText::displayText(*code)
+                                    : CodeText::displayTextWithPasswordHidden(*code);
         text.replace(QLatin1Char('\n'), QStringLiteral(" / "));
         out() << time << "  " << typeName(code->type()).leftJustified(3) << "  "
               << contentTypeName(code->contentKind()).leftJustified(6) << ' '

@@ -5,8 +5,9 @@
 #include <QCommandLineOption>
 
 // history [--json|--csv] [--type qr|bar] [--favorites] [--sort recent|oldest|type]
-// [--search TEXT]: the user's saved codes as the lists show them (same filter, order and
-// search), as text lines, a JSON array or CSV with every field.
+// [--search TEXT] [--show-password]: the user's saved codes as the lists show them (same
+// filter, order and search), as text lines, a JSON array or CSV with every field. A Wi-Fi
+// code's password reads as dots, as in the lists, unless --show-password.
 class HistoryCommand : public Command
 {
 public:
@@ -23,4 +24,5 @@ private:
     const QCommandLineOption m_favorites;
     const QCommandLineOption m_sort;
     const QCommandLineOption m_search;
+    const QCommandLineOption m_showPassword;
 };

@@ -53,9 +53,9 @@ void showInvalidLinkToast(ViewController* presenter)
     MBHapticManager::shared().error();
 }
 
-void openURL(const QUrl& url, ViewController* presenter)
+void openURL(const QUrl& url, ViewController* presenter, LinkPolicy::Source source)
 {
-    switch (LinkPolicy::decide(url)) {
+    switch (LinkPolicy::decide(url, source)) {
     case LinkPolicy::Decision::Open:
         handToSystem(url);
         return;

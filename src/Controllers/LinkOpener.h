@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Managers/LinkPolicy.h"
+
 #include <QUrl>
 #include <functional>
 
@@ -10,7 +12,8 @@ class ViewController;
 // whole address; local files, inline data, scripts and texts without a scheme are refused
 // with the invalid-link toast. `presenter` is the screen that asked, or none (then the top
 // screen shows the question or the toast).
-void openURL(const QUrl& url, ViewController* presenter = nullptr);
+void openURL(const QUrl& url, ViewController* presenter = nullptr,
+             LinkPolicy::Source source = LinkPolicy::Source::Code);
 
 // Tests: receives every address handed to the system instead of the system (an empty
 // function restores the system's opener).

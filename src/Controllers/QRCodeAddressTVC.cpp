@@ -185,6 +185,14 @@ void QRCodeAddressTVC::onTextFieldDone()
         focused->clearFocus();
 }
 
+void QRCodeAddressTVC::viewWillDisappear(bool animated)
+{
+    TableViewController::viewWillDisappear(animated);
+    // Back without Return: the field in use reports its text now, before the code page
+    // reloads its address and image (the back button does not take the focus).
+    onTextFieldDone();
+}
+
 void QRCodeAddressTVC::focusChanged(QWidget*, QWidget* now)
 {
     if (!m_toolbarTextField)

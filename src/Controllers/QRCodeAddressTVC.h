@@ -56,6 +56,7 @@ public:
     void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
 
 protected:
+    void viewWillDisappear(bool animated) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 

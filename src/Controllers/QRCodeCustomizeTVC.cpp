@@ -23,7 +23,6 @@
 #include "Views/QRCellImage.h"
 
 #include <QBoxLayout>
-#include <QColorDialog>
 #include <QCoreApplication>
 #include <QPainter>
 
@@ -303,7 +302,7 @@ void QRCodeCustomizeTVC::didSelectRow(TableView*, const IndexPath& indexPath)
     // The starting colour is shown without counting as a pick.
     picker->setSelectedColor(HexColor::read(colorText(section)));
     QPointer<ColorPickerViewController> reporter(picker);
-    connect(picker->colorDialog(), &QColorDialog::currentColorChanged, this,
+    connect(picker, &ColorPickerViewController::colorChanged, this,
             [this, reporter](const QColor& color) {
                 if (reporter)
                     colorChanged(reporter, color);

@@ -1,11 +1,13 @@
 #include "Controllers/QRCodeListTVC.h"
 
+#include "Controllers/QRCodeListSelection.h"
 #include "Controllers/QRCodeTVC.h"
 #include "Controllers/QRNavigationController.h"
 #include "Controllers/QRRatePrompt.h"
 #include "Kit/Drawing/AppColors.h"
 #include "Kit/Drawing/Appearance.h"
 #include "Kit/Drawing/Layer.h"
+#include "Kit/Gestures/LongPressGestureRecognizer.h"
 #include "Kit/Navigation/BarButtonItem.h"
 #include "Kit/Navigation/NavigationController.h"
 #include "Kit/Navigation/NavigationItem.h"
@@ -13,6 +15,7 @@
 #include "Kit/Navigation/TopViewController.h"
 #include "Kit/Popups/FQValuePicker.h"
 #include "Managers/BTRateApp.h"
+#include "Managers/MBHapticManager.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/Location.h"
@@ -23,6 +26,7 @@
 #include "Views/QRCellCode.h"
 #include "Views/SearchBar.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QShortcut>
@@ -94,10 +98,26 @@ void QRCodeListTVC::viewDidLoad()
         m_sortButton = makeBarButtonItem(QStringLiteral("ic_sort"), this);
         m_sortButton->setAccessibleName(Strings::text("t_sort"));
         connect(m_sortButton, &BarButtonItem::triggered, this, &QRCodeListTVC::onButtonSort);
-        navigationItem()->setRightBarButtonItem(m_sortButton);
     } else {
         setTitle(Strings::text("t_favorites"));
     }
+    m_title = title();
+
+    m_selection = new QRCodeListSelection(this);
+    connect(m_selection, &QRCodeListSelection::changed, this, &QRCodeListTVC::selectionChanged);
+    m_selectButton =
+        new BarButtonItem(Strings::text("b_select"), BarButtonItem::Style::Plain, this);
+    m_selectButton->setObjectName(QStringLiteral("selectButton"));
+    connect(m_selectButton, &BarButtonItem::triggered, m_selection, &QRCodeListSelection::begin);
+    m_selectAllButton =
+        new BarButtonItem(Strings::text("b_select_all"), BarButtonItem::Style::Plain, this);
+    m_selectAllButton->setObjectName(QStringLiteral("selectAllButton"));
+    connect(m_selectAllButton, &BarButtonItem::triggered, this,
+            [this] { m_selection->selectAll(rowSource()); });
+    m_doneButton = new BarButtonItem(Strings::text("b_done"), BarButtonItem::Style::Done, this);
+    m_doneButton->setObjectName(QStringLiteral("selectionDoneButton"));
+    connect(m_doneButton, &BarButtonItem::triggered, m_selection, &QRCodeListSelection::end);
+    selectionChanged();
 
     setupSearchBar();
 
@@ -121,6 +141,20 @@ void QRCodeListTVC::viewDidLoad()
     auto* find = new QShortcut(QKeySequence::Find, this);
     find->setContext(Qt::WindowShortcut);
     connect(find, &QShortcut::activated, this, &QRCodeListTVC::focusSearch);
+    auto* all = new QShortcut(QKeySequence::SelectAll, this);
+    all->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(all, &QShortcut::activated, this, [this] {
+        // In the search field Ctrl+A selects its text, not the rows.
+        if (m_searchBar && m_searchBar->isFirstResponder())
+            return;
+        if (!rowSource().isEmpty())
+            m_selection->selectAll(rowSource());
+    });
+    // Only while selecting: the search field keeps its own Escape otherwise.
+    m_leaveSelection = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_leaveSelection->setContext(Qt::WidgetWithChildrenShortcut);
+    m_leaveSelection->setEnabled(m_selection->isActive());
+    connect(m_leaveSelection, &QShortcut::activated, m_selection, &QRCodeListSelection::end);
 
     if (BTRateApp::shouldRequestReview())
         QRRatePrompt::requestReview(this);
@@ -152,6 +186,7 @@ void QRCodeListTVC::viewWillAppear(bool animated)
 void QRCodeListTVC::viewWillDisappear(bool animated)
 {
     TableViewController::viewWillDisappear(animated);
+    m_selection->end();
     if (m_isSearching) {
         m_isSearching = false;
         updateSearchState();
@@ -171,8 +206,12 @@ void QRCodeListTVC::reloadCodes()
     }
     if (m_sortButton)
         m_sortButton->setEnabled(!m_codes.isEmpty());
+    if (m_selectButton)
+        m_selectButton->setEnabled(!m_codes.isEmpty());
     if (m_keyboardRow && *m_keyboardRow >= m_codes.size())
         m_keyboardRow.reset();
+    if (m_selection)
+        m_selection->retain(m_codes);
     tableView()->reloadData();
 }
 
@@ -213,6 +252,24 @@ TableViewCell* QRCodeListTVC::cellForRow(TableView* table, const IndexPath& inde
         indexPath));
     cell->setCode(code);
     cell->setDelegate(this);
+    cell->setSelectionMark(!m_selection || !m_selection->isActive()
+                               ? QRCellCode::SelectionMark::None
+                           : m_selection->isSelected(code) ? QRCellCode::SelectionMark::Checked
+                                                           : QRCellCode::SelectionMark::Unchecked);
+    // Touch: holding a row starts selecting with it. setDelegate() above put the cell's own
+    // gestures back (and only those), so this one is added each time.
+    if (QWidget* card = cell->subContentView()) {
+        auto* press = new LongPressGestureRecognizer(card);
+        // Alongside the row's own press effect, which claims the press first.
+        press->setRecognizesSimultaneously(true);
+        QPointer<QRCellCode> pressed(cell);
+        connect(press, &GestureRecognizer::triggered, this, [this, pressed, press] {
+            if (press->state() != GestureRecognizer::State::Began || !pressed)
+                return;
+            m_swallowTap = pressed;
+            longPressCode(pressed->code());
+        });
+    }
     if (QWidget* card = cell->subContentView()) {
         // The keyboard's row carries a ring in the accent colour.
         Layer* layer = Layer::of(card);
@@ -235,7 +292,81 @@ void QRCodeListTVC::tableViewCellDidTap(FQTableViewCell* cell)
     const CodeQuery::Codes& source = rowSource();
     if (!path || path->row >= source.size())
         return;
-    openCode(source.at(path->row));
+    if (m_swallowTap == cell) {
+        m_swallowTap = nullptr;
+        return;
+    }
+    const std::shared_ptr<Code>& code = source.at(path->row);
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+    if (modifiers & Qt::ShiftModifier)
+        m_selection->extendTo(code, source);
+    else if ((modifiers & Qt::ControlModifier) || m_selection->isActive())
+        m_selection->toggle(code);
+    else
+        openCode(code);
+}
+
+void QRCodeListTVC::longPressCode(const std::shared_ptr<Code>& code)
+{
+    if (!code)
+        return;
+    MBHapticManager::shared().impact();
+    if (!m_selection->isSelected(code))
+        m_selection->toggle(code);
+    else
+        m_selection->begin();
+}
+
+void QRCodeListTVC::selectionChanged()
+{
+    const bool active = m_selection->isActive();
+    if (active) {
+        setTitle(Strings::text("t_n_selected").arg(m_selection->count()));
+        navigationItem()->setLeftBarButtonItems({m_selectAllButton});
+        navigationItem()->setRightBarButtonItems({m_doneButton});
+        navigationItem()->setHidesBackButton(true);
+    } else {
+        setTitle(m_title);
+        navigationItem()->setLeftBarButtonItems(
+            m_favoriteButton ? QList<BarButtonItem*>{m_favoriteButton} : QList<BarButtonItem*>{});
+        QList<BarButtonItem*> right;
+        if (m_sortButton)
+            right << m_sortButton;
+        right << m_selectButton;
+        navigationItem()->setRightBarButtonItems(right);
+        navigationItem()->setHidesBackButton(false);
+    }
+    if (m_selectButton)
+        m_selectButton->setEnabled(!m_codes.isEmpty());
+    if (m_leaveSelection)
+        m_leaveSelection->setEnabled(active);
+    updateSelectionMarks();
+    if (!active && m_selection->actionBar()->hasFocus())
+        tableView()->setFocus(Qt::OtherFocusReason);
+    // The last rows must not hide under the bar.
+    const int bottom = active ? m_selection->actionBar()->height() + 12 : 4;
+    tableView()->setContentInsets(QMargins(0, 4, 0, bottom));
+}
+
+void QRCodeListTVC::updateSelectionMarks()
+{
+    const bool active = m_selection && m_selection->isActive();
+    for (TableViewCell* cell : tableView()->visibleCells()) {
+        auto* codeCell = qobject_cast<QRCellCode*>(cell);
+        if (!codeCell)
+            continue;
+        codeCell->setSelectionMark(!active ? QRCellCode::SelectionMark::None
+                                   : m_selection->isSelected(codeCell->code())
+                                       ? QRCellCode::SelectionMark::Checked
+                                       : QRCellCode::SelectionMark::Unchecked);
+    }
+}
+
+void QRCodeListTVC::resizeEvent(QResizeEvent* event)
+{
+    TableViewController::resizeEvent(event);
+    if (m_selection && m_selection->isActive())
+        m_selection->layoutBar();
 }
 
 void QRCodeListTVC::codeCellDidToggleFavorite(QRCellCode* cell, bool favorite)
@@ -306,8 +437,11 @@ void QRCodeListTVC::valuePickerDidFinish(FQValuePicker*, const QList<int>& index
 
 bool QRCodeListTVC::searchBarShouldBeginEditing(SearchBar*)
 {
-    m_isSearching = true;
-    updateSearchState();
+    // A click back into the field of a running search goes on with it.
+    if (!m_isSearching) {
+        m_isSearching = true;
+        updateSearchState();
+    }
     return true;
 }
 
@@ -373,10 +507,24 @@ bool QRCodeListTVC::eventFilter(QObject* watched, QEvent* event)
                 return true;
             case Qt::Key_Return:
             case Qt::Key_Enter:
-                if (m_keyboardRow && *m_keyboardRow < rowSource().size())
-                    openCode(rowSource().at(*m_keyboardRow));
+                if (m_keyboardRow && *m_keyboardRow < rowSource().size()) {
+                    if (m_selection->isActive())
+                        m_selection->toggle(rowSource().at(*m_keyboardRow));
+                    else
+                        openCode(rowSource().at(*m_keyboardRow));
+                }
                 return true;
+            case Qt::Key_Space:
+                if (m_keyboardRow && *m_keyboardRow < rowSource().size()) {
+                    m_selection->toggle(rowSource().at(*m_keyboardRow));
+                    return true;
+                }
+                break;
             case Qt::Key_Escape:
+                if (m_selection->isActive()) {
+                    m_selection->end();
+                    return true;
+                }
                 if (m_isSearching && m_searchBar) {
                     searchBarCancelButtonClicked(m_searchBar);
                     return true;

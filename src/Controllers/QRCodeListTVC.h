@@ -15,12 +15,16 @@
 
 class Code;
 class FQValuePicker;
+class FQTableViewCell;
+class QRCodeListSelection;
+class QShortcut;
 
 // The history: the saved codes of one symbol kind, newest first unless the user chose
 // another order, with a search over the codes' text and, pushed from the favourite button,
 // a second list of the favourites only. A tap on a row opens the code's page.
-// On the keyboard: Ctrl+F searches, Escape ends the search, the arrow keys move through
-// the rows and Return opens the row.
+// On the keyboard: Ctrl+F searches, Escape ends the search (or the selection), the arrow keys
+// move through the rows and Return opens the row (checks it while selecting, as Space does);
+// Ctrl+A selects every row.
 class QRCodeListTVC : public TableViewController,
                       public QRCellCodeDelegate,
                       public FQValuePickerDelegate,
@@ -45,6 +49,14 @@ public:
     FQValuePicker* pickerSort() const { return m_pickerSort; }
     BarButtonItem* favoriteButton() const { return m_favoriteButton; }
     BarButtonItem* sortButton() const { return m_sortButton; }
+    // Selecting many codes: the "Select" button, Ctrl/Shift+click or a long press.
+    QRCodeListSelection* selection() const { return m_selection; }
+    BarButtonItem* selectButton() const { return m_selectButton; }
+    BarButtonItem* selectAllButton() const { return m_selectAllButton; }
+    BarButtonItem* doneButton() const { return m_doneButton; }
+    // A long press on the row's code: enters the selection mode with that code checked.
+    void longPressCode(const std::shared_ptr<Code>& code);
+
     // The row the arrow keys are on, if any.
     std::optional<int> keyboardRow() const { return m_keyboardRow; }
 
@@ -81,8 +93,11 @@ protected:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void selectionChanged();
+    void updateSelectionMarks();
     void setupSearchBar();
     const CodeQuery::Codes& rowSource() const;
     QString messageText() const;
@@ -100,4 +115,12 @@ private:
     QPointer<BarButtonItem> m_favoriteButton;
     QPointer<BarButtonItem> m_sortButton;
     std::optional<int> m_keyboardRow;
+    QRCodeListSelection* m_selection = nullptr;
+    QPointer<BarButtonItem> m_selectButton;
+    QPointer<BarButtonItem> m_selectAllButton;
+    QPointer<BarButtonItem> m_doneButton;
+    QString m_title;
+    QPointer<QShortcut> m_leaveSelection;
+    // The cell whose long press began the selection: its release is no tap.
+    QPointer<FQTableViewCell> m_swallowTap;
 };

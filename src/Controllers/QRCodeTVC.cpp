@@ -2,6 +2,7 @@
 
 #include "Controllers/QRLocationCapture.h"
 #include "Controllers/QRMapVC.h"
+#include "Extensions/PlaceText.h"
 #include "Extensions/WifiCode.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/Label.h"
@@ -761,8 +762,7 @@ QString QRCodeTVC::locationRowSubtitle() const
 {
     if (m_mode == QRCodeTVCMode::add && m_locationCapture)
         return m_locationCapture->locationText();
-    std::optional<QString> address;
     if (m_mode == QRCodeTVCMode::view && m_code && m_code->location())
-        address = m_code->location()->address();
-    return address ? *address : Strings::text("t_na");
+        return PlaceText::of(*m_code->location());
+    return Strings::text("t_na");
 }

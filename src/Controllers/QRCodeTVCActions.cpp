@@ -22,11 +22,9 @@
 #include "Platform/Strings.h"
 
 #include <QApplication>
-#include <QBoxLayout>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
-#include <QPushButton>
 #include <QStandardPaths>
 
 // MARK: - Feedback
@@ -134,33 +132,26 @@ void QRCodeTVC::presentShareSheet(const QImage& image)
         return;
     }
     // The application's share sheet, with one more way out: the code as a vector drawing.
-    auto* dialog = new ShareSheetDialog(item, window());
-    dialog->setWindowModality(Qt::WindowModal);
-    auto* svg = new QPushButton(Strings::text("b_save_svg"), dialog);
-    svg->setObjectName(QStringLiteral("buttonSaveSvg"));
-    svg->setAutoDefault(false);
-    if (auto* box = qobject_cast<QBoxLayout*>(dialog->layout()))
-        box->insertWidget(qMax(0, box->count() - 1), svg); // above Cancel
-    else if (dialog->layout())
-        dialog->layout()->addWidget(svg);
+    auto* sheet = new ShareSheetDialog(item, this);
     const std::shared_ptr<Code> code = m_code;
-    connect(svg, &QPushButton::clicked, dialog, [dialog, code] {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-        QString path = QFileDialog::getSaveFileName(
-            dialog, Strings::text("b_save_svg"), QDir(folder).filePath(QStringLiteral("code.svg")),
-            QStringLiteral("SVG (*.svg)"));
-        if (path.isEmpty())
-            return;
-        if (!path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
-            path += QStringLiteral(".svg");
-        const QString error = CodeSvg::save(*code, path);
-        if (!error.isEmpty()) {
-            AlertController::showError(dialog, error);
-            return;
-        }
-        dialog->accept();
-    });
-    dialog->open();
+    sheet->addAction(
+        Strings::text("b_save_svg"),
+        [code, page = QPointer<QRCodeTVC>(this)] {
+            const QString folder =
+                QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+            QString path = QFileDialog::getSaveFileName(
+                page ? page->window() : nullptr, Strings::text("b_save_svg"),
+                QDir(folder).filePath(QStringLiteral("code.svg")), QStringLiteral("SVG (*.svg)"));
+            if (path.isEmpty())
+                return;
+            if (!path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+                path += QStringLiteral(".svg");
+            const QString error = CodeSvg::save(*code, path);
+            if (!error.isEmpty())
+                AlertController::showError(page, error);
+        },
+        QStringLiteral("buttonSaveSvg"));
+    sheet->presentOver(this);
 }
 
 // MARK: - Buttons

@@ -1,6 +1,7 @@
 #include "Controllers/QRLocationCapture.h"
 
 #include "Controllers/PermissionPrompt.h"
+#include "Extensions/PlaceText.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/Location.h"
@@ -46,7 +47,12 @@ bool QRLocationCapture::isTracking() const
 
 QString QRLocationCapture::locationText() const
 {
-    return m_userAddress ? *m_userAddress : Strings::text("t_na");
+    if (m_userAddress)
+        return *m_userAddress;
+    // A position without an address (offline, look-ups off or failed) is still a place.
+    if (m_userLocation)
+        return PlaceText::coordinates(m_userLocation->latitude(), m_userLocation->longitude());
+    return Strings::text("t_na");
 }
 
 void QRLocationCapture::startUpdates()
@@ -108,6 +114,8 @@ void QRLocationCapture::positionsDelivered(const QList<QGeoPositionInfo>& positi
     m_userLocation = positions.first().coordinate();
     if (previous && previous->distanceTo(*m_userLocation) <= sameAddressMetres && m_userAddress)
         return;
+    if (!m_userAddress)
+        emit locationRowChanged(); // the coordinates, until an address is known
 
     QPointer<QRLocationCapture> self(this);
     const int generation = m_generation;

@@ -41,7 +41,8 @@ public:
     const std::optional<QGeoCoordinate>& userLocation() const { return m_userLocation; }
     const std::optional<QString>& userAddress() const { return m_userAddress; }
     bool isTracking() const;
-    // What the location row shows: the address, or the "t_na" text while there is none.
+    // What the location row shows: the address, else the position's coordinates, or the
+    // "t_na" text while no position is known.
     QString locationText() const;
 
     // The save-location switch was turned.

@@ -22,7 +22,8 @@ void QRRatePrompt::requestReview(ViewController* presenter)
         auto* alert = new AlertController(Strings::text("t_rate_prompt"),
                                           Strings::text("msg_rate_prompt"), over);
         alert->addAction(AlertAction(Strings::text("b_rate"), AlertAction::Style::Default, [] {
-            openURL(QUrl(Settings::shared().text(Settings::Key::StorePage)), nullptr);
+            openURL(QUrl(Settings::shared().text(Settings::Key::StorePage)), nullptr,
+                    LinkPolicy::Source::StorePage);
         }));
         alert->addAction(AlertAction(Strings::text("b_not_now"), AlertAction::Style::Cancel));
         alert->present(over, true);

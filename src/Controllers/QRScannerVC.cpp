@@ -2,6 +2,8 @@
 
 #include "Controllers/PermissionPrompt.h"
 #include "Controllers/QRCodeTVC.h"
+#include "Controllers/QRContinuousScan.h"
+#include "Controllers/QRScanSessionTVC.h"
 #include "Extensions/CodeReader.h"
 #include "Extensions/CodeText.h"
 #include "Extensions/DocumentReader.h"
@@ -23,6 +25,7 @@
 #include "Platform/Strings.h"
 #include "Views/QRCameraPreviewView.h"
 #include "Views/QRCodePickerView.h"
+#include "Views/QRScanTray.h"
 #include "Views/QRPageStepper.h"
 
 #include <QApplication>
@@ -121,11 +124,14 @@ QRScannerVC::QRScannerVC(QWidget* parent)
     m_messageTimer.setSingleShot(true);
     connect(&m_messageTimer, &QTimer::timeout, this, [this] { showMessage(m_persistentMessage); });
     connect(m_frameScanner.get(), &FrameScanner::metadataOutput, this, &QRScannerVC::captureOutput);
-    connect(
-        &m_imageRead, &QFutureWatcher<QList<MachineReadableCodeObject>>::finished, this, [this] {
-            finishImageRead(m_videoPreviewLayer ? m_videoPreviewLayer->currentImage() : QImage(),
-                            m_imageRead.result());
-        });
+    connect(&m_imageRead, &QFutureWatcher<QList<MachineReadableCodeObject>>::finished, this,
+            [this] {
+                // The codes belong to the picture that was read: if the screen has left it in the
+                // meantime, there is nothing left to mark them on.
+                if (!isShowingImage())
+                    return;
+                finishImageRead(m_videoPreviewLayer->currentImage(), m_imageRead.result());
+            });
     connect(&m_documentRead, &QFutureWatcher<DocumentReader::Result>::finished, this,
             [this] { finishDocumentRead(m_documentRead.result()); });
     if (m_captureSession) {
@@ -254,15 +260,24 @@ void QRScannerVC::viewDidLoad()
                                                  "150); border-radius: 12px; padding: 12px; }"));
     m_messageLabel->hide();
 
+    m_continuous = new QRContinuousScan(this, this);
+    connect(m_continuous, &QRContinuousScan::done, this, &QRScannerVC::endSession);
+    connect(m_continuous, &QRContinuousScan::saveFailed, this, [this](const QString& error) {
+        showMessage(Strings::text("t_scan_save_failed").arg(error), 4000);
+    });
+
     auto* paste = new QShortcut(QKeySequence::Paste, this);
     connect(paste, &QShortcut::activated, this, &QRScannerVC::pasteImage);
     auto* open = new QShortcut(QKeySequence::Open, this);
     connect(open, &QShortcut::activated, this, &QRScannerVC::openImage);
     auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    // Escape leaves the choice between several codes first, then the screen.
+    // Escape leaves the choice between several codes first, then a continuous session
+    // (showing its codes), then the screen.
     connect(close, &QShortcut::activated, this, [this] {
         if (m_picker)
             emit m_picker->cancelled();
+        else if (m_continuous->isOn() && m_continuous->count() > 0)
+            endSession();
         else
             onButtonCancel();
     });
@@ -306,6 +321,9 @@ void QRScannerVC::viewWillAppear(bool animated)
     if (NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(true);
     m_codeRead = false;
+    // Back from a session's list (or first shown): a new session.
+    if (m_continuous->isOn())
+        m_continuous->begin();
     leaveStillImage();
     resetFrameView();
     startScanning();
@@ -316,6 +334,30 @@ void QRScannerVC::viewDidDisappear(bool animated)
     ViewController::viewDidDisappear(animated);
     // Off screen the camera (and its light) has no business running.
     stopScanning();
+}
+
+void QRScannerVC::showEvent(QShowEvent* event)
+{
+    ViewController::showEvent(event);
+    // Minimising and restoring the window is no navigation (the window does not report it as
+    // appearing); only the camera pauses while nobody can see its picture.
+    if (QWidget* top = window(); top && top != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = top;
+        top->installEventFilter(this);
+    }
+}
+
+bool QRScannerVC::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedWindow && event->spontaneous() && isAppearing() && !m_codeRead) {
+        if (event->type() == QEvent::Hide)
+            stopScanning();
+        else if (event->type() == QEvent::Show)
+            startScanning(); // not while a still image is shown
+    }
+    return ViewController::eventFilter(watched, event);
 }
 
 void QRScannerVC::configureSession()
@@ -489,6 +531,10 @@ void QRScannerVC::captureOutput(const MetadataDelivery& delivery)
     }
     if (!object.stringValue)
         return;
+    if (m_continuous->isOn()) {
+        takeContinuously({object});
+        return;
+    }
 
     stopScanning();
     m_codeRead = true;
@@ -644,6 +690,14 @@ void QRScannerVC::finishImageRead(const QImage& image,
     if (codes.isEmpty()) {
         leaveStillImage();
         showMessage(Strings::text("t_scan_no_code"), 4000);
+        resetFrameView();
+        startScanning();
+        return;
+    }
+    if (m_continuous->isOn()) {
+        // Every code of the picture, then the camera again.
+        takeContinuously(codes);
+        leaveStillImage();
         resetFrameView();
         startScanning();
         return;
@@ -901,7 +955,7 @@ void QRScannerVC::scanScreen()
     QPointer<QRScannerVC> self(this);
     // Our own window would cover what the user wants to read: it steps aside for the grab.
     QWidget* top = window();
-    const bool hide = top && top->isVisible() && qEnvironmentVariableIsEmpty("GLIMMET_KEEP_WINDOW");
+    const bool hide = top && top->isVisible();
     if (hide)
         top->hide();
     QTimer::singleShot(hide ? 300 : 0, this, [this, top, hide] {
@@ -1008,6 +1062,13 @@ void QRScannerVC::layoutOverlays()
                         imageBarHeight);
     m_imageBarBackground->setGeometry(barRect);
     m_imageBar->setGeometry(barRect);
+    if (m_continuous) {
+        const int trayHeight = m_continuous->tray()->preferredHeight();
+        m_continuous->layout(QRect(2 * margin + buttonSide, margin,
+                                   width() - 4 * margin - 2 * buttonSide, buttonSide),
+                             QRect(margin, barRect.top() - margin / 2 - trayHeight,
+                                   width() - 2 * margin, trayHeight));
+    }
     const int stepperWidth = std::min(width() - 4 * margin - 2 * buttonSide, 300);
     m_pageStepperBackground->setGeometry((width() - stepperWidth) / 2, margin, stepperWidth,
                                          buttonSide);
@@ -1034,6 +1095,48 @@ void QRScannerVC::bringOverlaysToFront()
     m_cancelBackground->raise();
     m_imageBarBackground->raise();
     m_imageBar->raise();
+    if (m_continuous)
+        m_continuous->layout(m_continuous->toggle()->geometry(), m_continuous->tray()->geometry());
     m_pageStepperBackground->raise();
     m_messageLabel->raise();
+}
+
+// Continuous scanning
+
+void QRScannerVC::takeContinuously(const QList<MachineReadableCodeObject>& objects)
+{
+    bool any = false;
+    for (const MachineReadableCodeObject& object : objects)
+        any = m_continuous->take(object) != nullptr || any;
+    if (any)
+        flashFrame();
+}
+
+void QRScannerVC::flashFrame()
+{
+    if (!m_qrCodeFrameView)
+        return;
+    // A short flash of the frame on the code: it was saved.
+    Layer* layer = Layer::of(m_qrCodeFrameView);
+    QColor flash = AppColors::accentBlue();
+    flash.setAlphaF(0.45f);
+    layer->setBackgroundColor(flash);
+    QPointer<QWidget> frame = m_qrCodeFrameView;
+    QTimer::singleShot(180, this, [frame] {
+        if (frame)
+            Layer::of(frame)->setBackgroundColor(Qt::transparent);
+    });
+}
+
+void QRScannerVC::endSession()
+{
+    if (!m_continuous->isOn())
+        return;
+    stopScanning();
+    auto* list = new QRScanSessionTVC;
+    list->setCodes(m_continuous->codes());
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(list, true);
+    else
+        present(list, true);
 }

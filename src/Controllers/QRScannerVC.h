@@ -21,6 +21,8 @@ class FrameScanner;
 class ImageView;
 class QLabel;
 class QRCodeTVC;
+class QRContinuousScan;
+class QRScanSessionTVC;
 class QRPageStepper;
 class QVariantAnimation;
 class ScreenCapture;
@@ -61,6 +63,11 @@ public:
     {
         return m_videoPreviewLayer && m_videoPreviewLayer->isShowingStillImage();
     }
+    // Scanning many codes in a row (the "Scan continuously" toggle, the tray, the session).
+    QRContinuousScan* continuousScan() const { return m_continuous; }
+    // Ends a continuous session: the list of its codes replaces the camera.
+    void endSession();
+
     // While a document's codes are offered, the page shown (as the document numbers it) and
     // the stepper through its pages with codes; 0 and null otherwise.
     int documentPage() const;
@@ -106,6 +113,8 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -124,6 +133,8 @@ private:
     // Marks the codes on the still image for the user to pick.
     void offerCodes(const QImage& image, const QList<MachineReadableCodeObject>& codes);
     void pick(int index);
+    void takeContinuously(const QList<MachineReadableCodeObject>& objects);
+    void flashFrame();
     void onCamerasChanged();
     void updateCameraButton();
     void startDocumentRead(const std::function<DocumentReader::Result()>& read);
@@ -154,6 +165,7 @@ private:
     QPointer<QWidget> m_qrCodeFrameView;
     QPointer<QVariantAnimation> m_pulse;
     QPointer<QRCodePickerView> m_picker;
+    QPointer<QWidget> m_watchedWindow;
     ScreenCapture* m_screenCapture = nullptr;
     QTimer m_messageTimer;
     bool m_torchIsOn = false;
@@ -165,6 +177,7 @@ private:
     QList<MachineReadableCodeObject> m_pickable;
     QSize m_stillSize;
     QFutureWatcher<QList<MachineReadableCodeObject>> m_imageRead;
+    QRContinuousScan* m_continuous = nullptr;
     QFutureWatcher<DocumentReader::Result> m_documentRead;
     QList<DocumentPage> m_documentPages;
     int m_documentPageCount = 0;

@@ -45,6 +45,9 @@ const Row privacyRows[] = {
     {"t_map_tiles", "ic_settings_tiles", false},
     {"t_map_tile_server", "ic_settings_tiles", true},
     {"t_haptics", "ic_settings_haptics", false},
+    {"t_scan_sound", "ic_scan", false},
+    {"t_scan_save_place", "ic_location", false},
+    {"t_scan_ignore_history", "ic_scan", false},
 };
 
 const Row& rowAt(const IndexPath& path)
@@ -187,6 +190,15 @@ TableViewCell* QRSettingsTVC::cellForRow(TableView* table, const IndexPath& inde
         case haptics:
             subtitle = onOff(!MBHapticManager::shared().hapticOff());
             break;
+        case scanSound:
+            subtitle = onOff(settings.flag(Settings::Key::ScanSound));
+            break;
+        case scanSavePlace:
+            subtitle = onOff(settings.flag(Settings::Key::ScanSavePlace));
+            break;
+        case scanIgnoreHistory:
+            subtitle = onOff(settings.flag(Settings::Key::ScanIgnoreHistory));
+            break;
         default:
             break;
         }
@@ -220,7 +232,8 @@ void QRSettingsTVC::didSelectRow(TableView* table, const IndexPath& indexPath)
     }
     if (indexPath.section == info) {
         if (indexPath.row == rate)
-            openURL(QUrl(settings.text(Settings::Key::StorePage)), nullptr);
+            openURL(QUrl(settings.text(Settings::Key::StorePage)), nullptr,
+                    LinkPolicy::Source::StorePage);
         else if (indexPath.row == visit)
             openURL(QUrl(settings.text(Settings::Key::MakerPage)), nullptr);
         return;
@@ -278,6 +291,17 @@ void QRSettingsTVC::toggle(int row)
         break;
     case haptics:
         MBHapticManager::shared().setHapticOff(!MBHapticManager::shared().hapticOff());
+        break;
+    case scanSound:
+        settings.setValue(Settings::Key::ScanSound, !settings.flag(Settings::Key::ScanSound));
+        break;
+    case scanSavePlace:
+        settings.setValue(Settings::Key::ScanSavePlace,
+                          !settings.flag(Settings::Key::ScanSavePlace));
+        break;
+    case scanIgnoreHistory:
+        settings.setValue(Settings::Key::ScanIgnoreHistory,
+                          !settings.flag(Settings::Key::ScanIgnoreHistory));
         break;
     default:
         return;

@@ -39,6 +39,10 @@ public:
         mapTiles = 5,
         mapTileServer = 6,
         haptics = 7,
+        // Scanning continuously.
+        scanSound = 8,
+        scanSavePlace = 9,
+        scanIgnoreHistory = 10,
     };
 
     explicit QRSettingsTVC(QWidget* parent = nullptr);

@@ -280,10 +280,19 @@ bool QRTabBarController::eventFilter(QObject* watched, QEvent* event)
     return TabBarController::eventFilter(watched, event);
 }
 
-void QRTabBarController::onButtonScan()
+void QRTabBarController::closeAddMenu()
 {
+    // The closing animation turns the add button back by a relative angle: played on a
+    // closed menu (Ctrl+N, the scan keys) it would leave a cross and flash the hidden buttons.
+    if (!m_isAddMenuDisplayed)
+        return;
     m_isAddMenuDisplayed = false;
     updateAddMenu();
+}
+
+void QRTabBarController::onButtonScan()
+{
+    closeAddMenu();
     const Permissions::State state = Permissions::shared().state(Permissions::Capability::Camera);
     if (state == Permissions::State::Denied) {
         MBHapticManager::shared().error();
@@ -325,8 +334,7 @@ void QRTabBarController::onButtonScan()
 void QRTabBarController::onButtonCreate()
 {
     MBHapticManager::shared().impact();
-    m_isAddMenuDisplayed = false;
-    updateAddMenu();
+    closeAddMenu();
     const std::shared_ptr<Code> code = AMCoreData::context()->insert<Code>();
     code->setIsOwn(true);
     const QList<TabBarItem*> items = tabBar()->items();

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <functional>
 
-
 // The main interface: the QR code list, the barcode list, the item under the add button,
 // the map and the settings. The round add button over the middle of the tab bar opens a
 // menu of two buttons, scan and generate, over a dimmed screen.
@@ -53,6 +52,7 @@ private:
     QRGradientButton* makeMenuButton(const QColor& first, const QColor& second,
                                      const QString& imageName);
     void placeButtons();
+    void closeAddMenu();
     void onOverlayTap(const QPoint& point);
 
     QPointer<QRGradientButton> m_buttonAdd;

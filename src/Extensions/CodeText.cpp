@@ -3,8 +3,9 @@
 #include "Extensions/LinkDetector.h"
 #include "Extensions/VCardReader.h"
 #include "Extensions/VCardWriter.h"
-#include "Platform/Clock.h"
+#include "Extensions/WifiCode.h"
 #include "Model/Code.h"
+#include "Platform/Clock.h"
 #include "Platform/Strings.h"
 
 #include <QDateTime>
@@ -12,7 +13,17 @@
 
 namespace {
 
-QRCodeContentType contentTypeOf(const QString& text, QRCodeType type)
+template<typename T> QString joinedValues(const QList<LabeledValue<T>>& entries)
+{
+    QStringList values;
+    for (const auto& entry : entries)
+        values.append(entry.value);
+    return values.join(QLatin1String(", "));
+}
+
+} // namespace
+
+QRCodeContentType CodeText::contentTypeOf(const QString& text, QRCodeType type)
 {
     if (type == QRCodeType::bar)
         return QRCodeContentType::string;
@@ -24,16 +35,6 @@ QRCodeContentType contentTypeOf(const QString& text, QRCodeType type)
         return QRCodeContentType::vcard;
     return QRCodeContentType::string;
 }
-
-template<typename T> QString joinedValues(const QList<LabeledValue<T>>& entries)
-{
-    QStringList values;
-    for (const auto& entry : entries)
-        values.append(entry.value);
-    return values.join(QLatin1String(", "));
-}
-
-} // namespace
 
 void CodeText::fillFromText(Code& code, const QString& text, QRCodeType type)
 {
@@ -99,4 +100,9 @@ QString CodeText::displayText(const Code& code)
     if (code.rawValue() && !code.rawValue()->isEmpty())
         return *code.rawValue();
     return Strings::text("t_no_data");
+}
+
+QString CodeText::displayTextWithPasswordHidden(const Code& code)
+{
+    return WifiCode::textWithPasswordHidden(displayText(code));
 }

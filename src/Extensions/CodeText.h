@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Extensions/Contact.h"
+#include "Model/QRCodeContentType.h"
 #include "Model/QRCodeType.h"
 
 #include <QString>
@@ -18,6 +19,8 @@ public:
     // link is a url; one holding "BEGIN:VCARD" and "END:VCARD" is a vcard; anything else,
     // and every barcode, is a string). Does not save.
     static void fillFromText(Code& code, const QString& text, QRCodeType type);
+    // The payload kind fillFromText gives a text of that symbol kind.
+    static QRCodeContentType contentTypeOf(const QString& text, QRCodeType type);
 
     // The first contact of a QR contact-card payload; none for other codes or an unreadable
     // card.
@@ -30,4 +33,7 @@ public:
     // organisation lines (or, without those, its phone and e-mail lines); else the raw text;
     // else the "t_no_data" text.
     static QString displayText(const Code& code);
+    // displayText where others may read along (list cards and their screen-reader names, map
+    // callouts, a printed history): a Wi-Fi code's password reads as dots.
+    static QString displayTextWithPasswordHidden(const Code& code);
 };

@@ -116,14 +116,28 @@ QList<QRect> tilesOf(QSize size)
     return tiles;
 }
 
-// The luminance of a drawn page. Pages are drawn on opaque paper, so their alpha is ignored and
-// Qt's fast conversion applies (reading a page costs little more than reading a picture).
-QImage luminance(QImage picture)
+// The luminance of a drawn page. Pages are drawn on opaque paper, so alpha is ignored; the
+// plain weighted sum is several times quicker than Qt's colour-managed conversion, and a page
+// then costs little more to read than a picture of it.
+QImage luminance(const QImage& drawn)
 {
-    if (picture.format() == QImage::Format_ARGB32 ||
-        picture.format() == QImage::Format_ARGB32_Premultiplied)
-        picture.reinterpretAsFormat(QImage::Format_RGB32);
-    return picture.convertToFormat(QImage::Format_Grayscale8);
+    const QImage picture = drawn.format() == QImage::Format_RGB32 ||
+                                   drawn.format() == QImage::Format_ARGB32 ||
+                                   drawn.format() == QImage::Format_ARGB32_Premultiplied
+                               ? drawn
+                               : drawn.convertToFormat(QImage::Format_RGB32);
+    QImage gray(picture.size(), QImage::Format_Grayscale8);
+    if (gray.isNull())
+        return gray;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        uchar* out = gray.scanLine(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = in[x];
+            out[x] = uchar((306 * qRed(p) + 601 * qGreen(p) + 117 * qBlue(p) + 512) >> 10);
+        }
+    }
+    return gray;
 }
 
 enum class Drawn
@@ -151,9 +165,13 @@ Drawn readPage(Page& page, QSize size, qreal scale, const Drawer& draw, const Op
         if (picture.isNull())
             continue;
         drawn = true;
+        // Poppler rounds a page's pixels its own way: the corners are in the pixels drawn.
+        if (tiles.size() == 1)
+            page.size = picture.size();
         if (tiles.size() == 1 && options.keepPictures)
             whole = picture;
-        const QImage gray = luminance(std::move(picture));
+        const QImage gray = luminance(picture);
+        picture = QImage();
         const QList<FoundCode> found =
             tiles.size() == 1 ? CodeReader::read(gray) : CodeReader::readPlain(gray);
         for (FoundCode code : found) {
@@ -206,11 +224,11 @@ QString millimetres(QSizeF points)
         .arg(qRound(points.height() / pointsPerInch * mmPerInch));
 }
 
-Result readPdf(const QByteArray& bytes, const Options& options)
+// `document` loaded from the file or the bytes; `end` the file's last bytes.
+Result readPdf(std::unique_ptr<Poppler::Document> document, const QByteArray& end,
+               const Options& options)
 {
-    quietPoppler();
     Result result;
-    std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(bytes);
     if (!document) {
         result.error = QStringLiteral("not a readable PDF file (damaged or cut short)");
         return result;
@@ -221,7 +239,7 @@ Result readPdf(const QByteArray& bytes, const Options& options)
         return result;
     }
     // A file cut short is read as far as it goes; its reader hears that pages may be missing.
-    if (!bytes.right(1024).contains("%%EOF"))
+    if (!end.contains("%%EOF"))
         result.notes.append(QStringLiteral("the PDF file is cut short: pages may be missing"));
     result.pageCount = document->numPages();
     if (result.pageCount <= 0) {
@@ -483,6 +501,13 @@ DocumentReader::Result DocumentReader::read(const QString& path, const Options& 
     const Format kind = format(file.peek(8192), path);
     if (kind == Format::Svg && file.size() > maxSvgBytes)
         return read(QByteArray(maxSvgBytes + 1, ' '), kind, options);
+    if (kind == Format::Pdf) {
+        // Poppler reads the file itself, as it needs it: a large scan is not copied whole.
+        file.seek(std::max<qint64>(0, file.size() - 1024));
+        const QByteArray end = file.read(1024);
+        quietPoppler();
+        return readPdf(Poppler::Document::load(path), end, options);
+    }
     return read(file.readAll(), kind, options);
 }
 
@@ -491,7 +516,8 @@ DocumentReader::Result DocumentReader::read(const QByteArray& bytes, Format form
 {
     switch (format) {
     case Format::Pdf:
-        return readPdf(bytes, options);
+        quietPoppler();
+        return readPdf(Poppler::Document::loadFromData(bytes), bytes.right(1024), options);
     case Format::Svg:
         return readSvg(bytes, options);
     case Format::None:

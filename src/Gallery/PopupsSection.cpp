@@ -111,9 +111,8 @@ PopupsSection::PopupsSection(bool dark, QWidget* screen, std::shared_ptr<Code> s
     // The share sheet as it opens, drawn in place so that both appearances show side by side.
     if (shared) {
         ShareSheetDialog sheet(ShareItem::fromImage(CodeImages::shareImage(*shared)));
-        sheet.setAttribute(Qt::WA_DeleteOnClose, false);
         sheet.setPalette(Appearance::palette(dark));
-        sheet.adjustSize();
+        sheet.setGeometry(sheet.placeIn(QRect(QPoint(), QSize(390, 844))));
         auto* still = new QLabel;
         still->setObjectName(QStringLiteral("shareSheetStill"));
         still->setPixmap(sheet.grab());

@@ -1,6 +1,7 @@
 #include "Managers/CodeArchive.h"
 
 #include "Extensions/CodeText.h"
+#include "Extensions/WifiCode.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/Location.h"
@@ -147,6 +148,9 @@ bool readRecord(const QJsonValue& value, Record* record, QString* error)
     }
     if (!readOptionalText(object, "text", &record->text, error))
         return false;
+    // Written by hand or by another program: the kind a scan of the text would give.
+    if (payload.isUndefined() && record->text)
+        record->contentType = CodeText::contentTypeOf(*record->text, record->type);
     const QJsonValue timestamp = object.value(QLatin1String("timestamp"));
     if (!timestamp.isDouble() || !std::isfinite(timestamp.toDouble()) || timestamp.toDouble() < 0) {
         *error = QStringLiteral("\"timestamp\" must be a number of seconds since 1970, 0 or more");
@@ -205,15 +209,25 @@ bool readRecord(const QJsonValue& value, Record* record, QString* error)
     return true;
 }
 
+std::optional<QString> shownRawValue(const Code& code)
+{
+    const std::optional<QString> raw = code.rawValue();
+    return raw ? std::optional<QString>(WifiCode::textWithPasswordHidden(*raw)) : raw;
+}
+
 } // namespace
 
-QJsonObject CodeArchive::toJson(const Code& code)
+QJsonObject CodeArchive::toJson(const Code& code, Passwords passwords)
 {
+    const bool hide = passwords == Passwords::Hide;
     QJsonObject object;
     object.insert(QStringLiteral("kind"), kindName(code.type()));
     object.insert(QStringLiteral("payloadKind"), payloadName(code.contentKind()));
-    object.insert(QStringLiteral("text"), optionalText(code.rawValue()));
-    object.insert(QStringLiteral("displayText"), CodeText::displayText(code));
+    object.insert(QStringLiteral("text"),
+                  optionalText(hide ? shownRawValue(code) : code.rawValue()));
+    object.insert(QStringLiteral("displayText"), hide
+                                                     ? CodeText::displayTextWithPasswordHidden(code)
+                                                     : CodeText::displayText(code));
     const QString time = isoTime(code.timestamp());
     object.insert(QStringLiteral("time"),
                   time.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(time));
@@ -241,16 +255,17 @@ QJsonObject CodeArchive::toJson(const Code& code)
     return object;
 }
 
-QByteArray CodeArchive::toJsonArray(const CodeQuery::Codes& codes)
+QByteArray CodeArchive::toJsonArray(const CodeQuery::Codes& codes, Passwords passwords)
 {
     QJsonArray array;
     for (const auto& code : codes)
-        array.append(toJson(*code));
+        array.append(toJson(*code, passwords));
     return QJsonDocument(array).toJson(QJsonDocument::Indented);
 }
 
-QByteArray CodeArchive::toCsv(const CodeQuery::Codes& codes)
+QByteArray CodeArchive::toCsv(const CodeQuery::Codes& codes, Passwords passwords)
 {
+    const bool hide = passwords == Passwords::Hide;
     QByteArray csv = "kind,payloadKind,text,displayText,time,favorite,own,latitude,longitude,"
                      "address,foreground,background\r\n";
     for (const auto& code : codes) {
@@ -259,8 +274,8 @@ QByteArray CodeArchive::toCsv(const CodeQuery::Codes& codes)
         const QList<QString> fields = {
             kindName(code->type()),
             payloadName(code->contentKind()),
-            code->rawValue().value_or(QString()),
-            CodeText::displayText(*code),
+            (hide ? shownRawValue(*code) : code->rawValue()).value_or(QString()),
+            hide ? CodeText::displayTextWithPasswordHidden(*code) : CodeText::displayText(*code),
             isoTime(code->timestamp()),
             code->favorite() ? QStringLiteral("true") : QStringLiteral("false"),
             code->isOwn() ? QStringLiteral("true") : QStringLiteral("false"),

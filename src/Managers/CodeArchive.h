@@ -15,12 +15,21 @@ class ManagedObjectContext;
 class CodeArchive
 {
 public:
-    static QJsonObject toJson(const Code& code);
+    // Whether a Wi-Fi code's password is written as it is (a backup) or as dots (a listing
+    // someone may read along).
+    enum class Passwords
+    {
+        Keep,
+        Hide,
+    };
+
+    static QJsonObject toJson(const Code& code, Passwords passwords = Passwords::Keep);
     // A JSON array of the codes, in the order given.
-    static QByteArray toJsonArray(const CodeQuery::Codes& codes);
+    static QByteArray toJsonArray(const CodeQuery::Codes& codes,
+                                  Passwords passwords = Passwords::Keep);
     // RFC 4180: a header line, then one line per code; CRLF line ends; fields holding a
     // comma, a quote or a line break are quoted.
-    static QByteArray toCsv(const CodeQuery::Codes& codes);
+    static QByteArray toCsv(const CodeQuery::Codes& codes, Passwords passwords = Passwords::Keep);
 
     struct ImportResult
     {

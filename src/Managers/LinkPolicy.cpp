@@ -9,10 +9,16 @@ const QStringList& directSchemes()
     static const QStringList schemes = {
         QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
         QStringLiteral("tel"),  QStringLiteral("sms"),   QStringLiteral("geo"),
-        // The software centre's own page of an application (the settings' rate row).
-        QStringLiteral("appstream"),
     };
     return schemes;
+}
+
+// The software centre's own page of an application: direct for the rate row only, since a
+// code could use it to put any application's install page in front of the user unasked.
+const QString& storePageScheme()
+{
+    static const QString scheme = QStringLiteral("appstream");
+    return scheme;
 }
 
 const QStringList& refusedSchemes()
@@ -28,12 +34,14 @@ const QStringList& refusedSchemes()
 
 } // namespace
 
-bool LinkPolicy::isDirectScheme(const QString& scheme)
+bool LinkPolicy::isDirectScheme(const QString& scheme, Source source)
 {
-    return directSchemes().contains(scheme.toLower());
+    const QString lower = scheme.toLower();
+    return directSchemes().contains(lower) ||
+           (source == Source::StorePage && lower == storePageScheme());
 }
 
-LinkPolicy::Decision LinkPolicy::decide(const QUrl& url)
+LinkPolicy::Decision LinkPolicy::decide(const QUrl& url, Source source)
 {
     if (!url.isValid() || url.isEmpty())
         return Decision::Refuse;
@@ -41,7 +49,7 @@ LinkPolicy::Decision LinkPolicy::decide(const QUrl& url)
     // Without a scheme the desktop's opener takes the text for a path on this machine.
     if (scheme.isEmpty() || refusedSchemes().contains(scheme))
         return Decision::Refuse;
-    if (directSchemes().contains(scheme))
+    if (isDirectScheme(scheme, source))
         return Decision::Open;
     return Decision::Confirm;
 }

@@ -18,9 +18,17 @@ public:
         Refuse,  // file:, data:, javascript:, no scheme or no address at all
     };
 
+    // Where an address comes from: a code (a stranger's), or the store page of the settings'
+    // rate row, which may also open the software centre's page of an application directly.
+    enum class Source
+    {
+        Code,
+        StorePage,
+    };
+
     // The schemes opened without a question.
-    static bool isDirectScheme(const QString& scheme);
-    static Decision decide(const QUrl& url);
+    static bool isDirectScheme(const QString& scheme, Source source = Source::Code);
+    static Decision decide(const QUrl& url, Source source = Source::Code);
 
     // The address a payload holds, parsed as it stands: nothing is trimmed and no scheme is
     // added. None for an absent or empty payload or one that does not parse.

@@ -288,6 +288,18 @@ void ManagedObjectContext::deleteObject(const std::shared_ptr<ManagedObject>& ob
     }
 }
 
+void ManagedObjectContext::undelete(const std::shared_ptr<ManagedObject>& object)
+{
+    if (!object || !object->m_deleted)
+        return;
+    const auto pending = std::find(m_deleted.begin(), m_deleted.end(), object);
+    if (pending == m_deleted.end())
+        return; // saved already, or never written
+    m_deleted.erase(pending);
+    object->m_deleted = false;
+    object->m_context = this;
+}
+
 bool ManagedObjectContext::hasChanges() const
 {
     if (!m_inserted.empty() || !m_deleted.empty())

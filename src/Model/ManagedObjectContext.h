@@ -67,6 +67,9 @@ public:
     // Removes the record (and what it owns) from the context; the next save deletes it
     // from the store. Records of other contexts are ignored.
     void deleteObject(const std::shared_ptr<ManagedObject>& object);
+    // Takes back a delete that was not saved yet (a save that failed): the record is in the
+    // context again. What the record owned is taken back by its own call.
+    void undelete(const std::shared_ptr<ManagedObject>& object);
 
     bool hasChanges() const;
     // Whether another connection (another Glimmet process, `glimmet add` or `import`) has

@@ -1,5 +1,7 @@
 #include "Platform/Clock.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 std::function<QDateTime()>& source()
@@ -8,7 +10,28 @@ std::function<QDateTime()>& source()
     return current;
 }
 
+std::function<qint64()>& steadySource()
+{
+    static std::function<qint64()> current;
+    return current;
+}
+
 } // namespace
+
+qint64 Clock::steadyMs()
+{
+    if (steadySource())
+        return steadySource()();
+    static QElapsedTimer steady;
+    if (!steady.isValid())
+        steady.start();
+    return steady.elapsed();
+}
+
+void Clock::setSteadySource(std::function<qint64()> source)
+{
+    steadySource() = std::move(source);
+}
 
 QDateTime Clock::now()
 {

@@ -1,5 +1,6 @@
 #include "Platform/NominatimGeocoder.h"
 
+#include "Platform/Clock.h"
 #include "Platform/Settings.h"
 
 #include <QCoreApplication>
@@ -89,13 +90,14 @@ void NominatimGeocoder::sendNext()
 {
     if (!m_waiting || m_inFlight)
         return;
-    if (m_lastSent.isValid() && m_lastSent.elapsed() < minIntervalMs) {
-        m_wait.start(int(minIntervalMs - m_lastSent.elapsed()));
+    const qint64 now = Clock::steadyMs();
+    if (m_lastSentMs && now - *m_lastSentMs < minIntervalMs) {
+        m_wait.start(int(minIntervalMs - (now - *m_lastSentMs)));
         return;
     }
     Pending next = std::move(*m_waiting);
     m_waiting.reset();
-    m_lastSent.start();
+    m_lastSentMs = now;
     ++m_sent;
     QNetworkReply* reply = m_network->get(request(next.coordinate));
     m_inFlight = reply;

@@ -2,7 +2,6 @@
 
 #include "Platform/ReverseGeocoder.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <optional>
@@ -49,7 +48,7 @@ private:
     QNetworkAccessManager* m_network;
     std::optional<Pending> m_waiting;
     QPointer<QNetworkReply> m_inFlight;
-    QElapsedTimer m_lastSent;
+    std::optional<qint64> m_lastSentMs; // Clock::steadyMs()
     QTimer m_wait;
     int m_sent = 0;
 };

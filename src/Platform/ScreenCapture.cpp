@@ -24,7 +24,27 @@ const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request"
 
 ScreenCapture::ScreenCapture(QObject* parent)
     : QObject(parent)
-{}
+    , m_portalTimer(new QTimer(this))
+{
+    m_portalTimer->setSingleShot(true);
+    connect(m_portalTimer, &QTimer::timeout, this, [this] {
+        // The portal took our request but never answered (no dialog, a hung backend): give
+        // up, and ignore an answer that comes later.
+        stopListening();
+        finish({}, tr("The screenshot service did not answer."));
+    });
+}
+
+void ScreenCapture::stopListening()
+{
+    m_portalTimer->stop();
+    if (m_requestPath.isEmpty())
+        return;
+    QDBusConnection::sessionBus().disconnect(portalService, m_requestPath, requestInterface,
+                                             QStringLiteral("Response"), this,
+                                             SLOT(handlePortalResponse(uint, QVariantMap)));
+    m_requestPath.clear();
+}
 
 QImage ScreenCapture::grabScreen()
 {
@@ -64,6 +84,7 @@ bool ScreenCapture::requestFromPortal()
         QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
     bus.connect(portalService, m_requestPath, requestInterface, QStringLiteral("Response"), this,
                 SLOT(handlePortalResponse(uint, QVariantMap)));
+    m_portalTimer->start(m_portalTimeoutMs);
 
     QDBusMessage call = QDBusMessage::createMethodCall(
         portalService, portalPath, screenshotInterface, QStringLiteral("Screenshot"));
@@ -75,11 +96,9 @@ bool ScreenCapture::requestFromPortal()
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         const QDBusPendingReply<QDBusObjectPath> reply = *w;
-        if (reply.isError()) {
+        if (reply.isError() && m_done) {
             // No Screenshot interface behind the portal: grab instead.
-            QDBusConnection::sessionBus().disconnect(portalService, m_requestPath, requestInterface,
-                                                     QStringLiteral("Response"), this,
-                                                     SLOT(handlePortalResponse(uint, QVariantMap)));
+            stopListening();
             fallBackToGrab();
         }
     });
@@ -88,9 +107,7 @@ bool ScreenCapture::requestFromPortal()
 
 void ScreenCapture::handlePortalResponse(uint response, const QVariantMap& results)
 {
-    QDBusConnection::sessionBus().disconnect(portalService, m_requestPath, requestInterface,
-                                             QStringLiteral("Response"), this,
-                                             SLOT(handlePortalResponse(uint, QVariantMap)));
+    stopListening();
     if (response != 0) {
         finish({}, tr("The screenshot was cancelled."));
         return;

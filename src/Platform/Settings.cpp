@@ -36,6 +36,12 @@ const Entry& entry(Settings::Key key)
         {Settings::Key::WebAddress, "com.veltrop.glimmet.store.web", "https://glimmet.app"},
         {Settings::Key::MakerPage, "com.veltrop.glimmet.maker.page", "https://veltrop.com"},
         {Settings::Key::WindowGeometry, "com.veltrop.glimmet.window.geometry", QByteArray()},
+        {Settings::Key::ScanContinuous, "com.veltrop.glimmet.scan.continuous", false},
+        {Settings::Key::ScanSound, "com.veltrop.glimmet.scan.sound", true},
+        {Settings::Key::ScanSavePlace, "com.veltrop.glimmet.scan.place", false},
+        {Settings::Key::ScanIgnoreHistory, "com.veltrop.glimmet.scan.ignoreHistory", false},
+        {Settings::Key::ScanRepeatPauseMs, "com.veltrop.glimmet.scan.repeatPause", 1500},
+        {Settings::Key::RecentColors, "com.veltrop.glimmet.colors.recent", QString()},
         {Settings::Key::CameraChoice, "com.veltrop.glimmet.camera", QString()},
     };
     for (const Entry& e : table) {
@@ -147,4 +153,14 @@ int Settings::nextPromo() const
 void Settings::setNextPromo(int count)
 {
     setValue(Key::NextPromo, count);
+}
+
+QStringList Settings::recentColors() const
+{
+    return text(Key::RecentColors).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+void Settings::setRecentColors(const QStringList& colors)
+{
+    setValue(Key::RecentColors, colors.join(QLatin1Char(' ')));
 }

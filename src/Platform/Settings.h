@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -31,7 +32,14 @@ public:
         WebAddress,      // the application's web page (shared from the settings)
         MakerPage,       // the maker's page
         WindowGeometry,  // the main window's size and position (QWidget::saveGeometry)
-        CameraChoice,    // the camera last switched to (its id); empty = the back one
+        // Scanning many codes in a row.
+        ScanContinuous,    // the scanner saves every new code and goes on
+        ScanSound,         // a short sound for each code read continuously
+        ScanSavePlace,     // continuous scans get the place (when places are allowed)
+        ScanIgnoreHistory, // codes already in the history are not read again
+        ScanRepeatPauseMs, // a code back in view within this pause is not read again
+        RecentColors,    // colours last chosen in the colour picker, newest first, space-separated
+        CameraChoice,      // the camera last switched to (its id); empty = the back one
     };
 
     static Settings& shared();
@@ -42,6 +50,9 @@ public:
     void setHapticOff(bool off);
     int nextPromo() const;
     void setNextPromo(int count);
+    // Colour texts ("#RRGGBBAA"), newest first.
+    QStringList recentColors() const;
+    void setRecentColors(const QStringList& colors);
 
     QString text(Key key) const { return value(key).toString(); }
     bool flag(Key key) const { return value(key).toBool(); }

@@ -2,6 +2,7 @@
 
 #include "Controllers/QRCalloutViewModel.h"
 #include "Extensions/CodeText.h"
+#include "Extensions/PlaceText.h"
 #include "Kit/Controls/Label.h"
 #include "Kit/Drawing/AppColors.h"
 #include "Kit/Drawing/Appearance.h"
@@ -51,13 +52,13 @@ void QRCalloutView::configure(const std::shared_ptr<MapCalloutViewModel>& viewMo
     const std::shared_ptr<Code> code = model ? model->code() : nullptr;
     if (!code)
         return;
-    m_labelContent->setText(CodeText::displayText(*code));
+    m_labelContent->setText(CodeText::displayTextWithPasswordHidden(*code));
     // Seconds since 1970 UTC, shown in the local time zone.
     const QDateTime date = QDateTime::fromMSecsSinceEpoch(qint64(code->timestamp() * 1000.0));
     m_labelDate->setText(QLocale().toString(date, QLocale::ShortFormat));
     m_labelType->setText(title(code->contentKind()));
-    if (const auto location = code->location(); location && location->address())
-        m_labelAddress->setText(*location->address());
+    if (const auto location = code->location())
+        m_labelAddress->setText(PlaceText::of(*location));
 }
 
 void QRCalloutView::applyColors()

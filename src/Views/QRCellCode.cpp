@@ -11,6 +11,7 @@
 #include "Platform/Strings.h"
 #include "ui_QRCellCode.h"
 
+#include <QBoxLayout>
 #include <QDateTime>
 #include <QEvent>
 #include <QLocale>
@@ -65,7 +66,33 @@ QRCellCode::QRCellCode(Variant variant, QWidget* parent)
     m_buttonFavorite->setImageName(QStringLiteral("ic_favorite_off"));
     m_buttonFavorite->setToolTip(Strings::text("b_favorite"));
     connect(m_buttonFavorite, &QAbstractButton::clicked, this, &QRCellCode::onButtonFavorite);
+    m_checkMark = new ImageView(m_buttonFavorite->parentWidget());
+    m_checkMark->setObjectName(QStringLiteral("checkMark"));
+    m_checkMark->setContentMode(ImageView::ContentMode::ScaleAspectFit);
+    m_checkMark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_checkMark->hide();
+    if (auto* layout = m_buttonFavorite->parentWidget()->layout()) {
+        if (const int at = layout->indexOf(m_buttonFavorite); at >= 0) {
+            if (auto* box = qobject_cast<QBoxLayout*>(layout))
+                box->insertWidget(at, m_checkMark);
+        }
+    }
     updateAppearance();
+}
+
+void QRCellCode::setSelectionMark(SelectionMark mark)
+{
+    m_selectionMark = mark;
+    const bool selecting = mark != SelectionMark::None;
+    m_buttonFavorite->setHidden(selecting);
+    m_checkMark->setVisible(selecting);
+    if (selecting) {
+        m_checkMark->setFixedSize(32, 32);
+        m_checkMark->setImageName(mark == SelectionMark::Checked ? QStringLiteral("ic_check_on")
+                                                                 : QStringLiteral("ic_check_off"));
+    }
+    setAccessibleDescription(mark == SelectionMark::Checked ? Strings::text("t_selected")
+                                                            : QString());
 }
 
 QString QRCellCode::reuseIdentifier()
@@ -95,7 +122,7 @@ void QRCellCode::setCode(const std::shared_ptr<Code>& code)
 void QRCellCode::fill()
 {
     const Code& code = *m_code;
-    m_labelContent->setText(CodeText::displayText(code));
+    m_labelContent->setText(CodeText::displayTextWithPasswordHidden(code));
     if (code.timestamp() != 0) {
         const QDateTime date =
             QDateTime::fromMSecsSinceEpoch(std::llround(code.timestamp() * 1000.0));

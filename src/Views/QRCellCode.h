@@ -49,6 +49,17 @@ public:
     Label* labelDate() const { return m_labelDate; }
     Button* buttonFavorite() const { return m_buttonFavorite; }
 
+    // While the list selects rows, a check mark takes the favourite button's place.
+    enum class SelectionMark
+    {
+        None,
+        Unchecked,
+        Checked,
+    };
+    SelectionMark selectionMark() const { return m_selectionMark; }
+    void setSelectionMark(SelectionMark mark);
+    ImageView* checkMark() const { return m_checkMark; }
+
 protected:
     void changeEvent(QEvent* event) override;
 
@@ -66,4 +77,6 @@ private:
     QPointer<Label> m_labelAddress;
     QPointer<Label> m_labelDate;
     QPointer<Button> m_buttonFavorite;
+    QPointer<ImageView> m_checkMark;
+    SelectionMark m_selectionMark = SelectionMark::None;
 };

@@ -17,9 +17,18 @@ QRSettingsCell::QRSettingsCell(QWidget* parent)
     palette.setColor(QPalette::WindowText, AppColors::unselectedTabGrey());
     m_chevron->setPalette(palette);
     m_chevron->hide();
+    // One column for every row's chevron: the texts take the room left over (a long subtitle
+    // wraps), and the chevron keeps its own width at the trailing edge.
+    m_chevron->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    m_chevron->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (QWidget* container = viewContainer()) {
-        if (auto* layout = qobject_cast<QBoxLayout*>(container->layout()))
+        if (auto* layout = qobject_cast<QBoxLayout*>(container->layout())) {
+            for (int i = 0; i < layout->count(); ++i) {
+                if (layout->itemAt(i)->layout())
+                    layout->setStretch(i, 1);
+            }
             layout->addWidget(m_chevron);
+        }
     }
 }
 

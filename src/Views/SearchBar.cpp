@@ -137,11 +137,24 @@ QSize SearchBar::sizeHint() const
     return QSize(320, 48);
 }
 
+namespace {
+
+bool comesBack(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+           reason == Qt::MenuBarFocusReason;
+}
+
+} // namespace
+
 bool SearchBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_field)
         return QWidget::eventFilter(watched, event);
+    // The focus coming back to the field (the window activated again, its context menu or
+    // a menu closed) is no new start of editing.
     if (event->type() == QEvent::FocusIn && m_delegate &&
+        !comesBack(static_cast<QFocusEvent*>(event)->reason()) &&
         !m_delegate->searchBarShouldBeginEditing(this)) {
         m_field->clearFocus();
         return true;

@@ -83,6 +83,14 @@ ViewController* editor(const char* identifier, const QString& text)
     return navigation;
 }
 
+QStringList texts(std::initializer_list<const char*> keys)
+{
+    QStringList result;
+    for (const char* key : keys)
+        result << Strings::text(key);
+    return result;
+}
+
 ViewController* contactPicker()
 {
     auto* picker = new ContactPickerVC;
@@ -136,6 +144,20 @@ bool insideRow(const QWidget* widget)
     return false;
 }
 
+// The names of `expected` that are not among `found`, and what was found, for a message.
+QString missing(const QStringList& expected, const QStringList& found)
+{
+    QStringList absent;
+    for (const QString& name : expected) {
+        if (!found.contains(name))
+            absent << name;
+    }
+    if (absent.isEmpty())
+        return {};
+    return QStringLiteral("missing \"%1\" among \"%2\"")
+        .arg(absent.join(QStringLiteral("\", \"")), found.join(QStringLiteral("\", \"")));
+}
+
 QString describe(const QAccessibleInterface* element)
 {
     QString text = QStringLiteral("role %1").arg(int(element->role()));
@@ -163,7 +185,7 @@ class TestAccessibility : public QObject
 
     std::unique_ptr<AppWindow> m_window;
 
-    void show(ViewController* controller)
+    void show(ViewController* controller, const QStringList& expected = {})
     {
         m_window = std::make_unique<AppWindow>();
         m_window->setMinimumSize(0, 0);
@@ -171,51 +193,77 @@ class TestAccessibility : public QObject
         m_window->setRootViewController(controller);
         m_window->makeKeyAndVisible();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        // Cells, pictures and background reads settle.
-        QTest::qWait(150);
+        // Cells, pictures and background reads settle: the controls expected are there.
+        QTRY_VERIFY2(missing(expected, controlNames()).isEmpty(),
+                     qPrintable(missing(expected, controlNames())));
+    }
+
+    // The names of the controls shown.
+    QStringList controlNames() const
+    {
+        QStringList names;
+        walk(QAccessible::queryAccessibleInterface(m_window.get()),
+             [&names](QAccessibleInterface* element) {
+                 if (isInteractive(element))
+                     names << element->text(QAccessible::Name);
+             });
+        return names;
     }
 
     static void screens()
     {
         QTest::addColumn<ScreenMaker>("make");
-        QTest::newRow("QR code list") << ScreenMaker([] { return mainTab(0); });
-        QTest::newRow("barcode list") << ScreenMaker([] { return mainTab(1); });
-        QTest::newRow("map") << ScreenMaker([] { return mainTab(3); });
-        QTest::newRow("settings") << ScreenMaker([] { return mainTab(4); });
+        // The names of controls the screen must show, among others (show() waits for them).
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("QR code list") << ScreenMaker([] {
+            return mainTab(0);
+        }) << texts({"t_qrcodes", "t_barcodes", "t_settings", "t_favorites", "t_sort", "t_search"});
+        QTest::newRow("barcode list") << ScreenMaker([] {
+            return mainTab(1);
+        }) << texts({"t_qrcodes", "t_barcodes", "t_settings", "t_favorites", "t_sort", "t_search"});
+        QTest::newRow("map") << ScreenMaker([] { return mainTab(3); })
+                             << texts({"t_qrcodes", "t_settings", "b_zoom_in", "b_zoom_out"});
+        QTest::newRow("settings") << ScreenMaker([] { return mainTab(4); })
+                                  << texts({"t_qrcodes", "t_barcodes", "t_map", "t_settings"});
         QTest::newRow("code page, new text") << ScreenMaker([] {
             return codePage(QStringLiteral("hello"), QRCodeType::qr, true, QRCodeTVCMode::add);
-        });
+        }) << texts({"b_cancel", "b_save"});
         QTest::newRow("code page, scanned link") << ScreenMaker([] {
             return codePage(QStringLiteral("https://example.org/a"), QRCodeType::qr, false,
                             QRCodeTVCMode::add);
-        });
+        }) << texts({"b_cancel", "b_save"});
         QTest::newRow("code page, saved link") << ScreenMaker([] {
             return codePage(QStringLiteral("https://example.org/b"), QRCodeType::qr, false,
                             QRCodeTVCMode::view);
-        });
+        }) << texts({"b_cancel", "t_share"});
         QTest::newRow("code page, contact card") << ScreenMaker([] {
             return codePage(QString::fromUtf8(card), QRCodeType::qr, false, QRCodeTVCMode::view);
-        });
+        }) << texts({"b_cancel", "t_share"});
         QTest::newRow("code page, own contact card") << ScreenMaker([] {
             return codePage(QString::fromUtf8(card), QRCodeType::qr, true, QRCodeTVCMode::view);
-        });
+        }) << texts({"b_cancel", "t_share"});
         QTest::newRow("code page, barcode") << ScreenMaker([] {
             return codePage(QStringLiteral("GLIMMET-7"), QRCodeType::bar, true,
                             QRCodeTVCMode::view);
-        });
+        }) << texts({"b_cancel", "t_share"});
         QTest::newRow("style editor")
-            << ScreenMaker([] { return editor("QRCodeCustomizeTVC", QStringLiteral("styled")); });
+            << ScreenMaker([] { return editor("QRCodeCustomizeTVC", QStringLiteral("styled")); })
+            << texts({"b_reset"});
         QTest::newRow("address editor")
-            << ScreenMaker([] { return editor("QRCodeAddressTVC", QString::fromUtf8(card)); });
-        QTest::newRow("permissions") << ScreenMaker([] { return screen("QRPermissionsTVC"); });
-        QTest::newRow("scanner, no camera") << ScreenMaker([] { return screen("QRScannerNC"); });
+            << ScreenMaker([] { return editor("QRCodeAddressTVC", QString::fromUtf8(card)); })
+            << texts({"t_street", "t_city", "t_postal_code"});
+        QTest::newRow("permissions") << ScreenMaker([] { return screen("QRPermissionsTVC"); })
+                                     << texts({"t_camera", "t_location", "t_contacts"});
+        QTest::newRow("scanner, no camera")
+            << ScreenMaker([] { return screen("QRScannerNC"); })
+            << texts({"b_scan_open_image", "b_scan_paste", "b_scan_screen"});
         QTest::newRow("map of one code") << ScreenMaker([] {
             auto* map = qobject_cast<QRMapVC*>(screen("QRMapVC"));
             auto code = makeCode(QStringLiteral("placed"), QRCodeType::qr, false);
             map->setCode(code);
             return map;
-        });
-        QTest::newRow("contact picker") << ScreenMaker(contactPicker);
+        }) << texts({"b_zoom_in", "b_zoom_out"});
+        QTest::newRow("contact picker") << ScreenMaker(contactPicker) << texts({"b_cancel"});
     }
 
 private Q_SLOTS:
@@ -226,6 +274,9 @@ private Q_SLOTS:
         MainStoryboard::registerScreens();
         Settings::shared().setValue(Settings::Key::MapTilesEnabled, false);
         Settings::shared().setValue(Settings::Key::GeocoderEnabled, false);
+        // The rate prompt was answered long ago: while an alert shows, screen readers see
+        // only the alert, and this test walks the screens.
+        Settings::shared().setValue(Settings::Key::NextPromo, 100);
         ContactStore::setShared(std::make_unique<FakeContactStore>());
         QRScannerVC::setCameraFactory([] {
             auto camera = std::make_unique<FakeCameraSource>();
@@ -245,18 +296,14 @@ private Q_SLOTS:
     void everyControlHasAName()
     {
         QFETCH(ScreenMaker, make);
-        show(make());
+        QFETCH(QStringList, expected);
+        show(make(), expected);
         QStringList nameless;
-        int controls = 0;
         walk(QAccessible::queryAccessibleInterface(m_window.get()),
              [&](QAccessibleInterface* element) {
-                 if (!isInteractive(element))
-                     return;
-                 ++controls;
-                 if (element->text(QAccessible::Name).trimmed().isEmpty())
+                 if (isInteractive(element) && element->text(QAccessible::Name).trimmed().isEmpty())
                      nameless << describe(element);
              });
-        QVERIFY(controls > 0);
         QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral("; "))));
     }
 
@@ -327,7 +374,8 @@ private Q_SLOTS:
     void everyControlIsReachedWithTab()
     {
         QFETCH(ScreenMaker, make);
-        show(make());
+        QFETCH(QStringList, expected);
+        show(make(), expected);
         m_window->activateWindow();
         QList<QWidget*> controls;
         for (QWidget* widget : m_window->findChildren<QWidget*>()) {
@@ -371,9 +419,11 @@ private Q_SLOTS:
     void touchTargetsAreLargeEnough()
     {
         QFETCH(ScreenMaker, make);
-        show(make());
+        QFETCH(QStringList, expected);
+        show(make(), expected);
         QCOMPARE(m_window->size(), QSize(360, 640));
         QStringList faults;
+        QStringList measured;
         QList<QPair<QRect, QString>> controls;
         walk(QAccessible::queryAccessibleInterface(m_window.get()),
              [&](QAccessibleInterface* element) {
@@ -409,8 +459,10 @@ private Q_SLOTS:
                          faults << name + QStringLiteral(": a tap just above it misses it");
                  }
                  controls.append({drawn, name});
+                 measured << element->text(QAccessible::Name);
              });
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        QVERIFY2(missing(expected, measured).isEmpty(), qPrintable(missing(expected, measured)));
     }
 
     void aTapBesideASmallControlReachesIt()

@@ -11,8 +11,10 @@
 #include "Kit/Navigation/TabBar.h"
 #include "Kit/Navigation/TabBarItem.h"
 #include "Model/AMCoreData.h"
+#include "Model/Code.h"
 #include "Model/PersistentContainer.h"
 #include "Platform/Analytics.h"
+#include "Platform/Permissions.h"
 #include "Platform/Strings.h"
 #include "Platform/UpdateCheck.h"
 #include "support/GlimmetTest.h"
@@ -98,6 +100,61 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<QRScannerVC*>(scanner->viewControllers().value(0)));
         // The image's code was read: its page is pushed over the scanner.
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QRCodeTVC*>(scanner->topViewController()), 5000);
+        delegate.setWindow(nullptr);
+    }
+
+    // A later start's image while the tabs present something: a scanner on screen reads it;
+    // anything else is left alone and the image waits until it closes. No record nobody saw.
+    void aLaterStartsImageWaitsForWhatIsPresented_data()
+    {
+        QTest::addColumn<bool>("scannerShown");
+        QTest::newRow("scanner") << true;
+        QTest::newRow("new code's page") << false;
+    }
+
+    void aLaterStartsImageWaitsForWhatIsPresented()
+    {
+        QFETCH(bool, scannerShown);
+        Permissions::shared().setState(Permissions::Capability::Camera,
+                                       Permissions::State::Authorized);
+        // Unsaved records an earlier test's scanner left behind.
+        for (const auto& code : AMCoreData::fetch<Code>(AMCoreData::context()))
+            AMCoreData::context()->deleteObject(code);
+        AppDelegate delegate;
+        AppWindow window;
+        delegate.setWindow(&window);
+        delegate.showInitialScreen();
+        QRTabBarController* tabs = nullptr;
+        QTRY_VERIFY((tabs = qobject_cast<QRTabBarController*>(window.rootViewController())));
+        if (scannerShown)
+            tabs->onButtonScan();
+        else
+            tabs->onButtonCreate();
+        auto* shown = qobject_cast<NavigationController*>(tabs->presentedViewController());
+        QVERIFY(shown);
+        const auto codes = [] { return AMCoreData::fetch<Code>(AMCoreData::context()); };
+        const std::shared_ptr<Code> ownCode = scannerShown ? nullptr : codes().value(0);
+        QCOMPARE(codes().size(), scannerShown ? 0 : 1);
+
+        Application::handleRequest(QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/qr_code.png"));
+        QCOMPARE(tabs->presentedViewController(), shown);
+        QCOMPARE(window.findChildren<QRScannerVC*>().size(), scannerShown ? 1 : 0);
+        if (!scannerShown) {
+            // The page stays; the image is read once it is gone.
+            QVERIFY(qobject_cast<QRCodeTVC*>(shown->topViewController()));
+            AMCoreData::context()->deleteObject(ownCode);
+            shown->dismiss(false);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                tabs->presentedViewController() && tabs->presentedViewController() != shown, 5000);
+            shown = qobject_cast<NavigationController*>(tabs->presentedViewController());
+            QVERIFY(shown);
+            QVERIFY(qobject_cast<QRScannerVC*>(shown->viewControllers().value(0)));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QRCodeTVC*>(shown->topViewController()), 5000);
+        const auto read = codes();
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.first()->rawValue().value_or(QString()), QStringLiteral("Glimmet QR"));
+        AMCoreData::context()->deleteObject(read.first());
         delegate.setWindow(nullptr);
     }
 

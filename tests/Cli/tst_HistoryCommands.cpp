@@ -1,6 +1,7 @@
 #include "Extensions/CodeText.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
+#include "support/ChildProcess.h"
 #include "support/GlimmetTest.h"
 
 #include <QFile>
@@ -33,8 +34,10 @@ Result glimmet(const QStringList& arguments, const QByteArray& input = {})
     process.write(input);
     process.closeWriteChannel();
     process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    const Result result{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                        QString::fromUtf8(process.readAllStandardError())};
+    GlimmetTest::showSanitizerReport(result.exitCode, result.err);
+    return result;
 }
 
 QStringList lines(const QString& text)
@@ -159,6 +162,47 @@ private slots:
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(lines(result.out).size(), 4);
         QVERIFY(result.out.contains(QStringLiteral("Hello, \"world\" / second line")));
+    }
+
+    // A Wi-Fi code's password reads as dots in every listing unless asked for; the export,
+    // a backup, keeps it.
+    void wifiPasswordsAreHiddenUnlessAsked_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("plain") << QStringList{} << false;
+        QTest::newRow("csv") << QStringList{"--csv"} << false;
+        QTest::newRow("json") << QStringList{"--json"} << false;
+        QTest::newRow("plain, shown") << QStringList{"--show-password"} << true;
+        QTest::newRow("csv, shown") << QStringList{"--csv", "--show-password"} << true;
+    }
+    void wifiPasswordsAreHiddenUnlessAsked()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, shown);
+        QCOMPARE(glimmet({QStringLiteral("add"), QStringLiteral("WIFI:S:Home;T:WPA;P:s3cret-pw;;")})
+                     .exitCode,
+                 0);
+        const auto cleanup = qScopeGuard([] {
+            for (const auto& code : AMCoreData::fetch<Code>(AMCoreData::context())) {
+                if (code->rawValue()->startsWith(QLatin1String("WIFI:")))
+                    AMCoreData::deleteObject(code, AMCoreData::context());
+            }
+        });
+        const Result result = glimmet(QStringList{QStringLiteral("history")} + options);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(result.out.contains(QStringLiteral("S:Home")));
+        QCOMPARE(result.out.contains(QStringLiteral("s3cret-pw")), shown);
+        if (!shown)
+            QVERIFY(result.out.contains(QStringLiteral("P:\u2022")) ||
+                    result.out.contains(QStringLiteral("P:") + QString(8, QChar(0x2022))));
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("codes.json"));
+        QCOMPARE(glimmet({QStringLiteral("export"), file}).exitCode, 0);
+        QFile exported(file);
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        QVERIFY(exported.readAll().contains("P:s3cret-pw;"));
     }
 
     void exportThenImportRoundTripsAndDedupes()

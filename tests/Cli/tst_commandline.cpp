@@ -1,4 +1,5 @@
 #include "Extensions/CodeReader.h"
+#include "support/ChildProcess.h"
 #include "support/GlimmetTest.h"
 
 #include <QDir>
@@ -108,6 +109,7 @@ Result TestCommandLine::run(const QStringList& arguments, const QByteArray& inpu
     result.exitCode = process.exitCode();
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
+    GlimmetTest::showSanitizerReport(result.exitCode, result.err);
     return result;
 }
 

@@ -1,9 +1,11 @@
 #include "Platform/Settings.h"
+#include "support/ChildProcess.h"
 #include "support/GlimmetTest.h"
 
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QStandardPaths>
 #include <unistd.h>
 
 // Outside input of every kind through the command line: each gets a clear message and an exit
@@ -29,7 +31,9 @@ private:
         QString out;
         QString err;
     };
-    Result run(const QStringList& arguments, const QByteArray& input = {});
+    // `launcher`: a program (and its arguments) that starts glimmet, such as setpriv.
+    Result run(const QStringList& arguments, const QByteArray& input = {},
+               const QStringList& launcher = {});
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
     QTemporaryDir m_dir;
@@ -46,13 +50,18 @@ QByteArray card(const QByteArray& body)
 } // namespace
 
 TestHostileInputs::Result TestHostileInputs::run(const QStringList& arguments,
-                                                 const QByteArray& input)
+                                                 const QByteArray& input,
+                                                 const QStringList& launcher)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("GLIMMET_DATA_DIR"), path(QStringLiteral("data")));
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(GLIMMET_BINARY), arguments);
+    if (launcher.isEmpty())
+        process.start(QStringLiteral(GLIMMET_BINARY), arguments);
+    else
+        process.start(launcher.first(),
+                      launcher.mid(1) + QStringList{QStringLiteral(GLIMMET_BINARY)} + arguments);
     process.write(input);
     process.closeWriteChannel();
     Result result;
@@ -62,6 +71,7 @@ TestHostileInputs::Result TestHostileInputs::run(const QStringList& arguments,
     result.status = process.exitStatus();
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
+    GlimmetTest::showSanitizerReport(result.exitCode, result.err);
     return result;
 }
 
@@ -194,11 +204,20 @@ void TestHostileInputs::texts()
 
 void TestHostileInputs::unreadableFile()
 {
-    if (::geteuid() == 0)
-        QSKIP("runs as root, who reads every file: permissions cannot be tested");
-    QFile::copy(path(QStringLiteral("whole.png")), path(QStringLiteral("locked.png")));
-    QFile::setPermissions(path(QStringLiteral("locked.png")), QFile::Permissions());
-    const Result result = run({QStringLiteral("decode"), path(QStringLiteral("locked.png"))});
+    QVERIFY(QFile::copy(path(QStringLiteral("whole.png")), path(QStringLiteral("locked.png"))));
+    QVERIFY(QFile::setPermissions(path(QStringLiteral("locked.png")), QFile::Permissions()));
+    // Root reads every file through its capabilities (CI runs as root): glimmet then runs
+    // without the two that override file permissions, as root still but bound by them.
+    QStringList launcher;
+    if (::geteuid() == 0) {
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        QVERIFY2(!setpriv.isEmpty(), "setpriv (util-linux) is missing");
+        launcher = QStringList{setpriv, QStringLiteral("--bounding-set"),
+                               QStringLiteral("-dac_override,-dac_read_search")};
+    }
+    const Result result =
+        run({QStringLiteral("decode"), path(QStringLiteral("locked.png"))}, {}, launcher);
+    QCOMPARE(result.status, QProcess::NormalExit);
     QCOMPARE(result.exitCode, 2);
     QVERIFY2(result.err.contains(QStringLiteral("permission denied")), qPrintable(result.err));
 }

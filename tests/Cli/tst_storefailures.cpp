@@ -1,5 +1,6 @@
 #include "Model/Code.h"
 #include "Model/ManagedObjectContext.h"
+#include "support/ChildProcess.h"
 #include "support/GlimmetTest.h"
 #include "support/Unwritable.h"
 
@@ -44,8 +45,10 @@ Result glimmet(const QString& dataDirectory, const QStringList& arguments,
     process.start(QStringLiteral(GLIMMET_BINARY), arguments);
     if (!process.waitForStarted() || !process.waitForFinished(60000))
         return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    const Result result{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                        QString::fromUtf8(process.readAllStandardError())};
+    GlimmetTest::showSanitizerReport(result.exitCode, result.err);
+    return result;
 }
 
 QStringList history(const QString& dataDirectory)

@@ -1,4 +1,6 @@
 #include "App/MainStoryboard.h"
+#include "Controllers/QRCodeAddressTVC.h"
+#include "Extensions/CodeImages.h"
 #include "Extensions/CodeReader.h"
 #include "Extensions/CodeText.h"
 #include "Kit/Controls/Button.h"
@@ -7,6 +9,7 @@
 #include "Kit/Navigation/BarButtonItem.h"
 #include "Kit/Navigation/NavigationBar.h"
 #include "Kit/Navigation/NavigationItem.h"
+#include "Kit/Popups/ModalLayer.h"
 #include "Kit/Popups/ShareSheetDialog.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
@@ -19,6 +22,7 @@
 #include "Views/QRCellButton.h"
 #include "Views/QRCellCodeContent.h"
 #include "Views/QRCellCodeItem.h"
+#include "Views/QRCellImage.h"
 #include "Views/QRCellSwitch.h"
 #include "Views/QRCellTextField.h"
 #include "Views/QRSwitch.h"
@@ -81,11 +85,7 @@ void typeInto(QLineEdit* field, const QString& text)
 ShareSheetDialog* openShareSheet(QRCodeTVC* page)
 {
     clickBarItem(page, true);
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* sheet = qobject_cast<ShareSheetDialog*>(widget); sheet && sheet->isVisible())
-            return sheet;
-    }
-    return nullptr;
+    return qobject_cast<ShareSheetDialog*>(ModalLayer::shownCard(page));
 }
 
 QPushButton* buttonTitled(QWidget* parent, const QString& title)
@@ -299,13 +299,59 @@ private slots:
         QCOMPARE(saved->location()->address(), line);
     }
 
+    // An address part typed and left with the bar's back button, without Return: the page
+    // shows the new address at once, in its row and in the code's image.
+    void addressTypedThenBackShowsAtOnce()
+    {
+        FeedbackRecorder feedback;
+        auto code = AMCoreData::context()->insert<Code>();
+        CodeText::fillFromText(*code,
+                               QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:;Ada;;;\r\n"
+                                              "ADR:;;1 Main St;Springfield;;;\r\nEND:VCARD\r\n"),
+                               QRCodeType::qr);
+        code->setIsOwn(true);
+        code->save();
+        CodePageHost host(code, QRCodeTVCMode::view);
+        int addressRow = -1;
+        for (int i = 0; i < host.page->content().size(); ++i) {
+            if (host.page->content().at(i).tag == 7)
+                addressRow = i;
+        }
+        QVERIFY(addressRow >= 0);
+        host.tapRow(QRCodeSection::values, addressRow);
+        host.settle();
+        auto* editor = qobject_cast<QRCodeAddressTVC*>(host.navigation->topViewController());
+        QVERIFY(editor);
+        editor->tableView()->layoutIfNeeded();
+        auto* city = qobject_cast<QRCellTextField*>(editor->tableView()->cellForRow(
+            IndexPath{QRCodeAddressTVC::fields, int(QRAddressContent::city)}));
+        QVERIFY(city);
+        QTest::mouseClick(city, Qt::LeftButton, {}, QPoint(40, city->height() / 2));
+        QTRY_VERIFY(city->textField()->hasFocus());
+        city->textField()->selectAll();
+        QTest::keyClicks(city->textField(), QStringLiteral("Shelbyville"));
+
+        click(host.navigation->navigationBar()->backButton());
+        QTRY_COMPARE(host.navigation->topViewController(), host.page.data());
+        QVERIFY(code->rawValue()->contains(QStringLiteral("Shelbyville")));
+        auto* row = host.cell<QRCellCodeItem>(QRCodeSection::values, addressRow);
+        QVERIFY(row);
+        QVERIFY2(row->labelSubtitle()->text().contains(QStringLiteral("Shelbyville")),
+                 qPrintable(row->labelSubtitle()->text()));
+        auto* image = host.cell<QRCellImage>(QRCodeSection::code);
+        QVERIFY(image);
+        QCOMPARE(image->imageViewCode()->image(), CodeImages::codeImage(*code));
+        AMCoreData::deleteObject(code, AMCoreData::context());
+    }
+
     // A scanned contact card goes into the user's address book (a vdir here), where another
     // program reading that folder (khard) finds it.
     void scannedContactCardIntoTheAddressBook()
     {
         const QString khard = QStandardPaths::findExecutable(QStringLiteral("khard"));
         if (khard.isEmpty())
-            QSKIP("khard is not installed (Debian package khard): nothing to read the vdir back");
+            QFAIL("khard is missing (Debian package khard; scripts/test installs it): nothing "
+                  "reads the vdir back");
         QTemporaryDir root;
         const QString folder = root.filePath(QStringLiteral("addressbook"));
         ContactStore::setShared(std::make_unique<VdirContactStore>(folder));

@@ -2,7 +2,9 @@
 #include "Controllers/QRCodeCustomizeTVC.h"
 #include "Kit/Animation/Animator.h"
 #include "Kit/Controls/Button.h"
+#include "Kit/Controls/ColorPicker.h"
 #include "Kit/Controls/ColorPickerViewController.h"
+#include "Kit/Controls/HexColorField.h"
 #include "Kit/Controls/Label.h"
 #include "Kit/Drawing/AppColors.h"
 #include "Kit/Drawing/ImageView.h"
@@ -14,6 +16,7 @@
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/Style.h"
+#include "Platform/HexColor.h"
 #include "Platform/Strings.h"
 #include "Views/FKCellBasic.h"
 #include "Views/QRCellButton.h"
@@ -21,7 +24,6 @@
 #include "Views/QRGradientButton.h"
 #include "support/GlimmetTest.h"
 
-#include <QColorDialog>
 #include <QTest>
 
 namespace {
@@ -104,6 +106,15 @@ struct Editor
     ColorPickerViewController* picker() const
     {
         return qobject_cast<ColorPickerViewController*>(navigation->topViewController());
+    }
+
+    // Types the colour into the picker's text field, as a user would.
+    void pick(const QColor& color) const
+    {
+        HexColorField* field = picker()->colorPicker()->hexField();
+        field->selectAll();
+        QTest::keyClicks(field, HexColor::write(color, true));
+        QTest::keyClick(field, Qt::Key_Return);
     }
 
     void back() const { navigation->popViewController(false); }
@@ -230,18 +241,13 @@ private slots:
         QCOMPARE(picker->title(), QRCodeCustomizeTVC::sectionTitle(section));
         QCOMPARE(ViewTag::tag(picker), int(section));
         QCOMPARE(Layer::of(picker)->backgroundColor(), AppColors::background());
-        QColorDialog* dialog = picker->colorDialog();
-        QVERIFY(dialog->testOption(QColorDialog::NoButtons));
-        QVERIFY(dialog->testOption(QColorDialog::DontUseNativeDialog));
-        QVERIFY(dialog->testOption(QColorDialog::ShowAlphaChannel));
-        QVERIFY(!dialog->isWindow());
         // Opened on the row's colour, which opening does not write.
-        QCOMPARE(dialog->currentColor(), section == QRCodeCustomizeSection::background
-                                             ? QColor(Qt::white)
-                                             : QColor(Qt::black));
+        QCOMPARE(picker->selectedColor(), section == QRCodeCustomizeSection::background
+                                              ? QColor(Qt::white)
+                                              : QColor(Qt::black));
         QVERIFY(!code->style()->isUpdated());
 
-        dialog->setCurrentColor(picked);
+        e.pick(picked);
         QCOMPARE(code->style()->background(), std::optional<QString>(background));
         QCOMPARE(code->style()->foreground(), std::optional<QString>(foreground));
         // Only the record changed; nothing is stored by the picker.
@@ -281,7 +287,7 @@ private slots:
                               QStringLiteral("#FFEEDD"));
         Editor e(code, QRCodeTVCMode::add);
         e.tap(QRCodeCustomizeSection::foreground);
-        e.picker()->colorDialog()->setCurrentColor(QColor(0, 128, 0));
+        e.pick(QColor(0, 128, 0));
         e.back();
         auto* reset = qobject_cast<QRCellButton*>(e.cell(QRCodeCustomizeSection::reset))->button();
         QTest::mouseClick(reset->button(), Qt::LeftButton);
@@ -315,7 +321,7 @@ private slots:
         code->save();
         Editor e(code, mode);
         e.tap(QRCodeCustomizeSection::background);
-        e.picker()->colorDialog()->setCurrentColor(QColor(255, 245, 157));
+        e.pick(QColor(255, 245, 157));
         e.back();
         // Still in the editor: not stored yet.
         QCOMPARE(storedColors(code->objectID()).background, QStringLiteral("#FFFFFF"));
@@ -379,7 +385,7 @@ private slots:
         Editor e(code);
         QVERIFY(!e.editor->isHardToScan());
         e.tap(QRCodeCustomizeSection::foreground);
-        e.picker()->colorDialog()->setCurrentColor(QColor(240, 240, 240));
+        e.pick(QColor(240, 240, 240));
         e.back();
         QVERIFY(e.editor->isHardToScan());
         auto* reset = qobject_cast<QRCellButton*>(e.cell(QRCodeCustomizeSection::reset))->button();

@@ -152,7 +152,9 @@ private slots:
         QCOMPARE(screen.list->codeType(), barcodes ? QRCodeType::bar : QRCodeType::qr);
         QCOMPARE(screen.list->title(), Strings::text(barcodes ? "t_barcodes" : "t_qrcodes"));
         QCOMPARE(screen.list->navigationItem()->leftBarButtonItems().size(), 1);
-        QCOMPARE(screen.list->navigationItem()->rightBarButtonItems().size(), 1);
+        // The order button, then the one that starts selecting.
+        QCOMPARE(screen.list->navigationItem()->rightBarButtonItems(),
+                 (QList<BarButtonItem*>{screen.list->sortButton(), screen.list->selectButton()}));
     }
 
     // The one message row: what it says, and the order button's state with it.
@@ -313,6 +315,38 @@ private slots:
         QCOMPARE(screen.list->tableView()->numberOfRows(0), 3);
     }
 
+    // The field getting the focus back (the window activated again, the field's context menu
+    // closed, a click into it while searching) goes on with the same search.
+    void focusComingBackKeepsTheSearch_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::newRow("window activated") << int(Qt::ActiveWindowFocusReason);
+        QTest::newRow("context menu closed") << int(Qt::PopupFocusReason);
+        QTest::newRow("click while searching") << int(Qt::MouseFocusReason);
+    }
+
+    void focusComingBackKeepsTheSearch()
+    {
+        QFETCH(int, reason);
+        add(QStringLiteral("hello world"), QRCodeType::qr, 1);
+        add(QStringLiteral("Other"), QRCodeType::qr, 2);
+        Screen screen;
+        QLineEdit* field = screen.list->searchBar()->textField();
+        screen.list->tableView()->setFocus();
+        QTest::keyClick(screen.list->tableView(), Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(field, QStringLiteral("hello"));
+        QCOMPARE(screen.list->tableView()->numberOfRows(0), 1);
+        screen.list->tableView()->setFocus();
+        QVERIFY(!field->hasFocus());
+
+        field->setFocus(Qt::FocusReason(reason));
+        QVERIFY(field->hasFocus());
+        QVERIFY(screen.list->isSearching());
+        QCOMPARE(field->text(), QStringLiteral("hello"));
+        QCOMPARE(texts(screen.list->searchDataSource()), QStringLiteral("hello world"));
+        QCOMPARE(screen.list->tableView()->numberOfRows(0), 1);
+    }
+
     void leavingTheScreenEndsTheSearch()
     {
         add(QStringLiteral("a"), QRCodeType::qr, 1);
@@ -379,7 +413,9 @@ private slots:
         QVERIFY(favorites->isFavoritesOnly());
         QCOMPARE(favorites->codeType(), std::optional<QRCodeType>(QRCodeType::bar));
         QCOMPARE(favorites->title(), Strings::text("t_favorites"));
-        QVERIFY(favorites->navigationItem()->rightBarButtonItems().isEmpty());
+        // No order button there; selecting works as in the main list.
+        QCOMPARE(favorites->navigationItem()->rightBarButtonItems(),
+                 QList<BarButtonItem*>{favorites->selectButton()});
         QCOMPARE(texts(favorites->codes()), QStringLiteral("fav"));
     }
 

@@ -78,6 +78,7 @@ class TestQRCodeTVC : public QObject
 private slots:
     void initTestCase()
     {
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         Strings::install();
         MainStoryboard::registerScreens();
         Animator::setInstant(true);
@@ -280,6 +281,17 @@ private slots:
             auto* map = qobject_cast<QRMapVC*>(host.navigation->topViewController());
             QVERIFY(map);
             QCOMPARE(map->code(), code);
+        }
+        {
+            // Saved offline: no address, but the place is known and its row says where.
+            auto code = makeCode(QStringLiteral("hi"), QRCodeType::qr, false);
+            auto place = AMCoreData::context()->insert<Location>();
+            place->setLat(52.520906);
+            place->setLon(13.404954);
+            code->setLocation(place);
+            CodePageHost host(code, QRCodeTVCMode::view);
+            QCOMPARE(host.cell<QRCellCodeItem>(QRCodeSection::location)->labelSubtitle()->text(),
+                     QStringLiteral("52.52091° N, 13.40495° E"));
         }
         {
             CodePageHost host(makeCode(QStringLiteral("hi"), QRCodeType::qr, true),

@@ -1,9 +1,9 @@
 #include "Controllers/QRLocationCapture.h"
 #include "Kit/Popups/AlertController.h"
-#include "Platform/Strings.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/Location.h"
+#include "Platform/Clock.h"
 #include "Platform/NominatimGeocoder.h"
 #include "Platform/Permissions.h"
 #include "Platform/PositionSource.h"
@@ -38,20 +38,46 @@ class TestQRLocationCapture : public QObject
     struct Page
     {
         FakePositionSource* positions;
+        NominatimGeocoder* geocoder;
         std::unique_ptr<QRLocationCapture> capture;
     };
     Page openPage()
     {
         auto positions = std::make_unique<FakePositionSource>();
-        Page page{positions.get(), nullptr};
-        page.capture = std::make_unique<QRLocationCapture>(nullptr, std::move(positions),
-                                                           std::make_unique<NominatimGeocoder>());
+        auto geocoder = std::make_unique<NominatimGeocoder>();
+        Page page{positions.get(), geocoder.get(), nullptr};
+        page.capture =
+            std::make_unique<QRLocationCapture>(nullptr, std::move(positions), std::move(geocoder));
         page.capture->start();
         return page;
     }
 
+    // The steady clock the geocoder spaces its requests by stands still until the test moves
+    // it: a request it sends, it sends at once, synchronously.
+    qint64 m_steadyMs = 0;
+    void holdSteadyClock()
+    {
+        m_steadyMs = 1'000'000;
+        Clock::setSteadySource([this] { return m_steadyMs; });
+    }
+    // Past the geocoder's interval: the next request goes at once.
+    void nextSecond() { m_steadyMs += NominatimGeocoder::minIntervalMs; }
+
+    // The location row's texts, each time it changes.
+    static std::shared_ptr<QStringList> rowTexts(QRLocationCapture* capture)
+    {
+        auto texts = std::make_shared<QStringList>();
+        connect(capture, &QRLocationCapture::locationRowChanged, capture,
+                [capture, texts] { *texts << capture->locationText(); });
+        return texts;
+    }
+
 private slots:
-    void initTestCase() { Strings::install(); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        Strings::install();
+    }
 
     void init()
     {
@@ -62,7 +88,11 @@ private slots:
         setLocationAccess(Permissions::State::Authorized);
     }
 
-    void cleanup() { m_server.reset(); }
+    void cleanup()
+    {
+        m_server.reset();
+        Clock::setSteadySource({});
+    }
 
     void oneLineAddress_data()
     {
@@ -155,6 +185,7 @@ private slots:
 
     void atMostOneRequestASecond()
     {
+        holdSteadyClock();
         NominatimGeocoder geocoder;
         QStringList results;
         const auto ask = [&](double lat, const QString& name) {
@@ -169,14 +200,25 @@ private slots:
         ask(52.2, "second");
         ask(52.3, "third");
         ask(52.4, "fourth");
-        QTRY_COMPARE_WITH_TIMEOUT(results.size(), 4, 5000);
         // The first goes at once; of those waiting only the newest is kept.
-        QCOMPARE(results.filter(" ok").size(), 2);
+        QCOMPARE(geocoder.requestsSent(), 1);
+        QTRY_COMPARE(results.size(), 3);
         QVERIFY(results.contains("first ok"));
-        QVERIFY(results.contains("fourth ok"));
+        QCOMPARE(results.filter(" failed: ").size(), 2);
+        // A millisecond short of the interval, a newer position still waits.
+        m_steadyMs += NominatimGeocoder::minIntervalMs - 1;
+        ask(52.5, "fifth");
+        QCOMPARE(geocoder.requestsSent(), 1);
+        QTRY_COMPARE(results.size(), 4); // the fourth, replaced
+        QVERIFY(results.last().startsWith("fourth failed: "));
+        m_steadyMs += 1;
+        QTRY_COMPARE(results.size(), 5);
+        QCOMPARE(results.last(), QStringLiteral("fifth ok"));
+        QCOMPARE(geocoder.requestsSent(), 2);
         QCOMPARE(m_server->requests.size(), 2);
-        QVERIFY(m_server->requests[1].atMs - m_server->requests[0].atMs >= 950);
-        QCOMPARE(QUrlQuery(m_server->requests[1].url).queryItemValue("lat").toDouble(), 52.4);
+        QCOMPARE(m_server->requests[1].atMs - m_server->requests[0].atMs,
+                 NominatimGeocoder::minIntervalMs);
+        QCOMPARE(QUrlQuery(m_server->requests[1].url).queryItemValue("lat").toDouble(), 52.5);
     }
 
     void authorisedAtLoadShowsTheAddressButSavesNothingWhileOff()
@@ -186,8 +228,8 @@ private slots:
         QCOMPARE(page.capture->locationText(), Strings::text("t_na"));
         QSignalSpy rows(page.capture.get(), &QRLocationCapture::locationRowChanged);
         page.positions->deliver(52.520008, 13.404954);
-        QTRY_COMPARE(rows.size(), 1);
-        QCOMPARE(page.capture->locationText(), berlinLine);
+        QTRY_COMPARE(page.capture->locationText(), berlinLine);
+        QCOMPARE(rows.size(), 2); // the coordinates, then the address
         auto code = AMCoreData::context()->insert<Code>();
         page.capture->attachPlace(*code);
         QVERIFY(!code->location());
@@ -212,9 +254,8 @@ private slots:
         QFETCH(bool, tracking);
         setLocationAccess(Permissions::State(access));
         // The question, when there is one, is declined.
-        AlertController::setPresentationHook([](AlertController* alert) {
-            alert->triggerAction(Strings::text("b_dont_allow"));
-        });
+        AlertController::setPresentationHook(
+            [](AlertController* alert) { alert->triggerAction(Strings::text("b_dont_allow")); });
         Page page = openPage();
         QCOMPARE(page.capture->isTracking(), access == int(Permissions::State::Authorized));
         QSignalSpy switchRow(page.capture.get(), &QRLocationCapture::saveLocationRowChanged);
@@ -239,11 +280,10 @@ private slots:
         page.capture->attachPlace(*code);
         QVERIFY(!code->location());
 
-        // A position without an address yet is saved without one.
-        m_server->answer = [](const QUrlQuery&) { return QByteArray("{\"error\":\"none\"}"); };
+        // A position without an address yet (its look-up unanswered) is saved without one.
+        m_server->holdAnswers = true;
         page.positions->deliver(52.520008, 13.404954);
         QTRY_COMPARE(m_server->requests.size(), 1);
-        QTest::qWait(50);
         page.capture->attachPlace(*code);
         QVERIFY(code->location());
         QCOMPARE(code->location()->lat(), 52.520008);
@@ -261,21 +301,31 @@ private slots:
 
     void twentyMetreRule()
     {
+        holdSteadyClock();
         Page page = openPage();
         page.capture->switchChanged(true);
         page.positions->deliver(52.520008, 13.404954);
         QTRY_COMPARE(page.capture->locationText(), berlinLine);
-        // About 5 m away, an address known: no new look-up.
+        const auto texts = rowTexts(page.capture.get());
+        // About 5 m away, an address known: no new look-up (one would go at once).
+        nextSecond();
         page.positions->deliver(52.520008, 13.405028);
-        QTest::qWait(1200);
-        QCOMPARE(m_server->requests.size(), 1);
+        QCOMPARE(page.geocoder->requestsSent(), 1);
         QCOMPARE(page.capture->userLocation()->longitude(), 13.405028);
-        // About 100 m away: looked up again; an answer without placemarks keeps the address.
+        // About 100 m away: looked up again; an answer without placemarks keeps the address,
+        // as the next look-up, answered, shows: the row changes once, to its address.
         m_server->answer = [](const QUrlQuery&) { return QByteArray("{\"error\":\"none\"}"); };
         page.positions->deliver(52.520908, 13.404954);
+        QCOMPARE(page.geocoder->requestsSent(), 2);
         QTRY_COMPARE(m_server->requests.size(), 2);
-        QTest::qWait(50);
-        QCOMPARE(page.capture->locationText(), berlinLine);
+        m_server->answer = [](const QUrlQuery&) {
+            return FakeNominatimServer::answerWith(R"({"road":"Behrenstrasse","city":"Berlin"})");
+        };
+        nextSecond();
+        page.positions->deliver(52.521808, 13.404954);
+        QTRY_COMPARE(texts->size(), 1);
+        QCOMPARE(*texts, QStringList{QStringLiteral("Behrenstrasse, Berlin")});
+        QCOMPARE(m_server->requests.size(), 3);
         // Off forgets position and address; on again resumes tracking.
         page.capture->switchChanged(false);
         QVERIFY(!page.capture->isTracking());
@@ -291,33 +341,82 @@ private slots:
         Page page = openPage();
         page.capture->switchChanged(true);
         page.positions->deliver(48.8566, 2.3522);
-        QTest::qWait(100);
-        QCOMPARE(m_server->requests.size(), 0);
-        QCOMPARE(page.capture->locationText(), Strings::text("t_na"));
+        // Nothing leaves the machine (a request would have gone at once).
+        QCOMPARE(page.geocoder->requestsSent(), 0);
+        // No address, but the place is known: its coordinates stand for it.
+        const QString paris = QStringLiteral("48.85660° N, 2.35220° E");
+        QCOMPARE(page.capture->locationText(), paris);
         auto code = AMCoreData::context()->insert<Code>();
         page.capture->attachPlace(*code);
         QVERIFY(code->location());
         QCOMPARE(code->location()->lat(), 48.8566);
         AMCoreData::context()->deleteObject(code);
 
-        // A service that is not there: the same.
+        // A service that is not there: the same. The next look-up, to a service that answers,
+        // goes only once the failed one is over: the row changes once, to its address.
+        holdSteadyClock();
         Settings::shared().setValue(Settings::Key::GeocoderEnabled, true);
+        const QString endpoint = m_server->endpoint();
         Settings::shared().setValue(Settings::Key::GeocoderEndpoint,
                                     QStringLiteral("http://127.0.0.1:1/reverse"));
         Page other = openPage();
         other.capture->switchChanged(true);
+        const auto texts = rowTexts(other.capture.get());
         other.positions->deliver(48.8566, 2.3522);
-        QTest::qWait(200);
-        QCOMPARE(other.capture->locationText(), Strings::text("t_na"));
+        QCOMPARE(other.geocoder->requestsSent(), 1);
+        QCOMPARE(other.capture->locationText(), paris);
+        Settings::shared().setValue(Settings::Key::GeocoderEndpoint, endpoint);
+        nextSecond();
+        other.positions->deliver(52.520008, 13.404954);
+        // Each place shows its coordinates until its address is known.
+        QTRY_COMPARE(texts->size(), 3);
+        QCOMPARE(*texts,
+                 (QStringList{paris, QStringLiteral("52.52001° N, 13.40495° E"), berlinLine}));
+        QCOMPARE(m_server->requests.size(), 1);
+        auto placed = AMCoreData::context()->insert<Code>();
+        other.capture->attachPlace(*placed);
+        QVERIFY(placed->location());
+        QCOMPARE(placed->location()->address(), berlinLine);
+        AMCoreData::context()->deleteObject(placed);
     }
 
-    void lateAnswerForAClosedPageIsDropped()
+    // An answer that comes after the page stopped wanting it changes nothing.
+    void lateAnswersAreDropped()
     {
+        // The page closes with its look-up under way: the request is given up, unanswered.
+        m_server->holdAnswers = true;
         Page page = openPage();
         page.positions->deliver(52.520008, 13.404954);
+        QTRY_COMPARE(m_server->requests.size(), 1);
+        QCOMPARE(QUrlQuery(m_server->requests[0].url).queryItemValue("lat").toDouble(), 52.520008);
         page.capture.reset();
-        QTest::qWait(200);
-        QCOMPARE(m_server->requests.size() <= 1, true);
+        QTRY_COMPARE(m_server->abandoned, 1);
+
+        // The switch goes off while the look-up is under way: its answer is not shown. The next
+        // look-up goes only once that answer is in, and its address is the one shown.
+        holdSteadyClock();
+        Page other = openPage();
+        other.capture->switchChanged(true);
+        const auto texts = rowTexts(other.capture.get());
+        other.positions->deliver(52.520008, 13.404954);
+        QTRY_COMPARE(m_server->requests.size(), 2);
+        other.capture->switchChanged(false);
+        m_server->holdAnswers = false;
+        m_server->answer = [](const QUrlQuery&) {
+            return FakeNominatimServer::answerWith(R"({"road":"Behrenstrasse","city":"Berlin"})");
+        };
+        m_server->releaseAnswers();
+        other.capture->switchChanged(true);
+        nextSecond();
+        other.positions->deliver(52.521808, 13.404954);
+        QTRY_COMPARE(m_server->requests.size(), 3);
+        // Each position shows its coordinates until its own address is in.
+        QTRY_COMPARE(texts->size(), 4);
+        QCOMPARE(*texts,
+                 (QStringList{QStringLiteral("52.52001° N, 13.40495° E"), Strings::text("t_na"),
+                              QStringLiteral("52.52181° N, 13.40495° E"),
+                              QStringLiteral("Behrenstrasse, Berlin")}));
+        QCOMPARE(m_server->abandoned, 1);
     }
 
     void nmeaLogReplaysPositions()

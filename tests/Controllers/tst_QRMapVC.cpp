@@ -77,6 +77,8 @@ private slots:
     {
         qputenv("TZ", "UTC");
         tzset();
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        Strings::install();
         Animator::setInstant(true);
         // No tile traffic from tests.
         Settings::shared().setValue(Settings::Key::MapTilesEnabled, false);
@@ -151,7 +153,8 @@ private slots:
         QCOMPARE(map->annotations().size(), withPlace ? 1 : 0);
         if (withPlace)
             QCOMPARE(codeOf(map->annotations().first()), m_paris);
-        QTest::qWait(50);
+        // A move would have begun at once (animations are instant here).
+        QVERIFY(!map->isAnimating());
         QCOMPARE(map->zoom(), zoom);
         QCOMPARE(map->centerCoordinate(), center);
         QCOMPARE(screen.code(), withPlace ? m_paris : m_noPlace);
@@ -173,11 +176,16 @@ private slots:
                                      << "https://example.org/berlin"
                                      << "Pariser Platz 1, 10117 Berlin"
                                      << "15.06.26 10:37";
-        // A barcode is text whatever its stored kind; no address leaves the label as laid out.
+        // A barcode is text whatever its stored kind; without an address its coordinates
+        // stand where the address would, in the user's locale.
         QTest::newRow("barcode, en_GB") << "en_GB" << true << "t_data"
                                         << "PARIS-0042"
-                                        << ""
+                                        << "48.85840° N, 2.29450° E"
                                         << "15/06/2026 10:37";
+        QTest::newRow("barcode, de_DE") << "de_DE" << true << "t_data"
+                                        << "PARIS-0042"
+                                        << "48,85840° N, 2,29450° E"
+                                        << "15.06.26 10:37";
     }
 
     // Selecting a pin shows the callout from its interface file, filled from the code.

@@ -29,6 +29,7 @@
 #include "fakes/FakeNominatimServer.h"
 #include "support/GlimmetTest.h"
 #include "support/ScanPlace.h"
+#include "support/WindowSystem.h"
 
 #include <QClipboard>
 #include <QDropEvent>
@@ -527,6 +528,66 @@ private slots:
                  first.x() > 400 ? QStringLiteral("Glimmet-128") : QStringLiteral("Glimmet QR"));
     }
 
+    // Minimising and restoring the window while an image is read (or its codes wait to be
+    // picked) is no navigation: the picture, its marks and the stopped camera stay.
+    void restoringTheWindowKeepsTheImageRead_data()
+    {
+        QTest::addColumn<bool>("withCamera");
+        QTest::newRow("camera") << true;
+        QTest::newRow("no camera") << false;
+    }
+
+    void restoringTheWindowKeepsTheImageRead()
+    {
+        QFETCH(bool, withCamera);
+        if (!withCamera) {
+            m_nextCamera = [&]() -> std::unique_ptr<CameraSource> {
+                auto camera = std::make_unique<FakeCameraSource>();
+                camera->deviceFound = false;
+                m_camera = camera.get();
+                return camera;
+            };
+            QTest::ignoreMessage(QtWarningMsg, "Failed to get the camera device");
+        }
+        presentScanner();
+        const QString file = QDir(GlimmetTest::runDirectory().path()).filePath("two.png");
+        QVERIFY(scene({{QStringLiteral("qr_code"), QPoint(330, 360)},
+                       {QStringLiteral("code_128"), QPoint(930, 360)}})
+                    .save(file));
+        QSignalSpy scanned(m_scanner.data(), &QRScannerVC::imageScanned);
+        m_scanner->scanImageFile(file);
+        // The read's answer comes through the event loop, so after both of these.
+        WindowSystem::minimise(m_window.get());
+        WindowSystem::restore(m_window.get());
+        QTRY_COMPARE(scanned.size(), 1);
+        QVERIFY(m_scanner->isShowingImage());
+        QVERIFY(m_scanner->pickerView());
+        QCOMPARE(m_scanner->pickerView()->marks().size(), 2);
+        QVERIFY(!m_camera->running);
+        // Again while the marks wait for a choice.
+        WindowSystem::minimise(m_window.get());
+        WindowSystem::restore(m_window.get());
+        QCoreApplication::processEvents();
+        QVERIFY(m_scanner->pickerView());
+        QVERIFY(!m_camera->running);
+        QTest::keyClick(m_scanner->pickerView(), Qt::Key_Return);
+        QTRY_VERIFY(codePage());
+        QCOMPARE(allCodes().size(), 1);
+    }
+
+    // With the camera's picture on screen, it pauses while the window is minimised.
+    void minimisedWindowPausesTheCamera()
+    {
+        presentScanner();
+        QVERIFY(m_camera->running);
+        WindowSystem::minimise(m_window.get());
+        QVERIFY(!m_camera->running);
+        WindowSystem::restore(m_window.get());
+        QVERIFY(m_camera->running);
+        showToCamera(scene(QStringLiteral("qr_code")));
+        QVERIFY(codePage());
+    }
+
     void imageWithoutCodeKeepsScanning()
     {
         presentScanner();
@@ -616,14 +677,12 @@ private slots:
 
     void realPhotos_data()
     {
+        if (!QFileInfo::exists(QStringLiteral(GLIMMET_SHARED_DIR)))
+            QSKIP("needs the shared samples (../shared), which are not beside this clone");
         QTest::addColumn<QString>("image");
         QTest::addColumn<QStringList>("accepted");
         QFile manifest(QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes/MANIFEST.tsv"));
-        if (!manifest.open(QIODevice::ReadOnly)) {
-            // One row, which the test skips saying why (a table without rows is an error).
-            QTest::newRow("no samples") << QString() << QStringList();
-            return;
-        }
+        QVERIFY(manifest.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = manifest.readAll().split('\n');
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const QList<QByteArray> fields = lines[i].split('\t');
@@ -642,8 +701,6 @@ private slots:
         QFETCH(QString, image);
         QFETCH(QStringList, accepted);
         const QString samples = QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes/");
-        if (!QFile::exists(samples + QStringLiteral("MANIFEST.tsv")))
-            QSKIP("../shared/samples/barcodes is not beside this checkout");
         presentScanner();
         m_scanner->scanImageFile(samples + image);
         QTRY_VERIFY(codePage());

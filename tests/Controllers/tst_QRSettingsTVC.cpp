@@ -6,16 +6,18 @@
 #include "Kit/Popups/AlertController.h"
 #include "Kit/Popups/FQValuePicker.h"
 #include "Kit/Popups/SharePresenter.h"
-#include "fakes/Kit/Popups/RecordingSharePresenter.h"
 #include "Managers/MBHapticManager.h"
 #include "Platform/Settings.h"
 #include "Platform/Strings.h"
 #include "Views/QRSettingsCell.h"
 #include "fakes/Controllers/UrlRecorder.h"
+#include "fakes/Kit/Popups/RecordingSharePresenter.h"
 #include "support/GlimmetTest.h"
 
 #include <QInputDialog>
+#include <QLabel>
 #include <QRegularExpression>
+#include <QStyle>
 
 namespace {
 
@@ -110,6 +112,41 @@ private slots:
         QCOMPARE(cell->labelSubtitle()->textColor(), QColor(41, 148, 255));
     }
 
+    // Rows with long subtitles (the look-up service, the tile server) keep their chevron in
+    // the column of the others, inside the row.
+    void chevronsStandInOneColumn()
+    {
+        Screen screen;
+        TableView* table = screen.settings->tableView();
+        QList<int> rights;
+        QStringList where;
+        for (int section = 0; section < table->numberOfSections(); ++section) {
+            for (int row = 0; row < table->numberOfRows(section); ++row) {
+                QRSettingsCell* cell = screen.cell(section, row);
+                QVERIFY(cell);
+                if (cell->accessory() != QRSettingsCell::Accessory::DisclosureIndicator)
+                    continue;
+                auto* chevron = cell->findChild<QLabel*>(QStringLiteral("accessory"));
+                QVERIFY(chevron && chevron->isVisibleTo(cell));
+                const QRect box(chevron->mapTo(cell, QPoint()), chevron->size());
+                QVERIFY2(cell->rect().contains(box), qPrintable(cell->labelTitle()->text()));
+                // Where the glyph is drawn: its box and its alignment in the box both count.
+                const QSize drawn(chevron->fontMetrics().horizontalAdvance(chevron->text()),
+                                  chevron->fontMetrics().height());
+                const int glyph =
+                    QStyle::alignedRect(Qt::LeftToRight, chevron->alignment(), drawn, box)
+                        .center()
+                        .x();
+                rights << glyph;
+                where << QStringLiteral("%1: %2").arg(cell->labelTitle()->text()).arg(glyph);
+            }
+        }
+        QVERIFY(rights.size() >= 6);
+        QVERIFY2(
+            std::all_of(rights.begin(), rights.end(), [&](int r) { return r == rights.first(); }),
+            qPrintable(where.join(QStringLiteral("; "))));
+    }
+
     void versionRowShowsVersionAndBuildAndIsInert()
     {
         Screen screen;
@@ -153,6 +190,7 @@ private slots:
         QTest::newRow("address look-up") << int(QRSettingsTVC::geocoder);
         QTest::newRow("map tiles") << int(QRSettingsTVC::mapTiles);
         QTest::newRow("haptics") << int(QRSettingsTVC::haptics);
+        QTest::newRow("scan sound") << int(QRSettingsTVC::scanSound);
     }
     void switchesFlipTheirSettings()
     {
@@ -163,6 +201,8 @@ private slots:
                 return Settings::shared().flag(Settings::Key::GeocoderEnabled);
             case QRSettingsTVC::mapTiles:
                 return Settings::shared().flag(Settings::Key::MapTilesEnabled);
+            case QRSettingsTVC::scanSound:
+                return Settings::shared().flag(Settings::Key::ScanSound);
             default:
                 return !MBHapticManager::shared().hapticOff();
             }

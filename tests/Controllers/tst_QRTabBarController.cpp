@@ -216,6 +216,51 @@ private slots:
         QCOMPARE(main.haptics->events, (QStringList{"impact 1", "impact 1"}));
     }
 
+    // Ctrl+N (and the scan keys) reach the actions with the menu closed: the add button, the
+    // overlay and the hidden buttons stay exactly as they are.
+    void actionsFromTheKeyboardLeaveTheClosedMenuAlone_data()
+    {
+        QTest::addColumn<bool>("create");
+        QTest::newRow("create") << true;
+        QTest::newRow("scan") << false;
+    }
+    void actionsFromTheKeyboardLeaveTheClosedMenuAlone()
+    {
+        QFETCH(bool, create);
+        Permissions::shared().setState(Permissions::Capability::Camera, Permissions::State::Denied);
+        QList<QPointer<AlertController>> alerts; // the refused camera's; left unanswered
+        AlertController::setPresentationHook(
+            [&alerts](AlertController* alert) { alerts << alert; });
+        Main main;
+        QRTabBarController* tabs = main.tabs;
+        Button* add = tabs->buttonAdd()->button();
+        QList<qreal> flashes;
+        for (QWidget* hidden : {static_cast<QWidget*>(tabs->buttonScan()),
+                                static_cast<QWidget*>(tabs->buttonGenerate())}) {
+            connect(Layer::of(hidden), &Layer::changed, this,
+                    [&flashes, hidden] { flashes << opacity(hidden); });
+        }
+        if (create)
+            tabs->onButtonCreate();
+        else
+            tabs->onButtonScan();
+        QVERIFY(!tabs->isAddMenuDisplayed());
+        QCOMPARE(Layer::of(add)->rotation(), 0.0);
+        QCOMPARE(Layer::of(add)->borderWidth(), 0.0);
+        QVERIFY(add->hasBackground());
+        QCOMPARE(opacity(tabs->viewOverlay()), 0.0);
+        QCOMPARE(opacity(tabs->buttonScan()), 0.0);
+        QCOMPARE(opacity(tabs->buttonGenerate()), 0.0);
+        QVERIFY2(!flashes.contains(1.0), "a hidden menu button was shown");
+        // The menu still opens the right way round afterwards.
+        if (QRNavigationController* page =
+                qobject_cast<QRNavigationController*>(tabs->presentedViewController()))
+            page->dismiss(false);
+        QTRY_VERIFY(!tabs->presentedViewController());
+        tabs->onButtonAdd();
+        QCOMPARE(Layer::of(add)->rotation(), 135.0);
+    }
+
     void scanFollowsTheCameraAccess_data()
     {
         QTest::addColumn<int>("state");

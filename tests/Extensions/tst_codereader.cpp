@@ -437,6 +437,9 @@ void TestCodeReader::nothingToRead()
 
 void TestCodeReader::readsWhatEachFixMadeReadable_data()
 {
+    // Only the shared samples as a whole may be absent; a file of them that is missing fails.
+    if (!QFileInfo::exists(QStringLiteral(GLIMMET_SHARED_DIR)))
+        QSKIP("needs the shared samples (../shared), which are not beside this clone");
     QTest::addColumn<QString>("image"); // in ../shared/samples/barcodes-more
     QTest::addColumn<QString>("symbology");
     QTest::addColumn<bool>("read"); // false: a misreading others made is not given
@@ -498,8 +501,7 @@ void TestCodeReader::readsWhatEachFixMadeReadable()
     QFETCH(QString, symbology);
     QFETCH(bool, read);
     const QString path = QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes-more/") + image;
-    if (!QFile::exists(path))
-        QSKIP("The real-world samples (../shared/samples) are not beside this checkout");
+    QVERIFY2(QFile::exists(path), qPrintable(path + QStringLiteral(" is missing")));
     QFile expectedFile(path.left(path.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".txt"));
     QVERIFY(expectedFile.open(QIODevice::ReadOnly));
     const QString expected = QString::fromUtf8(expectedFile.readAll());
@@ -555,9 +557,10 @@ void TestCodeReader::hardKinds()
 
 void TestCodeReader::picturesWithoutCodesGiveNothing()
 {
+    if (!QFileInfo::exists(QStringLiteral(GLIMMET_SHARED_DIR)))
+        QSKIP("needs the shared samples (../shared), which are not beside this clone");
     const QDir none(QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes-more/none"));
-    if (!none.exists())
-        QSKIP("The real-world samples (../shared/samples) are not beside this checkout");
+    QVERIFY2(none.exists(), qPrintable(none.path() + QStringLiteral(" is missing")));
     const QStringList images =
         none.entryList({QStringLiteral("*.png"), QStringLiteral("*.jpg")}, QDir::Files);
     QVERIFY(images.size() > 40);

@@ -1,10 +1,11 @@
-#include "support/GlimmetTest.h"
 #include "Extensions/CodeText.h"
+#include "Extensions/PlaceText.h"
 #include "Extensions/VCardWriter.h"
 #include "Model/Code.h"
 #include "Model/ManagedObjectContext.h"
 #include "Platform/Clock.h"
 #include "Platform/Strings.h"
+#include "support/GlimmetTest.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -43,6 +44,8 @@ private slots:
     void displayTextOfContacts_data();
     void displayTextOfContacts();
     void displayTextOfOtherCodes();
+    void placeCoordinates_data();
+    void placeCoordinates();
 
 private:
     std::shared_ptr<Code> newCode();
@@ -304,6 +307,33 @@ void TestCodeText::displayTextOfOtherCodes()
     code->setRawValue(card);
     QCOMPARE(CodeText::displayText(*code), card);
     QVERIFY(Strings::text("t_no_data") != QLatin1String("t_no_data"));
+}
+
+// Where an address would stand and none is known: the coordinates, each hemisphere by its
+// letter, in the locale's decimal sign.
+void TestCodeText::placeCoordinates_data()
+{
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("north east") << 52.520906 << 13.404954 << "en_US"
+                                << QStringLiteral("52.52091° N, 13.40495° E");
+    QTest::newRow("south west") << -33.4489 << -70.6693 << "en_US"
+                                << QStringLiteral("33.44890° S, 70.66930° W");
+    QTest::newRow("decimal comma")
+        << 48.8584 << 2.2945 << "de_DE" << QStringLiteral("48,85840° N, 2,29450° E");
+    QTest::newRow("null island") << 0.0 << 0.0 << "en_US"
+                                 << QStringLiteral("0.00000° N, 0.00000° E");
+}
+
+void TestCodeText::placeCoordinates()
+{
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    QFETCH(QString, locale);
+    QFETCH(QString, expected);
+    QCOMPARE(PlaceText::coordinates(latitude, longitude, QLocale(locale)), expected);
 }
 
 GLIMMET_TEST_GUILESS_MAIN(TestCodeText)

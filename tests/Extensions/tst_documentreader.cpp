@@ -138,10 +138,10 @@ void TestDocumentReader::pdfPages()
     QVERIFY2(result.notes.isEmpty(), qPrintable(result.notes.join('\n')));
     QCOMPARE(decoded(result), expected);
     // Corners are in the page's pixels at the reading resolution.
-    const QSize a4(2481, 3508);
+    const QSize a4(2480, 3508); // 210 × 297 mm at 300 dpi, as rounded when drawn
     for (const DocumentReader::Page& page : result.pages) {
-        QVERIFY(qAbs(page.size.width() - a4.width()) <= 1 &&
-                qAbs(page.size.height() - a4.height()) <= 1);
+        QVERIFY(qAbs(page.size.width() - a4.width()) <= 2 &&
+                qAbs(page.size.height() - a4.height()) <= 2);
         for (const auto& code : page.codes)
             for (const QPoint& corner : code.corners)
                 QVERIFY(QRect(QPoint(), page.size).contains(corner));

@@ -42,11 +42,14 @@ QStringList strings(const QJsonValue& array)
     return result;
 }
 
+// The one contact of a card; any other count fails the test that asked.
 Contact only(const QByteArray& text)
 {
     const auto contacts = VCardReader::read(text);
     if (contacts.size() != 1)
-        qWarning("expected one contact, got %d", int(contacts.size()));
+        QTest::qFail(
+            qPrintable(QStringLiteral("expected one contact, got %1").arg(contacts.size())),
+            __FILE__, __LINE__);
     return contacts.value(0);
 }
 
@@ -428,16 +431,24 @@ void TestVCardReader::malformedGivesNoContact()
     QVERIFY(VCardReader::read(text).isEmpty());
 }
 
-// Cut-off and damaged cards (a QR code read in part) must never bring the reader down.
+// Cut-off and damaged cards (a QR code read in part) never bring the reader down. A file cut
+// short gives exactly the cards that end before the cut, as read from the whole file; a damaged
+// one gives no more cards than it began, each of which the writer keeps as read.
 void TestVCardReader::damagedSamplesNeverCrash()
 {
     GLIMMET_REQUIRE_SHARED("samples/vcards");
     const QByteArray sample =
         readFile(samplesDir() + QStringLiteral("/ezvcard_John_Doe_ANDROID.vcf"));
     QVERIFY(!sample.isEmpty());
-    qsizetype total = 0;
-    for (qsizetype cut = 0; cut <= sample.size(); cut += 7)
-        total += VCardReader::read(sample.left(cut)).size();
+    const QList<Contact> whole = VCardReader::read(sample);
+    const qsizetype cards = sample.count("BEGIN:VCARD");
+    QCOMPARE(whole.size(), cards);
+    for (qsizetype cut = 0; cut <= sample.size(); cut += 7) {
+        const QByteArray part = sample.left(cut);
+        const QList<Contact> read = VCardReader::read(part);
+        QVERIFY2(read == whole.mid(0, part.count("END:VCARD")),
+                 qPrintable(QStringLiteral("cut at %1: %2 cards").arg(cut).arg(read.size())));
+    }
     QRandomGenerator random(42);
     const char specials[] = {'\r', '\n', ';', ':', '=', '"', '\\', ' ', ',', '.', '\0', '\xff'};
     for (int round = 0; round < 300; ++round) {
@@ -445,9 +456,13 @@ void TestVCardReader::damagedSamplesNeverCrash()
         for (int i = 0; i < 20; ++i)
             damaged[random.bounded(int(damaged.size()))] =
                 specials[random.bounded(int(sizeof specials))];
-        total += VCardReader::read(damaged).size();
+        const QList<Contact> read = VCardReader::read(damaged);
+        QVERIFY2(read.size() <= cards, qPrintable(QStringLiteral("round %1").arg(round)));
+        const QList<Contact> written = VCardReader::read(VCardWriter::write(read));
+        QVERIFY2(written.size() == read.size() &&
+                     VCardReader::read(VCardWriter::write(written)) == written,
+                 qPrintable(QStringLiteral("round %1").arg(round)));
     }
-    QVERIFY(total > 0);
 }
 
 GLIMMET_TEST_GUILESS_MAIN(TestVCardReader)

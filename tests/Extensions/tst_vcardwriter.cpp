@@ -34,11 +34,13 @@ void compareContacts(const Contact& actual, const Contact& expected)
     QCOMPARE(actual.otherProperties, expected.otherProperties);
 }
 
+// The contact written and read back; any other count than one fails the test that asked.
 Contact readBack(const Contact& contact)
 {
     const auto contacts = VCardReader::read(VCardWriter::write({contact}));
     if (contacts.size() != 1)
-        qWarning("read back %d contacts", int(contacts.size()));
+        QTest::qFail(qPrintable(QStringLiteral("read back %1 contacts").arg(contacts.size())),
+                     __FILE__, __LINE__);
     return contacts.value(0);
 }
 

@@ -123,6 +123,54 @@ private slots:
         QCOMPARE(result.skipped, 1);
     }
 
+    // An entry without a payload kind gets the kind a scan of its text would give; one with
+    // a kind keeps it.
+    void importClassifiesEntriesWithoutAPayloadKind_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("payloadKind"); // "" = absent
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected");
+        const QString card =
+            QStringLiteral("BEGIN:VCARD\\nVERSION:3.0\\nFN:Ann Lee\\nEND:VCARD"); // JSON-escaped
+        QTest::newRow("link") << "qr"
+                              << ""
+                              << "https://example.org/a" << int(QRCodeContentType::url);
+        QTest::newRow("card") << "qr"
+                              << "" << card << int(QRCodeContentType::vcard);
+        QTest::newRow("text") << "qr"
+                              << ""
+                              << "hello https://example.org" << int(QRCodeContentType::string);
+        QTest::newRow("barcode link") << "bar"
+                                      << ""
+                                      << "https://example.org" << int(QRCodeContentType::string);
+        QTest::newRow("link kept as text")
+            << "qr"
+            << "string"
+            << "https://example.org" << int(QRCodeContentType::string);
+    }
+    void importClassifiesEntriesWithoutAPayloadKind()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, payloadKind);
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        QTemporaryDir dir;
+        auto store = openStore(dir, QStringLiteral("a.sqlite"));
+        const QString entry =
+            QStringLiteral(R"([{"kind": "%1", %2"text": "%3", "timestamp": 1}])")
+                .arg(kind,
+                     payloadKind.isEmpty()
+                         ? QString()
+                         : QStringLiteral(R"("payloadKind": "%1", )").arg(payloadKind),
+                     text);
+        const auto result = CodeArchive::importJson(store.get(), entry.toUtf8());
+        QVERIFY2(result.ok, qPrintable(result.error));
+        const auto codes = store->fetch<Code>();
+        QCOMPARE(codes.size(), 1);
+        QCOMPARE(int(codes.first()->contentKind()), expected);
+    }
+
     void malformedFileChangesNothing_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -172,10 +220,11 @@ private slots:
                                            "latitude,longitude,address,foreground,background"));
         // The card's text holds line breaks, a comma and quotes: one quoted field, quotes
         // doubled; the line ends in CRLF.
-        QVERIFY(csv.contains("\r\nqr,string,\"Ann, \"\"Nan\"\" Lee\nsecond line\",\"Ann, \"\"Nan\"\" "
-                             "Lee\nsecond line\",2023-11-14T22:13:20.125Z,"
-                             "true,false,52.52,13.405,\"Unter den Linden 1, Berlin\","
-                             "#FF0000,#FFFFFF\r\n"));
+        QVERIFY(
+            csv.contains("\r\nqr,string,\"Ann, \"\"Nan\"\" Lee\nsecond line\",\"Ann, \"\"Nan\"\" "
+                         "Lee\nsecond line\",2023-11-14T22:13:20.125Z,"
+                         "true,false,52.52,13.405,\"Unter den Linden 1, Berlin\","
+                         "#FF0000,#FFFFFF\r\n"));
         QVERIFY(csv.contains("\r\nbar,string,4006381333931,4006381333931,"
                              "2020-09-13T12:26:40.000Z,false,false,,,,,\r\n"));
         QVERIFY(csv.endsWith("\r\n"));

@@ -32,8 +32,7 @@ private slots:
 
         QTest::newRow("local file") << "file:///etc/passwd" << true << refuse;
         QTest::newRow("file in capitals") << "FILE:///home" << true << refuse;
-        QTest::newRow("inline document")
-            << "data:text/html;base64,PHNjcmlwdD4=" << true << refuse;
+        QTest::newRow("inline document") << "data:text/html;base64,PHNjcmlwdD4=" << true << refuse;
         QTest::newRow("script") << "javascript:alert(1)" << true << refuse;
         QTest::newRow("no scheme: a host") << "example.org" << true << refuse;
         QTest::newRow("no scheme: a path") << "/usr/bin/xterm" << true << refuse;
@@ -50,6 +49,20 @@ private slots:
         const std::optional<QUrl> url = LinkPolicy::parse(payload);
         QCOMPARE(url.has_value(), parses);
         QCOMPARE(int(LinkPolicy::decide(url.value_or(QUrl()))), decision);
+    }
+
+    // The software centre's page opens without a question from the settings' rate row only;
+    // from a code it is a scheme like any other.
+    void appstreamOpensDirectlyOnlyFromTheStorePage()
+    {
+        const QUrl page(QStringLiteral("appstream://org.example.App"));
+        QCOMPARE(LinkPolicy::decide(page), LinkPolicy::Decision::Confirm);
+        QCOMPARE(LinkPolicy::decide(page, LinkPolicy::Source::StorePage),
+                 LinkPolicy::Decision::Open);
+        // The rate row's trust covers that one scheme, not a changed setting's file.
+        QCOMPARE(LinkPolicy::decide(QUrl(QStringLiteral("file:///bin/sh")),
+                                    LinkPolicy::Source::StorePage),
+                 LinkPolicy::Decision::Refuse);
     }
 
     void absentPayloadHasNoAddress() { QVERIFY(!LinkPolicy::parse(std::nullopt)); }

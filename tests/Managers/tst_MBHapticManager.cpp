@@ -54,9 +54,12 @@ private slots:
         Settings::shared().setHapticOff(true);
         QVERIFY(MBHapticManager::shared().hapticOff());
         everyOperation();
-        QTest::qWait(50);
         QVERIFY(m_fake->events.isEmpty());
+        // Switched on again, a warning scheduled now is the first and only signal: one the
+        // silent calls had scheduled would have come before it.
         Settings::shared().setHapticOff(false);
+        MBHapticManager::shared().warning(0);
+        QTRY_COMPARE(m_fake->events, QStringList{QStringLiteral("notify warning")});
     }
 
     void switchIsReadOnEveryCall()

@@ -1,9 +1,11 @@
-#include "support/GlimmetTest.h"
 #include "Platform/HexColor.h"
 #include "Platform/Images.h"
 #include "Platform/Settings.h"
 #include "Platform/Strings.h"
+#include "support/GlimmetTest.h"
 
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QtTest>
 
@@ -99,15 +101,39 @@ private Q_SLOTS:
         }
     }
 
+    // Every picture the code names ("ic_…" anywhere in src/, style sheets included) and every
+    // picture in the resources draws something.
     void everyImageExists()
     {
-        for (const char* name :
-             {"ic_add", "ic_favorite_off", "ic_favorite_on", "ic_flash", "ic_flash_off",
-              "ic_generate", "ic_glimmet_logo", "ic_location", "ic_pin_bar", "ic_pin_qr", "ic_scan",
-              "ic_settings_appstore", "ic_settings_share", "ic_settings_version",
-              "ic_settings_visit", "ic_sort", "ic_tabbar_barcode", "ic_tabbar_codes"}) {
-            const QImage image = Images::image(QString::fromLatin1(name), QSize(48, 48));
-            QVERIFY2(!image.isNull(), name);
+        QSet<QString> names;
+        const QRegularExpression named(QStringLiteral("(?<![A-Za-z0-9_])ic_[a-z0-9_]+"));
+        const QString sources = QStringLiteral(GLIMMET_TEST_DATA_DIR "/../../src");
+        QDirIterator files(sources,
+                           {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.ui")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        int sourceFiles = 0;
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+            ++sourceFiles;
+            const QString text = QString::fromUtf8(file.readAll());
+            for (const QRegularExpressionMatch& match : named.globalMatch(text))
+                names << match.captured();
+        }
+        QVERIFY2(sourceFiles > 100, qPrintable(sources));
+        QVERIFY(names.contains(QStringLiteral("ic_add")));
+        for (const QString& icon :
+             QDir(QStringLiteral(":/icons")).entryList({QStringLiteral("*.svg")}))
+            names << icon.chopped(4);
+        for (const QString& name : std::as_const(names)) {
+            const QImage image = Images::image(name, QSize(48, 48));
+            QVERIFY2(!image.isNull(), qPrintable(name));
+            bool drawn = false;
+            for (int y = 0; y < image.height() && !drawn; ++y) {
+                for (int x = 0; x < image.width() && !drawn; ++x)
+                    drawn = qAlpha(image.pixel(x, y)) > 0;
+            }
+            QVERIFY2(drawn, qPrintable(name + QStringLiteral(" draws nothing")));
         }
     }
 };

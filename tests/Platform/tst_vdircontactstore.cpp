@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 #include <sys/stat.h>
 
@@ -216,7 +217,10 @@ private Q_SLOTS:
             ContactStore::cardsInBackground(
                 &gone, [&](const QList<QByteArray>&, const QString&) { heard = true; });
         }
-        QTest::qWait(100);
+        // Once the work is done and what it posted is delivered, nothing was heard.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QVERIFY(!heard);
         ContactStore::setShared(nullptr);
     }

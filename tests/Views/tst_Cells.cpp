@@ -1,4 +1,5 @@
 #include "Kit/Animation/Animator.h"
+#include "Kit/Animation/LayerAnimation.h"
 #include "Kit/Controls/Label.h"
 #include "Kit/Drawing/Appearance.h"
 #include "Kit/Drawing/Layer.h"
@@ -6,6 +7,7 @@
 #include "Kit/Gestures/LongPressGestureRecognizer.h"
 #include "Kit/Gestures/TapGestureRecognizer.h"
 #include "Kit/Table/TableView.h"
+#include "Managers/RunAfter.h"
 #include "Views/FKCellBasic.h"
 #include "Views/FKCellMessage.h"
 #include "Views/FQTableViewCell.h"
@@ -65,6 +67,15 @@ public:
 qreal scaleOf(QWidget* view)
 {
     return Layer::of(view)->scale();
+}
+
+// Waits for an action scheduled now with the cell's tap delay: a tap report the cell had
+// scheduled before it comes first, so what the recorder holds then is all it will get.
+void afterATapReportDelay()
+{
+    bool later = false;
+    runAfter(FQTableViewCell::tapReportDelay, [&later] { later = true; });
+    QTRY_VERIFY(later);
 }
 
 } // namespace
@@ -201,7 +212,8 @@ private slots:
         QTRY_COMPARE(recorder.taps.size(), 1);
         QVERIFY(recorder.taps.first() >= 25);
         QCOMPARE(scaleOf(inner), 1.0);
-        QTest::qWait(60);
+        QTRY_VERIFY(!LayerAnimation::isPlaying(inner));
+        afterATapReportDelay();
         QCOMPARE(recorder.taps.size(), 1);
     }
 
@@ -222,7 +234,8 @@ private slots:
         QCOMPARE(scaleOf(inner), 1.0);
         QTRY_COMPARE(recorder.taps.size(), 1);
         QVERIFY(recorder.taps.first() >= 25);
-        QTest::qWait(60);
+        QTRY_VERIFY(!LayerAnimation::isPlaying(inner));
+        afterATapReportDelay();
         QCOMPARE(recorder.taps.size(), 1);
     }
 
@@ -240,7 +253,8 @@ private slots:
         QTest::mouseMove(inner, QPoint(40, 200));
         QCOMPARE(scaleOf(inner), 1.0);
         QTest::mouseRelease(inner, Qt::LeftButton, {}, QPoint(40, 200));
-        QTest::qWait(80);
+        QTRY_VERIFY(!LayerAnimation::isPlaying(inner));
+        afterATapReportDelay();
         QVERIFY(recorder.taps.isEmpty());
         QCOMPARE(scaleOf(inner), 1.0);
     }
@@ -251,8 +265,10 @@ private slots:
         cell.resize(375, 96);
         cell.show();
         QVERIFY(QTest::qWaitForWindowExposed(&cell));
+        // Without a delegate the cell listens for no press at all.
+        QVERIFY(GestureRecognizer::recognizers(cell.subContentView()).isEmpty());
         QTest::mousePress(cell.subContentView(), Qt::LeftButton, {}, QPoint(40, 40));
-        QTest::qWait(200);
+        QVERIFY(!LayerAnimation::isPlaying(cell.subContentView()));
         QCOMPARE(scaleOf(cell.subContentView()), 1.0);
         QTest::mouseRelease(cell.subContentView(), Qt::LeftButton, {}, QPoint(40, 40));
     }

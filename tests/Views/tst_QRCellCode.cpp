@@ -2,11 +2,14 @@
 #include "Extensions/CodeText.h"
 #include "Kit/Animation/Animator.h"
 #include "Kit/Drawing/Appearance.h"
+#include "Kit/Table/TableViewCellAccessible.h"
+#include "Managers/RunAfter.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
-#include "Model/Style.h"
 #include "Model/Location.h"
+#include "Model/Style.h"
 #include "Platform/Strings.h"
+#include "Views/FQTableViewCell.h"
 #include "Views/QRCellCode.h"
 #include "support/GlimmetTest.h"
 
@@ -95,6 +98,23 @@ private slots:
         AMCoreData::deleteObject(code, AMCoreData::context());
     }
 
+    // A Wi-Fi code's card, and what a screen reader says for it, hide the password.
+    void wifiPasswordIsHidden()
+    {
+        auto code =
+            makeCode(QRCodeType::qr, QStringLiteral("WIFI:S:Home;T:WPA;P:s3cret-pw;;"), 1.7e9);
+        QRCellCode cell(QRCellCode::Variant::WithoutAddress);
+        cell.setCode(code);
+        cell.show();
+        QCOMPARE(cell.labelContent()->text(), QStringLiteral("WIFI:S:Home;T:WPA;P:") +
+                                                  QString(8, QChar(0x2022)) + QStringLiteral(";;"));
+        // What a screen reader says for the row in a list.
+        const QString spoken = TableViewCellAccessible::shownText(&cell);
+        QVERIFY2(spoken.contains(QStringLiteral("S:Home")), qPrintable(spoken));
+        QVERIFY2(!spoken.contains(QStringLiteral("s3cret")), qPrintable(spoken));
+        AMCoreData::deleteObject(code, AMCoreData::context());
+    }
+
     void favouriteButtonAsksTheOwnerAndShowsTheRecord()
     {
         auto code = makeCode(QRCodeType::qr, QStringLiteral("favourite me"), 1.7e9);
@@ -116,11 +136,15 @@ private slots:
         QVERIFY(code->favorite());
         QVERIFY(!AMCoreData::context()->hasChanges());
         QCOMPARE(cell.buttonFavorite()->imageName(), QStringLiteral("ic_favorite_on"));
-        // The button keeps its click: no row tap is reported.
-        QTest::qWait(60);
+        // The button keeps its click: no row tap is reported. A tap on the row, later, is
+        // the one and only: one the button had let through would have come before it.
         QCOMPARE(owner.taps, 0);
         QTest::mouseClick(cell.subContentView(), Qt::LeftButton, {}, QPoint(200, 100));
         QTRY_COMPARE(owner.taps, 1);
+        bool later = false;
+        runAfter(FQTableViewCell::tapReportDelay, [&later] { later = true; });
+        QTRY_VERIFY(later);
+        QCOMPARE(owner.taps, 1);
         AMCoreData::deleteObject(code, AMCoreData::context());
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Platform/Clock.h"
+
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QTcpServer>
@@ -9,9 +10,12 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <functional>
+#include <utility>
 
-// A Nominatim stand-in on 127.0.0.1: records each request (target, headers, when) and answers
-// with the JSON that `answer` gives for the request's query.
+// A Nominatim stand-in on 127.0.0.1: records each request (target, headers, when on the
+// steady clock that Clock::setSteadySource drives) and answers with the JSON that `answer`
+// gives for the request's query. With `holdAnswers`, answers wait for releaseAnswers(); a
+// client that hangs up before its answer is counted in `abandoned`.
 class FakeNominatimServer : public QTcpServer
 {
 public:
@@ -19,22 +23,27 @@ public:
     {
         QUrl url;
         QHash<QByteArray, QByteArray> headers; // lower-case names
-        qint64 atMs = 0;
+        qint64 atMs = 0;                       // Clock::steadyMs()
     };
 
     std::function<QByteArray(const QUrlQuery&)> answer = [](const QUrlQuery&) {
         return QByteArrayLiteral("{\"error\":\"Unable to geocode\"}");
     };
     QList<Request> requests;
+    bool holdAnswers = false;
+    int abandoned = 0;
 
     FakeNominatimServer()
     {
-        m_clock.start();
         listen(QHostAddress::LocalHost, 0);
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = nextPendingConnection()) {
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { read(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                    if (m_held.remove(socket))
+                        ++abandoned;
+                    socket->deleteLater();
+                });
             }
         });
     }
@@ -52,7 +61,21 @@ public:
                addressJson + "}";
     }
 
+    void releaseAnswers()
+    {
+        const auto held = std::exchange(m_held, {});
+        for (auto it = held.begin(); it != held.end(); ++it)
+            respond(it.key(), it.value());
+    }
+
 private:
+    static void respond(QTcpSocket* socket, const QByteArray& body)
+    {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
     void read(QTcpSocket* socket)
     {
         QByteArray& buffer = m_buffers[socket];
@@ -63,7 +86,7 @@ private:
         const QList<QByteArray> lines = buffer.left(end).split('\n');
         buffer.clear();
         Request request;
-        request.atMs = m_clock.elapsed();
+        request.atMs = Clock::steadyMs();
         const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
         request.url = QUrl(QString::fromLatin1(first.value(1)));
         for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -74,11 +97,12 @@ private:
         }
         requests.append(request);
         const QByteArray body = answer(QUrlQuery(request.url));
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                      QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-        socket->disconnectFromHost();
+        if (holdAnswers)
+            m_held.insert(socket, body);
+        else
+            respond(socket, body);
     }
 
-    QElapsedTimer m_clock;
     QHash<QTcpSocket*, QByteArray> m_buffers;
+    QHash<QTcpSocket*, QByteArray> m_held;
 };

@@ -55,13 +55,19 @@ public:
         , m_completion(std::move(completion))
     {
         ++g_running;
+        // The delay is the start of the driver's run, so that it passes in animation time
+        // as the motion does (a test's animation driver decides when both move).
+        m_delayMs = std::max(0, int(std::lround(delay * 1000)));
+        m_durationMs = std::max(1, int(std::lround(duration * 1000)));
         m_driver.setStartValue(0.0);
         m_driver.setEndValue(1.0);
-        m_driver.setDuration(std::max(1, int(std::lround(duration * 1000))));
-        QObject::connect(&m_driver, &QVariantAnimation::valueChanged, this,
-                         [this](const QVariant& value) { step(value.toReal()); });
+        m_driver.setDuration(m_delayMs + m_durationMs);
+        QObject::connect(&m_driver, &QVariantAnimation::valueChanged, this, [this]() {
+            const int ms = m_driver.currentTime();
+            if (ms >= m_delayMs)
+                step(std::min(1.0, qreal(ms - m_delayMs) / m_durationMs));
+        });
         QObject::connect(&m_driver, &QVariantAnimation::finished, this, [this]() { finish(); });
-        m_delayMs = std::max(0, int(std::lround(delay * 1000)));
     }
 
     ~Transaction() override
@@ -100,10 +106,7 @@ public:
             QTimer::singleShot(0, this, [this]() { finish(); });
             return;
         }
-        if (m_delayMs > 0)
-            QTimer::singleShot(m_delayMs, this, [this]() { m_driver.start(); });
-        else
-            m_driver.start();
+        m_driver.start();
     }
 
 private:
@@ -141,6 +144,7 @@ private:
     ViewAnimation::Completion m_completion;
     std::vector<Track> m_tracks;
     int m_delayMs = 0;
+    int m_durationMs = 1;
     bool m_finished = false;
 };
 

@@ -4,6 +4,7 @@
 #include "Kit/Navigation/TabBar.h"
 #include "Kit/Navigation/TabBarAccessible.h"
 #include "Kit/Navigation/ViewController.h"
+#include "Kit/Popups/ModalWindowAccessible.h"
 #include "Kit/Table/TableView.h"
 #include "Kit/Table/TableViewCell.h"
 #include "Kit/Table/TableViewCellAccessible.h"
@@ -107,6 +108,7 @@ void AccessibleNames::install()
     filter = new AccessibleNames(qApp);
     qApp->installEventFilter(filter);
     QAccessible::installFactory(kitInterface);
+    QAccessible::installFactory(ModalWindowAccessible::factory);
 }
 
 QString AccessibleNames::derivedName(const QWidget* widget)

@@ -3,13 +3,14 @@
 #include "Kit/Navigation/ViewController.h"
 
 #include <QColor>
-#include <QColorDialog>
-#include <QPointer>
 
-// A screen that picks a colour, to be pushed on a navigation stack: Qt's colour dialog laid
-// into the screen, without its own buttons (leaving is the back button) and with the alpha
-// channel. Its colour dialog reports every change through currentColorChanged. Escape goes
-// back, as the back button does, instead of closing the dialog inside the screen.
+class ColorPicker;
+class QScrollArea;
+
+// A screen that picks a colour, to be pushed on a navigation stack: the kit's colour picker,
+// scrolling up and down when the window is shorter than it. Leaving is the back button.
+// Every change the user makes is reported through colorChanged; the colour the screen
+// leaves with joins the recently used colours.
 class ColorPickerViewController : public ViewController
 {
     Q_OBJECT
@@ -17,14 +18,20 @@ class ColorPickerViewController : public ViewController
 public:
     explicit ColorPickerViewController(QWidget* parent = nullptr);
 
-    QColorDialog* colorDialog() const { return m_dialog; }
+    ColorPicker* colorPicker() const { return m_picker; }
+    QScrollArea* scrollArea() const { return m_scroll; }
     QColor selectedColor() const;
     // Sets the colour shown, reporting nothing.
     void setSelectedColor(const QColor& color);
 
+Q_SIGNALS:
+    void colorChanged(const QColor& color);
+
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
-    QPointer<QColorDialog> m_dialog;
+    ColorPicker* m_picker = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    bool m_changed = false;
 };

@@ -2,17 +2,38 @@
 
 #include "Kit/Animation/Animator.h"
 #include "Kit/Controls/AccessibleNames.h"
-#include "Kit/Gestures/TouchTargets.h"
 #include "Kit/Drawing/AppColors.h"
+#include "Kit/Gestures/TouchTargets.h"
+#include "Kit/Navigation/BarButtonItem.h"
+#include "Kit/Navigation/NavigationController.h"
+#include "Kit/Navigation/NavigationItem.h"
 #include "Kit/Navigation/ViewController.h"
+#include "Kit/Popups/ModalLayer.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QShowEvent>
 
 namespace {
 QPointer<AppWindow> g_current;
 constexpr int presentDurationMs = 300;
+
+// The screen's enabled bar item of one of the system kinds, first match wins.
+BarButtonItem* systemItem(ViewController* screen, BarButtonItem::SystemItem kind)
+{
+    NavigationItem* item = screen->navigationItem();
+    for (const auto& items : {item->leftBarButtonItems(), item->rightBarButtonItems()}) {
+        for (BarButtonItem* button : items) {
+            if (button && button->systemItem() == kind && button->isEnabled())
+                return button;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 AppWindow::AppWindow(QWidget* parent)
@@ -50,6 +71,10 @@ void AppWindow::makeKeyAndVisible()
 void AppWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // A spontaneous show is the window system restoring a minimised window: the screens
+    // did not go anywhere, so it is no appearance.
+    if (event->spontaneous())
+        return;
     if (ViewController* top = topmost()) {
         top->beginAppearanceTransition(true, false);
         top->endAppearanceTransition();
@@ -59,6 +84,8 @@ void AppWindow::showEvent(QShowEvent* event)
 void AppWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return;
     if (ViewController* top = topmost()) {
         top->beginAppearanceTransition(false, false);
         top->endAppearanceTransition();
@@ -164,7 +191,11 @@ void AppWindow::presentModal(ViewController* presenter, ViewController* presente
     }
     presented->show();
     presented->raise();
-    presented->setFocus();
+    // Alerts and sheets stay over every screen.
+    if (ModalLayer* layer = ModalLayer::of(this); layer && layer->isVisible())
+        layer->raise();
+    else
+        presented->setFocus();
     QPointer<ViewController> belowGuard = below;
     QPointer<ViewController> presentedGuard = presented;
     const auto finish = [belowGuard, presentedGuard, visible, completion] {
@@ -239,4 +270,47 @@ void AppWindow::dismissModal(ViewController* presenter, ViewController* presente
     leaving->raise();
     Animator::animate(leaving, "pos", QPoint(0, height()), presentDurationMs, QEasingCurve::InCubic,
                       finish);
+}
+
+void AppWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Reached only by an Escape that no focused control, popup or screen of its own took.
+    if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier) &&
+        handleEscape()) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool AppWindow::handleEscape()
+{
+    // The screen the user sees: down through the containers to the one on top.
+    ViewController* screen = topmost();
+    while (screen) {
+        const QList<ViewController*> children = screen->appearanceChildren();
+        if (children.isEmpty() || !children.first())
+            break;
+        screen = children.first();
+    }
+    if (!screen)
+        return false;
+    if (BarButtonItem* cancel = systemItem(screen, BarButtonItem::SystemItem::Cancel)) {
+        cancel->trigger();
+        return true;
+    }
+    NavigationController* navigation = screen->navigationController();
+    if (navigation && navigation->viewControllers().size() > 1 &&
+        !screen->navigationItem()->hidesBackButton()) {
+        navigation->popViewController(true);
+        return true;
+    }
+    if (screen->presentingViewController()) {
+        if (BarButtonItem* done = systemItem(screen, BarButtonItem::SystemItem::Done))
+            done->trigger();
+        else
+            screen->dismiss(true);
+        return true;
+    }
+    return false;
 }

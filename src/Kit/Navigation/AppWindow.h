@@ -36,10 +36,16 @@ public:
     void dismissModal(ViewController* presenter, ViewController* presented, bool animated,
                       const std::function<void()>& completion);
 
+    // What Escape does when nothing focused took it, for every screen alike: the screen shown
+    // on top gives its Cancel item; else a pushed screen goes back; else a presented screen
+    // gives its Done item or is dismissed. Returns whether anything was done.
+    bool handleEscape();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     ViewController* topmost() const;

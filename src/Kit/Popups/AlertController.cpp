@@ -1,15 +1,12 @@
 #include "Kit/Popups/AlertController.h"
 
 #include "Kit/Controls/Label.h"
-#include "Kit/Drawing/AppColors.h"
 #include "Kit/Drawing/Appearance.h"
 #include "Kit/Popups/AlertLook.h"
 #include "Platform/Strings.h"
 
 #include <QBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 
 namespace {
@@ -23,37 +20,37 @@ AlertController::PresentationHook& hook()
 } // namespace
 
 AlertController::AlertController(const QString& title, const QString& message, QWidget* parent)
-    : QDialog(parent)
+    : ModalCard(Placement::Centre, parent)
     , m_title(title)
     , m_message(message)
+    , m_titleLabel(new Label(title, this))
+    , m_messageLabel(new Label(message, this))
     , m_buttonRow(new QWidget(this))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlag(Qt::FramelessWindowHint);
+    setObjectName(QStringLiteral("alert"));
+    setAccessibleName(title);
+    setAccessibleDescription(message);
     setWindowTitle(title);
-    setFixedWidth(270);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 18, 0, 0);
     layout->setSpacing(4);
-    auto* titleLabel = new Label(title);
-    titleLabel->setObjectName(QStringLiteral("alertTitle"));
-    titleLabel->setNumberOfLines(0);
-    titleLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    titleLabel->setFont(AlertLook::titleFont());
-    titleLabel->setContentsMargins(16, 0, 16, 0);
-    auto* messageLabel = new Label(message);
-    messageLabel->setObjectName(QStringLiteral("alertMessage"));
-    messageLabel->setNumberOfLines(0);
-    messageLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    messageLabel->setFont(AlertLook::messageFont());
-    messageLabel->setContentsMargins(16, 0, 16, 14);
-    layout->addWidget(titleLabel);
+    m_titleLabel->setObjectName(QStringLiteral("alertTitle"));
+    m_titleLabel->setNumberOfLines(0);
+    m_titleLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_titleLabel->setFont(AlertLook::titleFont());
+    m_titleLabel->setContentsMargins(16, 0, 16, 0);
+    m_messageLabel->setObjectName(QStringLiteral("alertMessage"));
+    m_messageLabel->setNumberOfLines(0);
+    m_messageLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_messageLabel->setFont(AlertLook::messageFont());
+    m_messageLabel->setContentsMargins(16, 0, 16, 14);
+    layout->addWidget(m_titleLabel);
     if (!message.isEmpty())
-        layout->addWidget(messageLabel);
+        layout->addWidget(m_messageLabel);
     else
-        messageLabel->hide();
+        m_messageLabel->hide();
     layout->addWidget(m_buttonRow);
+    restyle();
 }
 
 void AlertController::addAction(const AlertAction& action)
@@ -72,16 +69,32 @@ void AlertController::rebuildButtons()
                                             : new QVBoxLayout(m_buttonRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    const bool dark = Appearance::isDark(this);
     for (int i = 0; i < m_actions.size(); ++i) {
         auto* button = new QPushButton(m_actions[i].title(), m_buttonRow);
-        button->setStyleSheet(AlertLook::buttonStyleSheet(m_actions[i].style(), dark));
+        button->setObjectName(QStringLiteral("alertButton%1").arg(i));
         button->setAutoDefault(false);
         button->setCursor(Qt::PointingHandCursor);
+        button->setFocusPolicy(Qt::StrongFocus);
         connect(button, &QPushButton::clicked, this, [this, i]() { triggerAction(i); });
         row->addWidget(button);
         m_buttons << button;
     }
+    restyle();
+}
+
+void AlertController::restyle()
+{
+    const bool dark = Appearance::isDark(this);
+    m_titleLabel->setTextColor(Appearance::label(this));
+    m_messageLabel->setTextColor(Appearance::label(this));
+    for (int i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->setStyleSheet(AlertLook::buttonStyleSheet(m_actions[i].style(), dark));
+    update();
+}
+
+QList<QWidget*> AlertController::focusChain() const
+{
+    return {m_buttons.begin(), m_buttons.end()};
 }
 
 int AlertController::preferredIndex() const
@@ -108,7 +121,7 @@ void AlertController::triggerAction(int index)
         return;
     m_triggered = true;
     const std::function<void()> handler = m_actions[index].handler();
-    close();
+    dismissCard(true);
     if (handler)
         handler();
 }
@@ -124,36 +137,42 @@ bool AlertController::triggerAction(const QString& title)
     return false;
 }
 
+void AlertController::cancel()
+{
+    if (cancelIndex() >= 0)
+        triggerAction(cancelIndex());
+    else if (m_actions.size() == 1)
+        triggerAction(0);
+}
+
+void AlertController::acceptDefault()
+{
+    // A focused button answers for itself; otherwise the preferred action. Return never
+    // confirms a destructive action that is not focused.
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        if (m_buttons[i]->hasFocus()) {
+            triggerAction(i);
+            return;
+        }
+    }
+    if (preferredIndex() >= 0)
+        triggerAction(preferredIndex());
+    else if (m_actions.size() == 1)
+        triggerAction(0);
+}
+
 void AlertController::present(QWidget* presenter, bool animated)
 {
-    Q_UNUSED(animated);
     if (hook()) {
         hook()(this);
         return;
     }
-    QWidget* window = presenter ? presenter->window() : nullptr;
-    if (window && parentWidget() != window) {
-        const Qt::WindowFlags flags = windowFlags();
-        setParent(window);
-        setWindowFlags(flags);
-    }
-    setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
-    if (window)
-        setPalette(window->palette());
-    rebuildButtons();
-    // The title and message wrap within the alert's width; the layout only knows their
-    // one-line height, so each is given the height its wrapped lines take.
-    for (Label* label : findChildren<Label*>())
-        label->setMinimumHeight(label->heightForWidth(width()));
-    adjustSize();
-    if (window)
-        move(window->geometry().center() - rect().center());
-    open();
+    presentOver(presenter, animated);
 }
 
 AlertController* AlertController::showError(QWidget* presenter, const QString& message)
 {
-    auto* alert = new AlertController(Strings::text("t_error"), message);
+    auto* alert = new AlertController(Strings::text("t_error"), message, presenter);
     alert->addAction(AlertAction(Strings::text("b_ok"), AlertAction::Style::Cancel));
     alert->present(presenter, true);
     return alert;
@@ -162,41 +181,6 @@ AlertController* AlertController::showError(QWidget* presenter, const QString& m
 void AlertController::setPresentationHook(PresentationHook h)
 {
     hook() = std::move(h);
-}
-
-void AlertController::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        // A focused button answers for itself; otherwise the preferred action.
-        for (int i = 0; i < m_buttons.size(); ++i) {
-            if (m_buttons[i]->hasFocus()) {
-                triggerAction(i);
-                return;
-            }
-        }
-        if (preferredIndex() >= 0)
-            triggerAction(preferredIndex());
-        else if (m_actions.size() == 1)
-            triggerAction(0);
-        return;
-    }
-    case Qt::Key_Escape:
-        if (cancelIndex() >= 0)
-            triggerAction(cancelIndex());
-        else if (m_actions.size() == 1)
-            triggerAction(0);
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
-}
-
-void AlertController::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    setFocus();
 }
 
 void AlertController::paintEvent(QPaintEvent*)

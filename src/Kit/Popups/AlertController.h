@@ -1,18 +1,21 @@
 #pragma once
 
 #include "Kit/Popups/AlertAction.h"
+#include "Kit/Popups/ModalCard.h"
 
-#include <QDialog>
 #include <QList>
 #include <functional>
 
+class Label;
 class QPushButton;
 
-// A modal alert: a title, a message and buttons in the order added. Cancel and destructive
-// buttons are drawn as such. Return presses the first default button, Escape the cancel
-// button; either way the alert closes and then runs the button's handler. The alert
-// deletes itself once closed.
-class AlertController : public QDialog
+// An alert: a title, a message and buttons in the order added, on a card in the middle of
+// the presenter's window over its dimmed page (ModalLayer). Cancel and destructive buttons
+// are drawn as such. Return presses the focused button or else the first default one,
+// Escape the cancel button; either way the alert closes and then runs the button's
+// handler. The alert deletes itself once closed; one whose presenter is destroyed goes
+// with it, unanswered.
+class AlertController : public ModalCard
 {
     Q_OBJECT
 
@@ -23,12 +26,18 @@ public:
     const QList<AlertAction>& actions() const { return m_actions; }
     QString title() const { return m_title; }
     QString message() const { return m_message; }
+    const QList<QPushButton*>& buttons() const { return m_buttons; }
 
-    // Shows the alert over the window of `presenter`, without blocking.
+    // Shows the alert over the window of `presenter`, without blocking; after the alerts and
+    // sheets already shown or waiting there.
     void present(QWidget* presenter, bool animated = true);
     // Closes the alert and runs the handler of the action at `index` / titled `title`.
     void triggerAction(int index);
     bool triggerAction(const QString& title);
+
+    void cancel() override;
+    void acceptDefault() override;
+    QList<QWidget*> focusChain() const override;
 
     // The error alert: "t_error" with the message and one "b_ok" cancel button.
     static AlertController* showError(QWidget* presenter, const QString& message);
@@ -40,9 +49,8 @@ public:
     static void setPresentationHook(PresentationHook hook);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void restyle() override;
 
 private:
     void rebuildButtons();
@@ -53,6 +61,8 @@ private:
     QString m_message;
     QList<AlertAction> m_actions;
     QList<QPushButton*> m_buttons;
+    Label* m_titleLabel;
+    Label* m_messageLabel;
     QWidget* m_buttonRow;
     bool m_triggered = false;
 };

@@ -19,6 +19,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +28,8 @@ std::unique_ptr<SharePresenter>& slot()
     static std::unique_ptr<SharePresenter> presenter = std::make_unique<DialogSharePresenter>();
     return presenter;
 }
+
+constexpr int cardGap = 8;
 
 } // namespace
 
@@ -47,31 +50,22 @@ void SharePresenter::share(const ShareItem& item, QWidget* presenter)
 
 void DialogSharePresenter::present(const ShareItem& item, QWidget* presenter)
 {
-    QWidget* window = presenter ? presenter->window() : nullptr;
-    auto* dialog = new ShareSheetDialog(item, window);
-    dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
-    dialog->placeOver(window);
-    dialog->open();
+    (new ShareSheetDialog(item, presenter))->presentOver(presenter);
 }
 
 ShareSheetDialog::ShareSheetDialog(const ShareItem& item, QWidget* parent)
-    : QDialog(parent)
+    : ModalCard(Placement::Bottom, parent)
     , m_item(item)
     , m_sheetCard(new QWidget(this))
     , m_cancelCard(new QWidget(this))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    // Only the two cards are painted; around them the window shows through.
-    setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlag(Qt::FramelessWindowHint);
+    setObjectName(QStringLiteral("shareSheet"));
+    setAccessibleName(Strings::text("t_share"));
     setWindowTitle(Strings::text("t_share"));
-    setFixedWidth(sheetWidth);
-    if (parent)
-        setPalette(parent->palette());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    layout->setSpacing(cardGap);
     layout->addWidget(m_sheetCard);
     layout->addWidget(m_cancelCard);
     m_sheetCard->setObjectName(QStringLiteral("shareCard"));
@@ -79,30 +73,24 @@ ShareSheetDialog::ShareSheetDialog(const ShareItem& item, QWidget* parent)
     m_sheetCard->installEventFilter(this);
     m_cancelCard->installEventFilter(this);
 
-    auto* sheet = new QVBoxLayout(m_sheetCard);
-    sheet->setContentsMargins(0, 16, 0, 0);
-    sheet->setSpacing(10);
+    m_sheetLayout = new QVBoxLayout(m_sheetCard);
+    m_sheetLayout->setContentsMargins(0, 16, 0, 0);
+    m_sheetLayout->setSpacing(10);
     auto* title = new Label(Strings::text("t_share"), m_sheetCard);
     title->setObjectName(QStringLiteral("shareTitle"));
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     title->setFont(AlertLook::titleFont());
-    sheet->addWidget(title);
+    m_sheetLayout->addWidget(title);
 
     switch (item.kind) {
-    case ShareItem::Kind::Image: {
-        auto* preview = new QLabel(m_sheetCard);
-        preview->setObjectName(QStringLiteral("sharePreview"));
-        preview->setAlignment(Qt::AlignCenter);
-        // Shown at its size in points: share images carry their screen's pixel ratio.
-        QImage shown = item.image.scaled(QSize(previewSide, previewSide) *
-                                             std::max<qreal>(1, item.image.devicePixelRatio()),
-                                         Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        shown.setDevicePixelRatio(std::max<qreal>(1, item.image.devicePixelRatio()));
-        preview->setPixmap(QPixmap::fromImage(shown));
-        preview->setContentsMargins(16, 0, 16, 6);
-        sheet->addWidget(preview);
+    case ShareItem::Kind::Image:
+        m_preview = new QLabel(m_sheetCard);
+        m_preview->setObjectName(QStringLiteral("sharePreview"));
+        m_preview->setAlignment(Qt::AlignCenter);
+        m_preview->setContentsMargins(16, 0, 16, 6);
+        setPreviewSide(previewSide);
+        m_sheetLayout->addWidget(m_preview);
         break;
-    }
     case ShareItem::Kind::Text:
     case ShareItem::Kind::Url: {
         auto* text = new Label(item.kind == ShareItem::Kind::Text ? item.text : item.url.toString(),
@@ -112,48 +100,127 @@ ShareSheetDialog::ShareSheetDialog(const ShareItem& item, QWidget* parent)
         text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         text->setFont(AlertLook::messageFont());
         text->setContentsMargins(16, 0, 16, 6);
-        sheet->addWidget(text);
+        m_sheetLayout->addWidget(text);
         break;
     }
     }
+    // Rows follow each other without gaps, divided by their hairlines.
+    auto* rows = new QVBoxLayout;
+    rows->setSpacing(0);
+    rows->setContentsMargins(0, 0, 0, 0);
+    m_sheetLayout->addLayout(rows);
+    m_sheetLayout = rows;
 
     switch (item.kind) {
     case ShareItem::Kind::Image:
-        addRow(m_sheetCard, sheet, Strings::text("b_save_png"), &ShareSheetDialog::saveImage,
-               false);
-        addRow(m_sheetCard, sheet, Strings::text("b_copy_image"), &ShareSheetDialog::copy, false);
+        connect(addRow(m_sheetCard, m_sheetLayout, Strings::text("b_save_png"), false),
+                &QPushButton::clicked, this, &ShareSheetDialog::saveImage);
+        connect(addRow(m_sheetCard, m_sheetLayout, Strings::text("b_copy_image"), false),
+                &QPushButton::clicked, this, &ShareSheetDialog::copy);
         break;
     case ShareItem::Kind::Text:
-        addRow(m_sheetCard, sheet, Strings::text("b_copy"), &ShareSheetDialog::copy, false);
+        connect(addRow(m_sheetCard, m_sheetLayout, Strings::text("b_copy"), false),
+                &QPushButton::clicked, this, &ShareSheetDialog::copy);
         break;
     case ShareItem::Kind::Url:
-        addRow(m_sheetCard, sheet, Strings::text("b_open"), &ShareSheetDialog::openAddress, false);
-        addRow(m_sheetCard, sheet, Strings::text("b_copy"), &ShareSheetDialog::copy, false);
+        connect(addRow(m_sheetCard, m_sheetLayout, Strings::text("b_open"), false),
+                &QPushButton::clicked, this,
+                [this, url = item.url] { run([url] { QDesktopServices::openUrl(url); }); });
+        connect(addRow(m_sheetCard, m_sheetLayout, Strings::text("b_copy"), false),
+                &QPushButton::clicked, this, &ShareSheetDialog::copy);
         break;
     }
-    if (!m_buttons.isEmpty())
-        m_buttons.first()->setDefault(true);
 
     auto* cancelLayout = new QVBoxLayout(m_cancelCard);
     cancelLayout->setContentsMargins(0, 0, 0, 0);
-    m_cancelButton = addRow(m_cancelCard, cancelLayout, Strings::text("b_cancel"), nullptr, true);
+    m_cancelButton = addRow(m_cancelCard, cancelLayout, Strings::text("b_cancel"), true);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ShareSheetDialog::cancel);
     restyle();
 }
 
 QPushButton* ShareSheetDialog::addRow(QWidget* card, QVBoxLayout* layout, const QString& title,
-                                      void (ShareSheetDialog::*action)(), bool cancel)
+                                      bool cancel)
 {
     auto* button = new QPushButton(title, card);
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setMinimumHeight(rowHeight);
     button->setProperty("cancelRow", cancel);
-    if (action)
-        connect(button, &QPushButton::clicked, this, action);
-    else
-        connect(button, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(button);
-    m_buttons << button;
+    // Cancel stays last.
+    m_buttons.insert(cancel || !m_cancelButton ? m_buttons.size() : m_buttons.size() - 1, button);
     return button;
+}
+
+QPushButton* ShareSheetDialog::addAction(const QString& title, std::function<void()> handler,
+                                         const QString& objectName)
+{
+    QPushButton* button = addRow(m_sheetCard, m_sheetLayout, title, false);
+    if (!objectName.isEmpty())
+        button->setObjectName(objectName);
+    connect(button, &QPushButton::clicked, this,
+            [this, handler = std::move(handler)] { run(handler); });
+    restyle();
+    return button;
+}
+
+void ShareSheetDialog::run(const std::function<void()>& action)
+{
+    if (m_done)
+        return;
+    m_done = true;
+    // The action may outlive the sheet (a file dialog, an error alert): it gets copies.
+    const std::function<void()> copy = action;
+    dismissCard(true);
+    if (copy)
+        copy();
+}
+
+void ShareSheetDialog::cancel()
+{
+    run({});
+}
+
+void ShareSheetDialog::acceptDefault()
+{
+    if (QAbstractButton* focused = focusedButton()) {
+        focused->click();
+        return;
+    }
+    if (!m_buttons.isEmpty() && m_buttons.first() != m_cancelButton)
+        m_buttons.first()->click();
+}
+
+QList<QWidget*> ShareSheetDialog::focusChain() const
+{
+    return {m_buttons.begin(), m_buttons.end()};
+}
+
+QRect ShareSheetDialog::placeIn(const QRect& area)
+{
+    const int width = std::min(sheetWidth, area.width() - 2 * sheetMargin);
+    const int room = area.height() - 2 * sheetBottomMargin;
+    if (m_preview) {
+        // The picture gives way on short windows, so that every row stays reachable.
+        setPreviewSide(previewSide);
+        const int full = heightForWidth(width);
+        setPreviewSide(std::clamp(previewSide - std::max(0, full - room), 48, previewSide));
+    }
+    const int height = std::min(heightForWidth(width), room);
+    return QRect(area.x() + (area.width() - width) / 2,
+                 area.y() + area.height() - sheetBottomMargin - height, width, height);
+}
+
+void ShareSheetDialog::setPreviewSide(int side)
+{
+    // Shown at its size in points: share images carry their screen's pixel ratio.
+    const qreal ratio = std::max<qreal>(1, m_item.image.devicePixelRatio());
+    QImage shown = m_item.image.scaled(QSize(side, side) * ratio, Qt::KeepAspectRatio,
+                                       Qt::SmoothTransformation);
+    shown.setDevicePixelRatio(ratio);
+    m_preview->setPixmap(QPixmap::fromImage(shown));
+    m_preview->setFixedHeight(side + 6);
 }
 
 void ShareSheetDialog::restyle()
@@ -172,13 +239,7 @@ void ShareSheetDialog::restyle()
         label->setTextColor(label->objectName() == QLatin1String("shareText")
                                 ? Appearance::secondaryLabel(this)
                                 : Appearance::label(this));
-}
-
-void ShareSheetDialog::changeEvent(QEvent* event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        restyle();
+    update();
 }
 
 bool ShareSheetDialog::eventFilter(QObject* watched, QEvent* event)
@@ -189,19 +250,7 @@ bool ShareSheetDialog::eventFilter(QObject* watched, QEvent* event)
         AlertLook::paintCard(painter, card->rect(), Appearance::isDark(this));
         return false;
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void ShareSheetDialog::placeOver(QWidget* presenter)
-{
-    adjustSize();
-    if (!presenter)
-        return;
-    const QRect area = presenter->geometry();
-    const int width = std::min(sheetWidth, std::max(200, area.width() - 16));
-    setFixedWidth(width);
-    adjustSize();
-    move(area.x() + (area.width() - width) / 2, area.y() + area.height() - 16 - height());
+    return ModalCard::eventFilter(watched, event);
 }
 
 QString ShareSheetDialog::savePng(const QImage& image, const QString& path)
@@ -223,41 +272,36 @@ QString ShareSheetDialog::savePng(const QImage& image, const QString& path)
 
 void ShareSheetDialog::saveImage()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    QString path = QFileDialog::getSaveFileName(this, Strings::text("b_save_png"),
-                                                QDir(folder).filePath(QStringLiteral("code.png")),
-                                                QStringLiteral("PNG (*.png)"));
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
-        path += QStringLiteral(".png");
-    const QString error = savePng(m_item.image, path);
-    if (!error.isEmpty()) {
-        AlertController::showError(this, error);
-        return;
-    }
-    accept();
+    QPointer<QWidget> presenter = this->presenter();
+    run([presenter, image = m_item.image] {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        QString path = QFileDialog::getSaveFileName(
+            presenter ? presenter->window() : nullptr, Strings::text("b_save_png"),
+            QDir(folder).filePath(QStringLiteral("code.png")), QStringLiteral("PNG (*.png)"));
+        if (path.isEmpty())
+            return;
+        if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+            path += QStringLiteral(".png");
+        const QString error = savePng(image, path);
+        if (!error.isEmpty())
+            AlertController::showError(presenter, error);
+    });
 }
 
 void ShareSheetDialog::copy()
 {
-    QClipboard* clipboard = QApplication::clipboard();
-    switch (m_item.kind) {
-    case ShareItem::Kind::Image:
-        clipboard->setImage(m_item.image);
-        break;
-    case ShareItem::Kind::Text:
-        clipboard->setText(m_item.text);
-        break;
-    case ShareItem::Kind::Url:
-        clipboard->setText(m_item.url.toString());
-        break;
-    }
-    accept();
-}
-
-void ShareSheetDialog::openAddress()
-{
-    QDesktopServices::openUrl(m_item.url);
-    accept();
+    run([item = m_item] {
+        QClipboard* clipboard = QApplication::clipboard();
+        switch (item.kind) {
+        case ShareItem::Kind::Image:
+            clipboard->setImage(item.image);
+            break;
+        case ShareItem::Kind::Text:
+            clipboard->setText(item.text);
+            break;
+        case ShareItem::Kind::Url:
+            clipboard->setText(item.url.toString());
+            break;
+        }
+    });
 }

@@ -1,58 +1,73 @@
 #pragma once
 
+#include "Kit/Popups/ModalCard.h"
 #include "Kit/Popups/ShareItem.h"
 #include "Kit/Popups/SharePresenter.h"
 
-#include <QDialog>
 #include <QList>
+#include <functional>
 
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
-// The share sheet, in the look of the kit's alerts: a card with what is shared (the picture,
-// or the text or address) above rows of actions, and Cancel on a card of its own below.
-// For a picture: save it as a PNG file, or copy it; for a text: copy it; for an address:
-// open or copy it. Return runs the first action, Escape cancels. Closes after an action;
-// deletes itself once closed.
-class ShareSheetDialog : public QDialog
+// The share sheet, in the look of the kit's alerts, coming up from the bottom of the
+// presenter's window over its dimmed page: a card with what is shared (the picture, or the
+// text or address) above equal rows of actions, and Cancel on a card of its own below. For
+// a picture: save it as a PNG file, or copy it; for a text: copy it; for an address: open or
+// copy it; callers may add rows of their own. A row closes the sheet, then acts. Return
+// runs the focused row or else the first one; Escape and a press on the dim cancel.
+class ShareSheetDialog : public ModalCard
 {
     Q_OBJECT
 
 public:
-    static constexpr int sheetWidth = 320;
+    // The widest the sheet grows, however wide the window.
+    static constexpr int sheetWidth = 400;
     static constexpr int previewSide = 200;
+    static constexpr int rowHeight = 44;
 
-    ShareSheetDialog(const ShareItem& item, QWidget* parent = nullptr);
+    explicit ShareSheetDialog(const ShareItem& item, QWidget* parent = nullptr);
 
     const ShareItem& item() const { return m_item; }
     // The action rows, top to bottom, Cancel last.
     const QList<QPushButton*>& actionButtons() const { return m_buttons; }
     QWidget* sheetCard() const { return m_sheetCard; }
     QWidget* cancelCard() const { return m_cancelCard; }
+    QLabel* preview() const { return m_preview; }
+
+    // A row of its own below the sheet's rows (above Cancel). The handler runs once the
+    // sheet has started to close.
+    QPushButton* addAction(const QString& title, std::function<void()> handler,
+                           const QString& objectName = {});
 
     // Writes `image` as PNG to `path`; returns an error text, empty on success.
     static QString savePng(const QImage& image, const QString& path);
 
-    // Places the sheet at the bottom of the presenter's window, centred, as phones do.
-    void placeOver(QWidget* presenter);
+    void cancel() override;
+    void acceptDefault() override;
+    QList<QWidget*> focusChain() const override;
+    QRect placeIn(const QRect& area) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void restyle() override;
 
 private:
-    QPushButton* addRow(QWidget* card, QVBoxLayout* layout, const QString& title,
-                        void (ShareSheetDialog::*action)(), bool cancel);
-    void restyle();
+    QPushButton* addRow(QWidget* card, QVBoxLayout* layout, const QString& title, bool cancel);
+    void run(const std::function<void()>& action);
+    void setPreviewSide(int side);
     void saveImage();
     void copy();
-    void openAddress();
 
     ShareItem m_item;
     QWidget* m_sheetCard;
     QWidget* m_cancelCard;
+    QVBoxLayout* m_sheetLayout = nullptr;
+    QLabel* m_preview = nullptr;
     QList<QPushButton*> m_buttons;
     QPushButton* m_cancelButton = nullptr;
+    bool m_done = false;
 };
 
 // Presents ShareSheetDialog over the presenter's window.

@@ -6,6 +6,7 @@
 #include "Kit/Drawing/Appearance.h"
 #include "Kit/Drawing/Layer.h"
 #include "Kit/Drawing/SnapshotView.h"
+#include "Kit/Table/ScrollIndicator.h"
 
 #include <QEvent>
 #include <QLayout>
@@ -49,6 +50,8 @@ TableView::TableView(QWidget* parent)
     applyBackground(Appearance::background(this));
     // Flicks on touch screens scroll with momentum.
     QScroller::grabGesture(viewport(), QScroller::TouchGesture);
+    // The phone's thin bar over the rows, in place of the desktop's.
+    ScrollIndicator::attach(this);
 }
 
 TableView::~TableView() = default;

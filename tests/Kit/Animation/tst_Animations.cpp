@@ -1,11 +1,12 @@
-#include "support/GlimmetTest.h"
 #include "Kit/Animation/Animator.h"
-#include "Kit/Drawing/Layer.h"
 #include "Kit/Animation/LayerAnimation.h"
 #include "Kit/Animation/SPAnimation.h"
 #include "Kit/Animation/SPAnimationSpring.h"
 #include "Kit/Animation/SpringCurve.h"
 #include "Kit/Animation/ViewAnimation.h"
+#include "Kit/Drawing/Layer.h"
+#include "fakes/Kit/Animation/ManualAnimationDriver.h"
+#include "support/GlimmetTest.h"
 
 #include <QTest>
 
@@ -58,6 +59,7 @@ private slots:
 
     void blockAnimatesFrameAndCompletesOnce()
     {
+        ManualAnimationDriver time;
         QWidget view;
         view.setGeometry(0, 0, 10, 10);
         int completions = 0;
@@ -66,13 +68,19 @@ private slots:
             [&view]() { ViewAnimation::setFrame(&view, QRect(100, 0, 10, 10)); },
             [&completions](bool finished) { completions += finished ? 1 : 100; });
         QCOMPARE(view.x(), 0); // nothing moves inside the block
-        QTRY_VERIFY(view.x() > 0 && view.x() < 100);
-        QTRY_COMPARE(completions, 1);
+        time.advanceBy(50);
+        QCOMPARE(view.x(), 50);
+        QCOMPARE(completions, 0);
+        time.advanceBy(50);
+        QCOMPARE(completions, 1);
         QCOMPARE(view.geometry(), QRect(100, 0, 10, 10));
+        time.advanceBy(100);
+        QCOMPARE(completions, 1);
     }
 
     void laterChangeTakesOverAndDirectSetStopsAnimation()
     {
+        ManualAnimationDriver time;
         QWidget view;
         view.setGeometry(0, 0, 10, 10);
         int completions = 0;
@@ -84,27 +92,43 @@ private slots:
             0.1, 0, AnimationOptionNone,
             [&view]() { ViewAnimation::setFrame(&view, QRect(50, 0, 10, 10)); },
             [&completions](bool) { ++completions; });
-        QTRY_COMPARE(completions, 2);
+        time.advanceBy(50);
+        QVERIFY(view.x() > 0 && view.x() < 50);
+        time.advanceBy(50);
+        QCOMPARE(completions, 1);
+        QCOMPARE(view.x(), 50);
+        // The spring, its frame taken over, moves nothing and still completes.
+        time.advanceBy(100);
+        QCOMPARE(view.x(), 50);
+        time.advanceBy(100);
+        QCOMPARE(completions, 2);
         QCOMPARE(view.x(), 50);
 
         SPAnimation::animate(0.3, 0, AnimationOptionNone,
                              [&view]() { ViewAnimation::setAlpha(&view, 0.0); });
         ViewAnimation::setAlpha(&view, 0.5);
-        QTest::qWait(400);
+        time.advanceBy(150);
+        QCOMPARE(Layer::of(&view)->opacity(), 0.5);
+        time.advanceBy(250);
         QCOMPARE(Layer::of(&view)->opacity(), 0.5);
     }
 
     void delayHoldsTheStartValue()
     {
+        ManualAnimationDriver time;
         QWidget view;
         Layer::of(&view)->setOpacity(1.0);
         bool done = false;
         SPAnimation::animate(
             0.05, 0.15, AnimationOptionNone, [&view]() { ViewAnimation::setAlpha(&view, 0.0); },
             [&done](bool) { done = true; });
-        QTest::qWait(80);
+        time.advanceBy(140);
         QCOMPARE(Layer::of(&view)->opacity(), 1.0);
-        QTRY_VERIFY(done);
+        time.advanceBy(35); // 25 ms into the fade
+        QVERIFY(Layer::of(&view)->opacity() > 0 && Layer::of(&view)->opacity() < 1);
+        QVERIFY(!done);
+        time.advanceBy(25);
+        QVERIFY(done);
         QCOMPARE(Layer::of(&view)->opacity(), 0.0);
     }
 
@@ -123,9 +147,9 @@ private slots:
 
     void layerStepsPlayInOrderWithRelativeValues()
     {
+        ManualAnimationDriver time;
         QWidget button;
         Layer* layer = Layer::of(&button);
-        QList<qreal> rotationsAtStepTwo;
         bool done = false;
         LayerAnimation(&button)
             .step(0.05)
@@ -138,39 +162,64 @@ private slots:
             .borderWidth(2)
             .play([&done]() { done = true; });
         QVERIFY(LayerAnimation::isPlaying(&button));
-        QTRY_VERIFY(done);
+        time.advanceBy(25);
+        QVERIFY(layer->rotation() > 0 && layer->rotation() < 67);
+        time.advanceBy(25);
+        QCOMPARE(layer->scale(), 1.2);
+        QCOMPARE(layer->rotation(), 67.0);
+        QCOMPARE(layer->borderWidth(), 1.0);
+        QVERIFY(!done);
+        time.advanceBy(25);
+        QVERIFY(layer->rotation() > 67 && layer->rotation() < 135);
+        time.advanceBy(25);
+        QVERIFY(done);
         QCOMPARE(layer->scale(), 1.0);
         QCOMPARE(layer->rotation(), 135.0);
         QCOMPARE(layer->borderWidth(), 2.0);
         // Closing turns back by the same amount from where it is.
         LayerAnimation(&button).step(0.05).rotateBy(-135).borderWidth(0).play();
-        QTRY_COMPARE(layer->rotation(), 0.0);
+        time.advanceBy(50);
+        QCOMPARE(layer->rotation(), 0.0);
         QCOMPARE(layer->borderWidth(), 0.0);
+        QVERIFY(!LayerAnimation::isPlaying(&button));
     }
 
     void newLayerAnimationFinishesTheRunningOne()
     {
+        ManualAnimationDriver time;
         QWidget view;
         Layer* layer = Layer::of(&view);
         LayerAnimation(&view).step(0.5).scaleBy(-0.08).play();
-        QTest::qWait(30);
+        time.advanceBy(30);
+        QVERIFY(layer->scale() > 0.92 && layer->scale() < 1.0);
         // Released early: the press jumps to its end, the release starts from 0.92.
         LayerAnimation(&view).step(0.05).scaleBy(0.08).play();
-        QTRY_VERIFY(!LayerAnimation::isPlaying(&view));
+        QCOMPARE(layer->scale(), 0.92);
+        time.advanceBy(50);
+        QVERIFY(!LayerAnimation::isPlaying(&view));
         QCOMPARE(layer->scale(), 1.0);
+        // Autoreversing: there and back, ending where it began.
         LayerAnimation(&view).step(0.05).scaleBy(-0.08).autoreverse().play();
-        QTRY_VERIFY(!LayerAnimation::isPlaying(&view));
+        time.advanceBy(50);
+        QCOMPARE(layer->scale(), 0.92);
+        QVERIFY(LayerAnimation::isPlaying(&view));
+        time.advanceBy(50);
+        QVERIFY(!LayerAnimation::isPlaying(&view));
         QCOMPARE(layer->scale(), 1.0);
     }
 
     void opacityStepsThenFade()
     {
+        ManualAnimationDriver time;
         QWidget view;
         Layer* layer = Layer::of(&view);
         layer->setOpacity(0);
         LayerAnimation(&view).step(0.05).opacity(1).step(0.05).opacity(0).play();
-        QTRY_VERIFY(layer->opacity() > 0.5);
-        QTRY_VERIFY(!LayerAnimation::isPlaying(&view));
+        time.advanceBy(50);
+        QCOMPARE(layer->opacity(), 1.0);
+        QVERIFY(!view.testAttribute(Qt::WA_TransparentForMouseEvents));
+        time.advanceBy(50);
+        QVERIFY(!LayerAnimation::isPlaying(&view));
         QCOMPARE(layer->opacity(), 0.0);
         // Invisible views take no input.
         QVERIFY(view.testAttribute(Qt::WA_TransparentForMouseEvents));

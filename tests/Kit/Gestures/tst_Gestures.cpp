@@ -78,8 +78,15 @@ private slots:
         QTest::mousePress(&s.view, Qt::LeftButton, {}, QPoint(50, 50));
         QTest::mouseMove(&s.view, QPoint(80, 50));
         QTest::mouseRelease(&s.view, Qt::LeftButton, {}, QPoint(80, 50));
-        QTest::qWait(600);
         QVERIFY(log.entries.isEmpty());
+        // A long press begun later, with the same duration, is reported first and alone: the
+        // first one's would have come before it.
+        Surface other;
+        auto* later = new LongPressGestureRecognizer(&other.view);
+        log.watch(later, QStringLiteral("later hold"));
+        QTest::mousePress(&other.view, Qt::LeftButton, {}, QPoint(50, 50));
+        QTRY_COMPARE(log.entries, QStringList{"later hold:Began"});
+        QTest::mouseRelease(&other.view, Qt::LeftButton, {}, QPoint(50, 50));
     }
 
     void panReportsTranslationAndCancelsWhenSwitchedOff()

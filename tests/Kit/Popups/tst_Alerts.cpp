@@ -197,25 +197,40 @@ private slots:
         QFETCH(bool, dark);
         QWidget window;
         window.setPalette(Appearance::palette(dark));
+        window.setAutoFillBackground(true);
         window.resize(390, 844);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         QImage image(512, 512, QImage::Format_ARGB32);
         image.fill(Qt::black);
-        auto* sheet = new ShareSheetDialog(ShareItem::fromImage(image), &window);
-        sheet->placeOver(&window);
-        const QImage shot = sheet->grab().toImage();
+        auto* sheet = new ShareSheetDialog(ShareItem::fromImage(image));
+        // A row added by the caller is one more row of the card, like the others.
+        sheet->addAction(QStringLiteral("Save as SVG"), {});
+        sheet->presentOver(&window);
+        const QImage shot = window.grab().toImage();
         const QColor card = AlertLook::cardColor(dark);
-        const QWidget* sheetCard = sheet->sheetCard();
-        const QWidget* cancelCard = sheet->cancelCard();
+        const QPoint origin = sheet->pos();
+        const QRect sheetCard = sheet->sheetCard()->geometry().translated(origin);
+        const QRect cancelCard = sheet->cancelCard()->geometry().translated(origin);
         QVERIFY(sheet->width() <= ShareSheetDialog::sheetWidth);
-        // Two rounded cards in the alerts' colour; between and around them nothing.
-        QCOMPARE(shot.pixelColor(sheet->width() / 2, sheetCard->y() + 4), card);
-        QCOMPARE(shot.pixelColor(1, 1).alpha(), 0);
-        const int gap = (sheetCard->geometry().bottom() + cancelCard->y()) / 2;
-        QCOMPARE(shot.pixelColor(sheet->width() / 2, gap).alpha(), 0);
-        // The rows are the alerts' text buttons: the card shows through beside their titles,
-        // which are in the accent blue.
+        // Two rounded cards in the alerts' colour; between them the dimmed page.
+        QCOMPARE(shot.pixelColor(sheetCard.center().x(), sheetCard.y() + 4), card);
+        const QColor page = window.palette().color(QPalette::Window);
+        const QColor dimmed(qRound(page.red() * 0.6), qRound(page.green() * 0.6),
+                            qRound(page.blue() * 0.6));
+        const int gap = (sheetCard.bottom() + cancelCard.y()) / 2;
+        QVERIFY(std::abs(shot.pixelColor(sheetCard.center().x(), gap).red() - dimmed.red()) <= 2);
+        // The rows are the alerts' text buttons, of one height: the card shows through
+        // beside their titles, which are in the accent blue. Cancel alone is on its card.
+        QStringList rows;
         for (QPushButton* button : sheet->actionButtons()) {
-            const QRect row = button->geometry().translated(button->parentWidget()->pos());
+            rows << button->text();
+            QCOMPARE(button->parentWidget(), button == sheet->actionButtons().last()
+                                                 ? sheet->cancelCard()
+                                                 : sheet->sheetCard());
+            QCOMPARE(button->height(), sheet->actionButtons().first()->height());
+            QCOMPARE(button->width(), sheetCard.width());
+            const QRect row = button->geometry().translated(button->parentWidget()->pos() + origin);
             QCOMPARE(shot.pixelColor(row.left() + 6, row.center().y()), card);
             bool blue = false;
             for (int x = row.left(); x < row.right() && !blue; ++x)
@@ -223,33 +238,45 @@ private slots:
                     blue = shot.pixelColor(x, y) == AppColors::accentBlue();
             QVERIFY2(blue, qPrintable(button->text()));
         }
+        QCOMPARE(rows, (QStringList{Strings::text("b_save_png"), Strings::text("b_copy_image"),
+                                    QStringLiteral("Save as SVG"), Strings::text("b_cancel")}));
         // The picture is shown at most 200 points wide.
         auto* preview = sheet->findChild<QLabel*>(QStringLiteral("sharePreview"));
         QVERIFY(preview);
         QCOMPARE(preview->pixmap().deviceIndependentSize().toSize(), QSize(200, 200));
         // At the bottom of the window, centred.
-        QVERIFY(std::abs(sheet->geometry().center().x() - window.geometry().center().x()) <= 1);
-        QCOMPARE(sheet->geometry().bottom(), window.geometry().bottom() - 16);
-        delete sheet;
+        QVERIFY(std::abs(sheet->geometry().center().x() - window.rect().center().x()) <= 1);
+        QCOMPARE(sheet->geometry().bottom(), window.rect().bottom() - 16);
+        sheet->cancel();
     }
 
     void shareSheetCopiesAndClosesOrCancels()
     {
+        QWidget window;
+        window.resize(390, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         QImage image(16, 16, QImage::Format_ARGB32);
         image.fill(QColor(247, 82, 142));
         QPointer<ShareSheetDialog> sheet = new ShareSheetDialog(ShareItem::fromImage(image));
-        sheet->show();
+        sheet->presentOver(&window);
         QTest::mouseClick(sheet->actionButtons()[1], Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->image().pixelColor(3, 3), QColor(247, 82, 142));
         QTRY_VERIFY(!sheet);
 
         sheet = new ShareSheetDialog(ShareItem::fromText(QStringLiteral("kept")));
         QApplication::clipboard()->setText(QStringLiteral("before"));
-        sheet->show();
-        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        sheet->presentOver(&window);
         QTest::keyClick(sheet, Qt::Key_Escape);
         QTRY_VERIFY(!sheet);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+        // Return runs the first row.
+        sheet = new ShareSheetDialog(ShareItem::fromText(QStringLiteral("returned")));
+        sheet->presentOver(&window);
+        QTest::keyClick(sheet, Qt::Key_Return);
+        QTRY_VERIFY(!sheet);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("returned"));
     }
 
     void savingAsPngWritesAReadableFileOrSaysWhy()
