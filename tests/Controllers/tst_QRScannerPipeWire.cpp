@@ -196,6 +196,22 @@ private slots:
                 QStringLiteral("org.freedesktop.portal.Desktop"));
         }));
     }
+
+    // The camera goes away mid-scan: the words and the image actions, not a frozen picture;
+    // when a camera comes, scanning goes on with it.
+    void vanishedCameraAndReconnect()
+    {
+        QVERIFY(m_pipewire.removeCamera(QStringLiteral("glimmet-qr"))); // glimmet-blank stays
+        presentScanner();
+        QTRY_VERIFY_WITH_TIMEOUT(m_scanner->captureSession()->isRunning(), 20000);
+        QCOMPARE(m_scanner->captureSession()->currentCamera(), QStringLiteral("glimmet-blank"));
+        QVERIFY(m_pipewire.removeCamera(QStringLiteral("glimmet-blank")));
+        QTRY_VERIFY_WITH_TIMEOUT(showsNoCamera(), 20000);
+        QVERIFY(!m_scanner->videoPreviewLayer()); // no last picture left under the words
+        QVERIFY2(addCamera("glimmet-qr", "qr_code"), qPrintable(m_pipewire.why()));
+        QTRY_VERIFY_WITH_TIMEOUT(codePage(), 20000);
+        QCOMPARE(readText(), QStringLiteral("Glimmet QR"));
+    }
 };
 
 GLIMMET_TEST_MAIN(TestQRScannerPipeWire)

@@ -158,6 +158,28 @@ private slots:
         QVERIFY(m_pipewire.removeCamera(QStringLiteral("glimmet-4k")));
     }
 
+    // A node that goes away ends in an error; while pictures are still wanted, the source
+    // goes on with it when it comes back.
+    void vanishedNodeAndReturn()
+    {
+        auto source = opened(QStringLiteral("glimmet-qr"));
+        QCOMPARE(source->currentCamera(), QStringLiteral("glimmet-qr"));
+        QCOMPARE(readText(*source), QStringLiteral("Glimmet QR"));
+        QSignalSpy failed(source.get(), &CameraSource::errorOccurred);
+        QVERIFY(m_pipewire.removeCamera(QStringLiteral("glimmet-qr")));
+        QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty(), 20000);
+        QVERIFY(failed.first().first().toString().contains(QLatin1String("went away")));
+        QVERIFY(!source->isRunning());
+        QVERIFY(source->currentCamera().isEmpty());
+        QVERIFY2(m_pipewire.addCamera(QStringLiteral("glimmet-qr"), QStringLiteral("QR camera"),
+                                      scene(QStringLiteral("qr_code"))),
+                 qPrintable(m_pipewire.why()));
+        QTRY_COMPARE_WITH_TIMEOUT(source->currentCamera(), QStringLiteral("glimmet-qr"), 20000);
+        QVERIFY(source->isRunning());
+        QCOMPARE(readText(*source), QStringLiteral("Glimmet QR"));
+        QCOMPARE(failed.size(), 1);
+    }
+
     // The portal's answers: granted reads through its connection, refused is a refusal, and a
     // portal that never answers ends in an error instead of a hang.
     void portal_data()

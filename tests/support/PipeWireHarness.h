@@ -1,15 +1,19 @@
 #pragma once
 
 // A private PipeWire for tests: a session bus of its own (dbus-daemon), PipeWire and
-// WirePlumber in a runtime folder of their own, and virtual cameras played into it by
-// gst-launch-1.0 (pipewiresink in provide mode, as a Video/Source node). This process is
-// pointed at them (PIPEWIRE_RUNTIME_DIR, DBUS_SESSION_BUS_ADDRESS) before anything connects;
-// everything started goes away with the harness. Needs the Debian packages pipewire,
-// pipewire-bin, wireplumber, dbus-daemon, gstreamer1.0-tools and gstreamer1.0-pipewire.
+// WirePlumber in a runtime folder of their own, and virtual cameras showing still pictures
+// (support/test_camera.cpp, a Video/Source node each). This process is pointed at them
+// (PIPEWIRE_RUNTIME_DIR, DBUS_SESSION_BUS_ADDRESS) before anything connects; everything
+// started goes away with the harness. Needs the Debian packages pipewire, pipewire-bin,
+// wireplumber, dbus-daemon and gstreamer1.0-pipewire; a target that includes this file gets
+// GLIMMET_TEST_CAMERA from tests/CMakeLists.txt.
+//
+// Each harness is a world of its own (runtime folder, bus, daemons), so several test programs
+// can use one at the same time.
 //
 //   GlimmetTest::PipeWireHarness pipewire;
 //   QVERIFY2(pipewire.start(), qPrintable(pipewire.why()));
-//   QVERIFY2(pipewire.addCamera("cam-a", "Camera A", imageOrVideo), qPrintable(pipewire.why()));
+//   QVERIFY2(pipewire.addCamera("cam-a", "Camera A", picture), qPrintable(pipewire.why()));
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -17,10 +21,10 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <map>
 #include <memory>
 
@@ -85,10 +89,10 @@ public:
     {
         if (!startBus())
             return false;
-        for (const char* tool : {"pipewire", "wireplumber", "pw-cli", "gst-launch-1.0"}) {
+        for (const char* tool : {"pipewire", "wireplumber", "pw-cli"}) {
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
                 return fail(QStringLiteral("%1 is missing (Debian packages pipewire, "
-                                           "pipewire-bin, wireplumber, gstreamer1.0-tools)")
+                                           "pipewire-bin, wireplumber)")
                                 .arg(QLatin1String(tool)));
         }
         if (!launch(QStringLiteral("pipewire"), QStringLiteral("pipewire"), {}))
@@ -105,43 +109,28 @@ public:
         return true;
     }
 
-    // A virtual camera (node `nodeName`, shown as `description`) playing `file` as 1280 × 720
-    // YUY2: a still image stands still forever, a video plays once. `caps` replaces the
-    // picture it offers (for cameras that offer what Glimmet cannot read).
+    // A virtual camera (node `nodeName`, shown as `description`) showing the picture `file`
+    // as YUY2, 1280 × 720 at 10 frames a second unless `caps` names another size and rate
+    // (for cameras that offer what Glimmet cannot read). It is our own PipeWire video source
+    // (support/test_camera.cpp): readers may come and go as often as they like, and
+    // removeCamera() takes its node away as unplugging a camera would.
     bool addCamera(const QString& nodeName, const QString& description, const QString& file,
                    const QString& caps = QStringLiteral(
                        "video/x-raw,format=YUY2,width=1280,height=720,framerate=10/1"))
     {
-        const bool still = QStringList{QStringLiteral("png"), QStringLiteral("jpg")}.contains(
-            QFileInfo(file).suffix().toLower());
-        // One argument a piece: gst-launch-1.0 joins them and reads the quotes inside.
-        // --no-fault: a provider that crashes goes away instead of hanging on as a dead node.
-        QStringList pipeline{QStringLiteral("--no-fault"),
-                             QStringLiteral("filesrc"),
-                             QStringLiteral("location=%1").arg(file),
-                             QStringLiteral("!"),
-                             QStringLiteral("decodebin"),
-                             QStringLiteral("!")};
-        if (still)
-            pipeline << QStringLiteral("imagefreeze") << QStringLiteral("is-live=true")
-                     << QStringLiteral("!");
-        pipeline << QStringLiteral("videoconvert") << QStringLiteral("!")
-                 << QStringLiteral("videoscale") << QStringLiteral("!")
-                 << QStringLiteral("videorate") << QStringLiteral("!") << caps
-                 << QStringLiteral("!");
-        if (!still)
-            pipeline << QStringLiteral("identity") << QStringLiteral("drop-allocation=true")
-                     << QStringLiteral("!");
-        pipeline << QStringLiteral("pipewiresink") << QStringLiteral("mode=provide")
-                 << QStringLiteral("stream-properties=\"props,media.class=(string)Video/Source,"
-                                   "node.name=(string)%1,node.description=(string)\\\"%2\\\"\"")
-                        .arg(nodeName, description);
-        m_cameras.insert(nodeName, pipeline);
-        if (!launch(nodeName, QStringLiteral("gst-launch-1.0"), pipeline))
+        const auto field = [&](const char* name) {
+            const QRegularExpression pattern(
+                QStringLiteral("%1=(?:\\(\\w+\\))?(\\w+)").arg(QLatin1String(name)));
+            return pattern.match(caps).captured(1);
+        };
+        if (field("format") != QLatin1String("YUY2"))
+            return fail(QStringLiteral("the virtual camera offers YUY2 only, not %1").arg(caps));
+        const QStringList arguments{nodeName,       description,     file,
+                                    field("width"), field("height"), field("framerate")};
+        if (!launch(nodeName, QStringLiteral(GLIMMET_TEST_CAMERA), arguments))
             return false;
-        watch(nodeName);
-        // Playing: a reader that connects while the provider still starts may wait forever.
-        if (!waitFor([&] { return hasNode(nodeName) && output(nodeName).contains("New clock"); }))
+        // Registered with PipeWire and ready for readers.
+        if (!waitFor([&] { return output(nodeName).contains("ready") && hasNode(nodeName); }))
             return fail(QStringLiteral("the virtual camera %1 did not appear: %2")
                             .arg(nodeName, output(nodeName)));
         return true;
@@ -150,7 +139,6 @@ public:
     // Ends the virtual camera's process: its node goes away as an unplugged camera's would.
     bool removeCamera(const QString& nodeName)
     {
-        m_cameras.remove(nodeName);
         end(nodeName);
         if (!waitFor([&] { return !hasNode(nodeName); }))
             return fail(QStringLiteral("the node %1 stayed").arg(nodeName));
@@ -207,13 +195,8 @@ public:
         m_processes.erase(found);
     }
 
-    // How often a virtual camera's provider was started again after it crashed.
-    int restarts(const QString& nodeName) const { return m_restarts.value(nodeName); }
-
     void stop()
     {
-        *m_alive = false;
-        m_cameras.clear();
         // Readers first, the services after them, the bus last.
         QStringList names;
         for (const auto& [name, started] : m_processes)
@@ -246,26 +229,6 @@ private:
         return false;
     }
 
-    // Debian 12's pipewiresink crashes at times when a reader leaves it (its buffers go while
-    // it writes into them): a virtual camera that ends by itself is started again, which
-    // readers see as a camera unplugged and plugged in again.
-    void watch(const QString& nodeName)
-    {
-        auto found = m_processes.find(nodeName);
-        if (found == m_processes.end())
-            return;
-        std::shared_ptr<bool> alive = m_alive;
-        QObject::connect(found->second.get(), &QProcess::finished, qApp, [this, alive, nodeName] {
-            QTimer::singleShot(0, qApp, [this, alive, nodeName] {
-                if (!*alive || !m_cameras.contains(nodeName))
-                    return;
-                m_restarts[nodeName] += 1;
-                if (launch(nodeName, QStringLiteral("gst-launch-1.0"), m_cameras.value(nodeName)))
-                    watch(nodeName);
-            });
-        });
-    }
-
     QProcess& process(const QString& name)
     {
         end(name);
@@ -281,9 +244,6 @@ private:
     QString m_why;
     std::map<QString, std::unique_ptr<QProcess>> m_processes;
     QMap<QString, QString> m_output;
-    QMap<QString, QStringList> m_cameras; // the virtual cameras wanted, with their pipelines
-    QMap<QString, int> m_restarts;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace GlimmetTest
