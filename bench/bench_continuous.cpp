@@ -4,11 +4,9 @@
 // the frames dropped because the reader was still busy. The video (40 QR codes, 600 frames,
 // VP8) is made at the start with gst-launch-1.0 from frames drawn here and read back with
 // GStreamer, as the file camera reads its videos.
-#include "../tests/fakes/FakeCameraSource.h"
 #include "Controllers/QRContinuousScan.h"
 #include "Controllers/QRScannerVC.h"
 #include "Extensions/CodeImages.h"
-#include "Kit/Navigation/AppWindow.h"
 #include "Managers/FrameScanner.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
@@ -16,6 +14,7 @@
 #include "Platform/Settings.h"
 #include "Platform/Strings.h"
 #include "Platform/VideoFileFrames.h"
+#include "ScannerRig.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -23,10 +22,8 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -129,38 +126,11 @@ void continuousCatch(benchmark::State& state)
         Settings::shared().setValue(Settings::Key::ScanContinuous, true);
         Settings::shared().setValue(Settings::Key::ScanIgnoreHistory, false);
 
-        AppWindow window;
-        window.resize(390, 844);
-        FakeCameraSource* camera = nullptr;
-        QRScannerVC::setCameraFactory([&camera]() -> std::unique_ptr<CameraSource> {
-            auto fake = std::make_unique<FakeCameraSource>();
-            camera = fake.get();
-            return fake;
-        });
-        auto* scanner = new QRScannerVC;
-        window.setRootViewController(scanner);
-        window.show();
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents();
-
-        std::atomic<bool> fed{false};
-        QVideoSink* sink = camera->videoSink();
+        ScannerRig rig;
+        QRScannerVC* scanner = rig.scanner();
         const auto started = std::chrono::steady_clock::now();
-        std::thread feeder([&] {
-            auto due = std::chrono::steady_clock::now();
-            for (const QVideoFrame& frame : std::as_const(frames)) {
-                sink->setVideoFrame(frame);
-                due += std::chrono::microseconds(1000000 / fps);
-                std::this_thread::sleep_until(due);
-            }
-            fed = true;
-        });
-        while (!fed)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        feeder.join();
-        scanner->frameScanner()->waitForIdle();
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents();
+        rig.feed(int(frames.size()), fps,
+                 [&frames](int i) -> const QVideoFrame& { return frames[i]; });
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
@@ -183,8 +153,6 @@ void continuousCatch(benchmark::State& state)
                     expected, codeCount, double(expected) / codeCount,
                     scanner->frameScanner()->framesRead(), scanner->frameScanner()->framesDropped(),
                     qint64(frames.size()));
-        window.close();
-        QRScannerVC::setCameraFactory({});
     }
 }
 

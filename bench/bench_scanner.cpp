@@ -9,6 +9,7 @@
 #include "Platform/Permissions.h"
 #include "Platform/Strings.h"
 #include "RatioReporter.h"
+#include "ScannerRig.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -175,20 +176,8 @@ void bareReadBarcodes(benchmark::State& state, Clip* clip)
 void interfaceBusy(benchmark::State& state, Clip* clip, bool scanning)
 {
     for (auto _ : state) {
-        AppWindow window;
-        window.resize(390, 844);
-        FakeCameraSource* camera = nullptr;
-        QRScannerVC::setCameraFactory([&camera]() -> std::unique_ptr<CameraSource> {
-            auto fake = std::make_unique<FakeCameraSource>();
-            camera = fake.get();
-            return fake;
-        });
-        auto* scanner = new QRScannerVC;
-        window.setRootViewController(scanner);
-        window.show();
-        QCoreApplication::processEvents();
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents();
+        ScannerRig rig;
+        QRScannerVC* scanner = rig.scanner();
         scanner->frameScanner()->setActive(scanning);
 
         // The interface thread's own processor time over the run, and the longest stretch a
@@ -208,22 +197,9 @@ void interfaceBusy(benchmark::State& state, Clip* clip, bool scanning)
         heartbeat.start(2);
 
         constexpr int frameCount = 90;
-        std::atomic<bool> fed{false};
-        QVideoSink* sink = camera->videoSink();
-        std::thread feeder([&] {
-            auto due = std::chrono::steady_clock::now();
-            for (int i = 0; i < frameCount; ++i) {
-                sink->setVideoFrame(clip->noCode[i % clip->noCode.size()]);
-                due += std::chrono::microseconds(33333);
-                std::this_thread::sleep_until(due);
-            }
-            fed = true;
+        rig.feed(frameCount, 30, [clip](int i) -> const QVideoFrame& {
+            return clip->noCode[i % clip->noCode.size()];
         });
-        while (!fed)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        feeder.join();
-        scanner->frameScanner()->waitForIdle();
-        QCoreApplication::processEvents();
         heartbeat.stop();
         const qint64 busyNs = threadCpuNs() - cpuStart;
 
@@ -232,8 +208,6 @@ void interfaceBusy(benchmark::State& state, Clip* clip, bool scanning)
         state.counters["frames_read"] = double(scanner->frameScanner()->framesRead());
         state.counters["frames_dropped"] = double(scanner->frameScanner()->framesDropped());
         state.counters["frames_shown"] = double(scanner->videoPreviewLayer()->framesShown());
-        window.close();
-        QRScannerVC::setCameraFactory({});
     }
 }
 

@@ -895,5 +895,105 @@
         <source>Ignore codes already in the history</source>
         <translation>Codes im Verlauf übergehen</translation>
     </message>
+    <message id="t_doc_pdf_unreadable">
+        <source>not a readable PDF file (damaged or cut short)</source>
+        <translation>keine lesbare PDF-Datei (beschädigt oder unvollständig)</translation>
+    </message>
+    <message id="t_doc_pdf_locked">
+        <source>the PDF file is protected by a password; Glimmet does not open protected documents</source>
+        <translation>die PDF-Datei ist durch ein Passwort geschützt; Glimmet öffnet keine geschützten Dokumente</translation>
+    </message>
+    <message id="t_doc_pdf_cut_short">
+        <source>the PDF file is cut short: pages may be missing</source>
+        <translation>die PDF-Datei ist unvollständig: Seiten können fehlen</translation>
+    </message>
+    <message id="t_doc_pdf_no_pages">
+        <source>the PDF file has no pages (damaged or cut short)</source>
+        <translation>die PDF-Datei hat keine Seiten (beschädigt oder unvollständig)</translation>
+    </message>
+    <message id="t_doc_too_many_pages">
+        <source>the document has %1 pages; only the first %2 were read</source>
+        <translation>das Dokument hat %1 Seiten; nur die ersten %2 wurden gelesen</translation>
+    </message>
+    <message id="t_doc_pages_timed_out">
+        <source>reading took longer than %1 seconds: pages %2 to %3 were not read</source>
+        <translation>das Lesen dauerte länger als %1 Sekunden: die Seiten %2 bis %3 wurden nicht gelesen</translation>
+    </message>
+    <message id="t_doc_page_no_size">
+        <source>page %1 declares no usable size</source>
+        <translation>Seite %1 gibt keine brauchbare Größe an</translation>
+    </message>
+    <message id="t_doc_page_too_large">
+        <source>page %1 declares %2, larger than Glimmet reads</source>
+        <translation>Seite %1 gibt %2 an, mehr als Glimmet liest</translation>
+    </message>
+    <message id="t_doc_page_undrawable">
+        <source>page %1 cannot be drawn (damaged)</source>
+        <translation>Seite %1 kann nicht gezeichnet werden (beschädigt)</translation>
+    </message>
+    <message id="t_doc_no_page_drawn">
+        <source>no page could be drawn</source>
+        <translation>keine Seite konnte gezeichnet werden</translation>
+    </message>
+    <message id="t_doc_svg_too_big">
+        <source>the drawing is larger than the %1 MB Glimmet reads</source>
+        <translation>die Zeichnung ist größer als die %1 MB, die Glimmet liest</translation>
+    </message>
+    <message id="t_doc_svg_outside_files">
+        <source>the drawing refers to outside files; they were not read</source>
+        <translation>die Zeichnung verweist auf andere Dateien; sie wurden nicht gelesen</translation>
+    </message>
+    <message id="t_doc_svg_unreadable">
+        <source>not a readable SVG drawing</source>
+        <translation>keine lesbare SVG-Zeichnung</translation>
+    </message>
+    <message id="t_doc_svg_no_size">
+        <source>the drawing declares no usable size</source>
+        <translation>die Zeichnung gibt keine brauchbare Größe an</translation>
+    </message>
+    <message id="t_doc_svg_too_large">
+        <source>the drawing declares %1, larger than Glimmet reads</source>
+        <translation>die Zeichnung gibt %1 an, mehr als Glimmet liest</translation>
+    </message>
+    <message id="t_doc_svg_undrawable">
+        <source>the drawing cannot be drawn</source>
+        <translation>die Zeichnung kann nicht gezeichnet werden</translation>
+    </message>
+    <message id="t_doc_svg_timed_out">
+        <source>reading the drawing took longer than %1 seconds</source>
+        <translation>das Lesen der Zeichnung dauerte länger als %1 Sekunden</translation>
+    </message>
+    <message id="t_doc_not_a_file">
+        <source>not a file</source>
+        <translation>keine Datei</translation>
+    </message>
+    <message id="t_doc_no_such_file">
+        <source>no such file</source>
+        <translation>Datei nicht gefunden</translation>
+    </message>
+    <message id="t_doc_not_a_document">
+        <source>not a PDF or SVG document</source>
+        <translation>kein PDF- oder SVG-Dokument</translation>
+    </message>
+    <message id="t_doc_svg_entity_bomb">
+        <source>the drawing&apos;s entities refer to other entities (an expansion bomb); it was not read</source>
+        <translation>die Entitäten der Zeichnung verweisen auf andere Entitäten (eine Expansionsbombe); sie wurde nicht gelesen</translation>
+    </message>
+    <message id="t_doc_svg_entities_too_big">
+        <source>the drawing&apos;s entities expand past the %1 MB Glimmet reads; it was not read</source>
+        <translation>die Entitäten der Zeichnung wachsen über die %1 MB hinaus, die Glimmet liest; sie wurde nicht gelesen</translation>
+    </message>
+    <message id="t_doc_not_svg">
+        <source>not an SVG drawing</source>
+        <translation>keine SVG-Zeichnung</translation>
+    </message>
+    <message id="t_doc_svg_expands_too_big">
+        <source>the drawing expands past the %1 MB Glimmet reads</source>
+        <translation>die Zeichnung wächst über die %1 MB hinaus, die Glimmet liest</translation>
+    </message>
+    <message id="t_doc_svg_malformed">
+        <source>not a well-formed SVG drawing: %1 (line %2)</source>
+        <translation>keine wohlgeformte SVG-Zeichnung: %1 (Zeile %2)</translation>
+    </message>
 </context>
 </TS>

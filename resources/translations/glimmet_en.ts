@@ -895,5 +895,105 @@
         <source>Ignore codes already in the history</source>
         <translation>Ignore codes already in the history</translation>
     </message>
+    <message id="t_doc_pdf_unreadable">
+        <source>not a readable PDF file (damaged or cut short)</source>
+        <translation>not a readable PDF file (damaged or cut short)</translation>
+    </message>
+    <message id="t_doc_pdf_locked">
+        <source>the PDF file is protected by a password; Glimmet does not open protected documents</source>
+        <translation>the PDF file is protected by a password; Glimmet does not open protected documents</translation>
+    </message>
+    <message id="t_doc_pdf_cut_short">
+        <source>the PDF file is cut short: pages may be missing</source>
+        <translation>the PDF file is cut short: pages may be missing</translation>
+    </message>
+    <message id="t_doc_pdf_no_pages">
+        <source>the PDF file has no pages (damaged or cut short)</source>
+        <translation>the PDF file has no pages (damaged or cut short)</translation>
+    </message>
+    <message id="t_doc_too_many_pages">
+        <source>the document has %1 pages; only the first %2 were read</source>
+        <translation>the document has %1 pages; only the first %2 were read</translation>
+    </message>
+    <message id="t_doc_pages_timed_out">
+        <source>reading took longer than %1 seconds: pages %2 to %3 were not read</source>
+        <translation>reading took longer than %1 seconds: pages %2 to %3 were not read</translation>
+    </message>
+    <message id="t_doc_page_no_size">
+        <source>page %1 declares no usable size</source>
+        <translation>page %1 declares no usable size</translation>
+    </message>
+    <message id="t_doc_page_too_large">
+        <source>page %1 declares %2, larger than Glimmet reads</source>
+        <translation>page %1 declares %2, larger than Glimmet reads</translation>
+    </message>
+    <message id="t_doc_page_undrawable">
+        <source>page %1 cannot be drawn (damaged)</source>
+        <translation>page %1 cannot be drawn (damaged)</translation>
+    </message>
+    <message id="t_doc_no_page_drawn">
+        <source>no page could be drawn</source>
+        <translation>no page could be drawn</translation>
+    </message>
+    <message id="t_doc_svg_too_big">
+        <source>the drawing is larger than the %1 MB Glimmet reads</source>
+        <translation>the drawing is larger than the %1 MB Glimmet reads</translation>
+    </message>
+    <message id="t_doc_svg_outside_files">
+        <source>the drawing refers to outside files; they were not read</source>
+        <translation>the drawing refers to outside files; they were not read</translation>
+    </message>
+    <message id="t_doc_svg_unreadable">
+        <source>not a readable SVG drawing</source>
+        <translation>not a readable SVG drawing</translation>
+    </message>
+    <message id="t_doc_svg_no_size">
+        <source>the drawing declares no usable size</source>
+        <translation>the drawing declares no usable size</translation>
+    </message>
+    <message id="t_doc_svg_too_large">
+        <source>the drawing declares %1, larger than Glimmet reads</source>
+        <translation>the drawing declares %1, larger than Glimmet reads</translation>
+    </message>
+    <message id="t_doc_svg_undrawable">
+        <source>the drawing cannot be drawn</source>
+        <translation>the drawing cannot be drawn</translation>
+    </message>
+    <message id="t_doc_svg_timed_out">
+        <source>reading the drawing took longer than %1 seconds</source>
+        <translation>reading the drawing took longer than %1 seconds</translation>
+    </message>
+    <message id="t_doc_not_a_file">
+        <source>not a file</source>
+        <translation>not a file</translation>
+    </message>
+    <message id="t_doc_no_such_file">
+        <source>no such file</source>
+        <translation>no such file</translation>
+    </message>
+    <message id="t_doc_not_a_document">
+        <source>not a PDF or SVG document</source>
+        <translation>not a PDF or SVG document</translation>
+    </message>
+    <message id="t_doc_svg_entity_bomb">
+        <source>the drawing&apos;s entities refer to other entities (an expansion bomb); it was not read</source>
+        <translation>the drawing&apos;s entities refer to other entities (an expansion bomb); it was not read</translation>
+    </message>
+    <message id="t_doc_svg_entities_too_big">
+        <source>the drawing&apos;s entities expand past the %1 MB Glimmet reads; it was not read</source>
+        <translation>the drawing&apos;s entities expand past the %1 MB Glimmet reads; it was not read</translation>
+    </message>
+    <message id="t_doc_not_svg">
+        <source>not an SVG drawing</source>
+        <translation>not an SVG drawing</translation>
+    </message>
+    <message id="t_doc_svg_expands_too_big">
+        <source>the drawing expands past the %1 MB Glimmet reads</source>
+        <translation>the drawing expands past the %1 MB Glimmet reads</translation>
+    </message>
+    <message id="t_doc_svg_malformed">
+        <source>not a well-formed SVG drawing: %1 (line %2)</source>
+        <translation>not a well-formed SVG drawing: %1 (line %2)</translation>
+    </message>
 </context>
 </TS>

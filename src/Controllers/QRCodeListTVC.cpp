@@ -2,7 +2,6 @@
 
 #include "Controllers/QRCodeListSelection.h"
 #include "Controllers/QRCodeTVC.h"
-#include "Controllers/QRNavigationController.h"
 #include "Controllers/QRRatePrompt.h"
 #include "Kit/Drawing/AppColors.h"
 #include "Kit/Drawing/Appearance.h"
@@ -380,19 +379,7 @@ void QRCodeListTVC::codeCellDidToggleFavorite(QRCellCode* cell, bool favorite)
 
 void QRCodeListTVC::openCode(const std::shared_ptr<Code>& code)
 {
-    if (!code)
-        return;
-    auto* page = qobject_cast<QRCodeTVC*>(
-        Storyboard::main().instantiateViewController(QStringLiteral("QRCodeTVC")));
-    if (!page)
-        return;
-    page->setCode(code);
-    page->setMode(QRCodeTVCMode::view);
-    auto* navigation = new QRNavigationController(page);
-    navigation->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
-    present(navigation, true);
-    if (presentedViewController() != navigation)
-        delete navigation; // refused: not in a window, or already presenting
+    QRCodeTVC::presentPage(this, code, QRCodeTVCMode::view);
 }
 
 void QRCodeListTVC::onButtonFavorite()

@@ -2,6 +2,7 @@
 
 #include "Controllers/QRLocationCapture.h"
 #include "Controllers/QRMapVC.h"
+#include "Controllers/QRNavigationController.h"
 #include "Extensions/PlaceText.h"
 #include "Extensions/WifiCode.h"
 #include "Kit/Controls/Button.h"
@@ -140,6 +141,27 @@ QRCodeTVC::~QRCodeTVC()
 {
     // Fields losing the focus while the cells go must not reach a page that is half gone.
     disconnect(qApp, nullptr, this, nullptr);
+}
+
+QRCodeTVC* QRCodeTVC::presentPage(ViewController* presenter, const std::shared_ptr<Code>& code,
+                                  QRCodeTVCMode mode)
+{
+    if (!presenter || !code)
+        return nullptr;
+    auto* page = qobject_cast<QRCodeTVC*>(
+        Storyboard::main().instantiateViewController(QStringLiteral("QRCodeTVC")));
+    if (!page)
+        return nullptr;
+    page->setMode(mode);
+    page->setCode(code);
+    auto* navigation = new QRNavigationController(page);
+    navigation->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+    presenter->present(navigation, true);
+    if (presenter->presentedViewController() != navigation) {
+        delete navigation;
+        return nullptr;
+    }
+    return page;
 }
 
 void QRCodeTVC::registerCells()

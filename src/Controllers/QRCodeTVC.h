@@ -64,6 +64,12 @@ public:
     explicit QRCodeTVC(QWidget* parent = nullptr);
     ~QRCodeTVC() override;
 
+    // Presents `code`'s page in `mode`, in a navigation of its own over the whole window, from
+    // `presenter`. Null, with nothing left behind, when the presentation is refused (the
+    // presenter is in no window, or presents something already).
+    static QRCodeTVC* presentPage(ViewController* presenter, const std::shared_ptr<Code>& code,
+                                  QRCodeTVCMode mode);
+
     std::shared_ptr<Code> code() const { return m_code; }
     void setCode(const std::shared_ptr<Code>& code) override { m_code = code; }
     QRCodeTVCMode mode() const { return m_mode; }

@@ -2,7 +2,6 @@
 
 #include "Controllers/QRCodeBatchActions.h"
 #include "Controllers/QRCodeTVC.h"
-#include "Controllers/QRNavigationController.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Drawing/AppColors.h"
 #include "Kit/Drawing/Appearance.h"
@@ -10,7 +9,6 @@
 #include "Kit/Navigation/BarButtonItem.h"
 #include "Kit/Navigation/NavigationController.h"
 #include "Kit/Navigation/NavigationItem.h"
-#include "Kit/Navigation/Storyboard.h"
 #include "Model/Code.h"
 #include "Model/Location.h"
 #include "Platform/Strings.h"
@@ -172,19 +170,7 @@ void QRScanSessionTVC::codeCellDidToggleFavorite(QRCellCode* cell, bool favorite
 
 void QRScanSessionTVC::openCode(const std::shared_ptr<Code>& code)
 {
-    if (!code)
-        return;
-    auto* page = qobject_cast<QRCodeTVC*>(
-        Storyboard::main().instantiateViewController(QStringLiteral("QRCodeTVC")));
-    if (!page)
-        return;
-    page->setCode(code);
-    page->setMode(QRCodeTVCMode::view);
-    auto* navigation = new QRNavigationController(page);
-    navigation->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
-    present(navigation, true);
-    if (presentedViewController() != navigation)
-        delete navigation;
+    QRCodeTVC::presentPage(this, code, QRCodeTVCMode::view);
 }
 
 bool QRScanSessionTVC::eventFilter(QObject* watched, QEvent* event)

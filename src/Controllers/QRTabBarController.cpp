@@ -340,20 +340,7 @@ void QRTabBarController::onButtonCreate()
     const QList<TabBarItem*> items = tabBar()->items();
     if (items.indexOf(tabBar()->selectedItem()) == barcodeItemIndex)
         code->setType(QRCodeType::bar);
-    auto* page = qobject_cast<QRCodeTVC*>(
-        Storyboard::main().instantiateViewController(QStringLiteral("QRCodeTVC")));
-    if (!page) {
+    // Refused (already presenting): the new record goes with its page.
+    if (!QRCodeTVC::presentPage(this, code, QRCodeTVCMode::add))
         AMCoreData::context()->deleteObject(code);
-        return;
-    }
-    page->setMode(QRCodeTVCMode::add);
-    page->setCode(code);
-    auto* navigation = new QRNavigationController(page);
-    navigation->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
-    present(navigation, true);
-    if (presentedViewController() != navigation) {
-        // Refused (already presenting): the new record goes with its page.
-        delete navigation;
-        AMCoreData::context()->deleteObject(code);
-    }
 }

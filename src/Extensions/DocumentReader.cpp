@@ -1,5 +1,7 @@
 #include "Extensions/DocumentReader.h"
 
+#include "Platform/Strings.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -230,20 +232,19 @@ Result readPdf(std::unique_ptr<Poppler::Document> document, const QByteArray& en
 {
     Result result;
     if (!document) {
-        result.error = QStringLiteral("not a readable PDF file (damaged or cut short)");
+        result.error = Strings::text("t_doc_pdf_unreadable");
         return result;
     }
     if (document->isLocked()) {
-        result.error = QStringLiteral("the PDF file is protected by a password; Glimmet does "
-                                      "not open protected documents");
+        result.error = Strings::text("t_doc_pdf_locked");
         return result;
     }
     // A file cut short is read as far as it goes; its reader hears that pages may be missing.
     if (!end.contains("%%EOF"))
-        result.notes.append(QStringLiteral("the PDF file is cut short: pages may be missing"));
+        result.notes.append(Strings::text("t_doc_pdf_cut_short"));
     result.pageCount = document->numPages();
     if (result.pageCount <= 0) {
-        result.error = QStringLiteral("the PDF file has no pages (damaged or cut short)");
+        result.error = Strings::text("t_doc_pdf_no_pages");
         return result;
     }
     // Without antialiasing: module edges land on whole pixels, which the reader takes as well,
@@ -255,18 +256,15 @@ Result readPdf(std::unique_ptr<Poppler::Document> document, const QByteArray& en
     const QVariant payload = QVariant::fromValue(reinterpret_cast<quintptr>(&deadline));
     const int count = std::min(result.pageCount, DocumentReader::maxPages);
     if (result.pageCount > count)
-        result.notes.append(QStringLiteral("the document has %1 pages; only the first %2 were read")
-                                .arg(result.pageCount)
-                                .arg(count));
+        result.notes.append(Strings::text("t_doc_too_many_pages").arg(result.pageCount).arg(count));
     QStringList absurd;
     QStringList undrawable;
     for (int index = 0; index < count; ++index) {
         if (deadline.hasExpired()) {
-            result.notes.append(
-                QStringLiteral("reading took longer than %1 seconds: pages %2 to %3 were not read")
-                    .arg(options.timeLimitMs / 1000)
-                    .arg(index + 1)
-                    .arg(count));
+            result.notes.append(Strings::text("t_doc_pages_timed_out")
+                                    .arg(options.timeLimitMs / 1000)
+                                    .arg(index + 1)
+                                    .arg(count));
             break;
         }
         const std::unique_ptr<Poppler::Page> pdfPage = document->page(index);
@@ -278,7 +276,7 @@ Result readPdf(std::unique_ptr<Poppler::Document> document, const QByteArray& en
         const qreal scale = options.dpi / pointsPerInch;
         if (!(points.width() >= 1 && points.height() >= 1) || !std::isfinite(points.width()) ||
             !std::isfinite(points.height())) {
-            absurd.append(QStringLiteral("page %1 declares no usable size").arg(index + 1));
+            absurd.append(Strings::text("t_doc_page_no_size").arg(index + 1));
             continue;
         }
         const qreal width = std::ceil(points.width() * scale);
@@ -287,9 +285,8 @@ Result readPdf(std::unique_ptr<Poppler::Document> document, const QByteArray& en
         if (points.width() * atReadingDpi * points.height() * atReadingDpi >
                 qreal(DocumentReader::maxPagePixels) ||
             std::max(points.width(), points.height()) > maxPageSide) {
-            absurd.append(QStringLiteral("page %1 declares %2, larger than Glimmet reads")
-                              .arg(index + 1)
-                              .arg(millimetres(points)));
+            absurd.append(
+                Strings::text("t_doc_page_too_large").arg(index + 1).arg(millimetres(points)));
             continue;
         }
         const Drawer draw = [&](qreal pixelsPerPoint, const QRect& area) -> QImage {
@@ -313,8 +310,7 @@ Result readPdf(std::unique_ptr<Poppler::Document> document, const QByteArray& en
             undrawable.append(QString::number(index + 1));
             break;
         case Drawn::TimedOut:
-            result.notes.append(QStringLiteral("reading took longer than %1 seconds: pages %2 "
-                                               "to %3 were not read")
+            result.notes.append(Strings::text("t_doc_pages_timed_out")
                                     .arg(options.timeLimitMs / 1000)
                                     .arg(index + 1)
                                     .arg(count));
@@ -324,10 +320,10 @@ Result readPdf(std::unique_ptr<Poppler::Document> document, const QByteArray& en
     }
     result.notes.append(absurd);
     if (!undrawable.isEmpty())
-        result.notes.append(QStringLiteral("page %1 cannot be drawn (damaged)")
-                                .arg(undrawable.join(QStringLiteral(", "))));
+        result.notes.append(
+            Strings::text("t_doc_page_undrawable").arg(undrawable.join(QStringLiteral(", "))));
     if (result.pages.isEmpty() && result.error.isEmpty()) {
-        result.error = result.notes.isEmpty() ? QStringLiteral("no page could be drawn")
+        result.error = result.notes.isEmpty() ? Strings::text("t_doc_no_page_drawn")
                                               : result.notes.join(QStringLiteral("; "));
         result.notes.clear();
     }
@@ -338,8 +334,8 @@ Result readSvg(const QByteArray& bytes, const Options& options)
 {
     Result result;
     if (bytes.size() > DocumentReader::maxSvgBytes) {
-        result.error = QStringLiteral("the drawing is larger than the %1 MB Glimmet reads")
-                           .arg(DocumentReader::maxSvgBytes / (1024 * 1024));
+        result.error =
+            Strings::text("t_doc_svg_too_big").arg(DocumentReader::maxSvgBytes / (1024 * 1024));
         return result;
     }
     QString why;
@@ -353,11 +349,10 @@ Result readSvg(const QByteArray& bytes, const Options& options)
         return result;
     }
     if (dropped > 0)
-        result.notes.append(
-            QStringLiteral("the drawing refers to outside files; they were not read"));
+        result.notes.append(Strings::text("t_doc_svg_outside_files"));
     QSvgRenderer renderer(clean);
     if (!renderer.isValid()) {
-        result.error = QStringLiteral("not a readable SVG drawing");
+        result.error = Strings::text("t_doc_svg_unreadable");
         return result;
     }
     QSizeF units = renderer.defaultSize();
@@ -365,7 +360,7 @@ Result readSvg(const QByteArray& bytes, const Options& options)
         units = renderer.viewBoxF().size();
     if (!(units.width() > 0 && units.height() > 0) || !std::isfinite(units.width()) ||
         !std::isfinite(units.height())) {
-        result.error = QStringLiteral("the drawing declares no usable size");
+        result.error = Strings::text("t_doc_svg_no_size");
         return result;
     }
     result.pageCount = 1;
@@ -377,7 +372,7 @@ Result readSvg(const QByteArray& bytes, const Options& options)
     const qreal atReadingDpi = scale * DocumentReader::readingDpi / options.dpi;
     if (units.width() * atReadingDpi * units.height() * atReadingDpi >
         qreal(DocumentReader::maxPagePixels)) {
-        result.error = QStringLiteral("the drawing declares %1, larger than Glimmet reads")
+        result.error = Strings::text("t_doc_svg_too_large")
                            .arg(millimetres(units * (pointsPerInch / cssPixelsPerInch)));
         return result;
     }
@@ -400,11 +395,10 @@ Result readSvg(const QByteArray& bytes, const Options& options)
     case Drawn::Yes:
         break;
     case Drawn::No:
-        result.error = QStringLiteral("the drawing cannot be drawn");
+        result.error = Strings::text("t_doc_svg_undrawable");
         return result;
     case Drawn::TimedOut:
-        result.error = QStringLiteral("reading the drawing took longer than %1 seconds")
-                           .arg(options.timeLimitMs / 1000);
+        result.error = Strings::text("t_doc_svg_timed_out").arg(options.timeLimitMs / 1000);
         return result;
     }
     result.pages.append(page);
@@ -491,7 +485,7 @@ DocumentReader::Result DocumentReader::read(const QString& path, const Options& 
     QFile file(path);
     if (!info.isFile()) {
         result.error =
-            info.exists() ? QStringLiteral("not a file") : QStringLiteral("no such file");
+            info.exists() ? Strings::text("t_doc_not_a_file") : Strings::text("t_doc_no_such_file");
         return result;
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -524,7 +518,7 @@ DocumentReader::Result DocumentReader::read(const QByteArray& bytes, Format form
         break;
     }
     Result result;
-    result.error = QStringLiteral("not a PDF or SVG document");
+    result.error = Strings::text("t_doc_not_a_document");
     return result;
 }
 
@@ -556,20 +550,18 @@ QByteArray DocumentReader::sanitizedSvg(const QByteArray& svg, QString* why, int
                 }
                 const QString value = entity.value().toString();
                 if (value.contains(QLatin1Char('&')) || value.contains(QLatin1Char('%')))
-                    return fail(QStringLiteral("the drawing's entities refer to other entities "
-                                               "(an expansion bomb); it was not read"));
+                    return fail(Strings::text("t_doc_svg_entity_bomb"));
                 const QByteArray use = '&' + entity.name().toUtf8() + ';';
                 expanded += qint64(svg.count(use)) * value.toUtf8().size();
                 if (expanded > maxSvgBytes)
-                    return fail(QStringLiteral("the drawing's entities expand past the %1 MB "
-                                               "Glimmet reads; it was not read")
+                    return fail(Strings::text("t_doc_svg_entities_too_big")
                                     .arg(maxSvgBytes / (1024 * 1024)));
             }
             break;
         }
         case QXmlStreamReader::StartElement: {
             if (!rootSeen && reader.name() != QLatin1String("svg"))
-                return fail(QStringLiteral("not an SVG drawing"));
+                return fail(Strings::text("t_doc_not_svg"));
             rootSeen = true;
             // Elements that only show an outside file are left out whole.
             const QXmlStreamAttributes attributes = reader.attributes();
@@ -614,8 +606,8 @@ QByteArray DocumentReader::sanitizedSvg(const QByteArray& svg, QString* why, int
             else
                 writer.writeCharacters(reader.text().toString());
             if (out.size() > maxSvgBytes)
-                return fail(QStringLiteral("the drawing expands past the %1 MB Glimmet reads")
-                                .arg(maxSvgBytes / (1024 * 1024)));
+                return fail(
+                    Strings::text("t_doc_svg_expands_too_big").arg(maxSvgBytes / (1024 * 1024)));
             break;
         case QXmlStreamReader::EntityReference:
             // An entity the document does not declare (or an outside one): left out.
@@ -627,11 +619,11 @@ QByteArray DocumentReader::sanitizedSvg(const QByteArray& svg, QString* why, int
         }
     }
     if (reader.hasError())
-        return fail(QStringLiteral("not a well-formed SVG drawing: %1 (line %2)")
+        return fail(Strings::text("t_doc_svg_malformed")
                         .arg(reader.errorString())
                         .arg(reader.lineNumber()));
     if (!rootSeen)
-        return fail(QStringLiteral("not an SVG drawing"));
+        return fail(Strings::text("t_doc_not_svg"));
     writer.writeEndDocument();
     if (droppedReferences)
         *droppedReferences = dropped;

@@ -18,6 +18,24 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The box layout, `layout` or one nested in it, that holds `widget` directly.
+QBoxLayout* boxHolding(QLayout* layout, QWidget* widget)
+{
+    if (!layout)
+        return nullptr;
+    if (layout->indexOf(widget) >= 0)
+        return qobject_cast<QBoxLayout*>(layout);
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QBoxLayout* box = boxHolding(layout->itemAt(i)->layout(), widget))
+            return box;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QRCellCode::QRCellCode(Variant variant, QWidget* parent)
     : FQTableViewCell(parent)
 {
@@ -71,12 +89,9 @@ QRCellCode::QRCellCode(Variant variant, QWidget* parent)
     m_checkMark->setContentMode(ImageView::ContentMode::ScaleAspectFit);
     m_checkMark->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_checkMark->hide();
-    if (auto* layout = m_buttonFavorite->parentWidget()->layout()) {
-        if (const int at = layout->indexOf(m_buttonFavorite); at >= 0) {
-            if (auto* box = qobject_cast<QBoxLayout*>(layout))
-                box->insertWidget(at, m_checkMark);
-        }
-    }
+    // The mark takes the star's place: the star sits in a row nested in the cell's layout.
+    if (QBoxLayout* box = boxHolding(m_buttonFavorite->parentWidget()->layout(), m_buttonFavorite))
+        box->insertWidget(box->indexOf(m_buttonFavorite), m_checkMark);
     updateAppearance();
 }
 

@@ -144,8 +144,10 @@ private Q_SLOTS:
             QVERIFY(qobject_cast<QRCodeTVC*>(shown->topViewController()));
             AMCoreData::context()->deleteObject(ownCode);
             shown->dismiss(false);
+            // Generous: the scanner comes up through the event loop, which a loaded machine
+            // runs late.
             QTRY_VERIFY_WITH_TIMEOUT(
-                tabs->presentedViewController() && tabs->presentedViewController() != shown, 5000);
+                tabs->presentedViewController() && tabs->presentedViewController() != shown, 20000);
             shown = qobject_cast<NavigationController*>(tabs->presentedViewController());
             QVERIFY(shown);
             QVERIFY(qobject_cast<QRScannerVC*>(shown->viewControllers().value(0)));

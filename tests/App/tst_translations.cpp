@@ -1,5 +1,6 @@
 #include "App/MainStoryboard.h"
 #include "Controllers/QRTabBarController.h"
+#include "Extensions/DocumentReader.h"
 #include "Kit/Navigation/Storyboard.h"
 #include "Kit/Navigation/TabBar.h"
 #include "Kit/Navigation/TabBarItem.h"
@@ -46,6 +47,11 @@ private slots:
         QCOMPARE(Strings::text("t_qrcodes"), QStringLiteral("QR-Codes"));
         QCOMPARE(Strings::text("b_cancel"), QStringLiteral("Abbrechen"));
         QCOMPARE(Strings::text("t_settings"), QStringLiteral("Einstellungen"));
+        // A document's reasons are in the user's language too.
+        const DocumentReader::Result broken =
+            DocumentReader::read(QByteArray("%PDF-1.7\nbroken"), DocumentReader::Format::Pdf);
+        QCOMPARE(broken.error,
+                 QStringLiteral("keine lesbare PDF-Datei (beschädigt oder unvollständig)"));
     }
 
     void mainScreensInGerman()

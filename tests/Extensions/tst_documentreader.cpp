@@ -1,5 +1,6 @@
 #include "Extensions/CodeSvg.h"
 #include "Extensions/DocumentReader.h"
+#include "Platform/Strings.h"
 #include "support/DocumentFixtures.h"
 #include "support/GlimmetTest.h"
 
@@ -63,6 +64,8 @@ class TestDocumentReader : public QObject
 {
     Q_OBJECT
 private slots:
+    // The reasons given are the English table's.
+    void initTestCase() { Strings::install(); }
     void format_data();
     void format();
     void pdfPages_data();

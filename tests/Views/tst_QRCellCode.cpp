@@ -2,6 +2,7 @@
 #include "Extensions/CodeText.h"
 #include "Kit/Animation/Animator.h"
 #include "Kit/Drawing/Appearance.h"
+#include "Kit/Drawing/ImageView.h"
 #include "Kit/Table/TableViewCellAccessible.h"
 #include "Managers/RunAfter.h"
 #include "Model/AMCoreData.h"
@@ -146,6 +147,36 @@ private slots:
         QTRY_VERIFY(later);
         QCOMPARE(owner.taps, 1);
         AMCoreData::deleteObject(code, AMCoreData::context());
+    }
+
+    // In selection mode the check mark shows where the star was, clear of the code's image.
+    void selectionMarkTakesTheStarsPlace()
+    {
+        auto code = makeCode(QRCodeType::qr, QStringLiteral("select me"), 1.7e9);
+        QRCellCode cell;
+        cell.resize(375, 128);
+        cell.setCode(code);
+        cell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cell));
+        const QRect star = cell.buttonFavorite()->geometry();
+        ImageView* mark = cell.checkMark();
+
+        cell.setSelectionMark(QRCellCode::SelectionMark::Checked);
+        QTRY_VERIFY(mark->isVisible());
+        QTRY_COMPARE(mark->geometry(), star);
+        QVERIFY(!cell.buttonFavorite()->isVisible());
+        const auto inCell = [&cell](const QWidget* widget) {
+            return QRect(widget->mapTo(&cell, QPoint()), widget->size());
+        };
+        for (auto* image : cell.findChildren<ImageView*>()) {
+            // The code's image (the large one) stays clear of the mark.
+            if (image != mark && image->isVisible() && image->width() > 40)
+                QVERIFY2(!inCell(image).intersects(inCell(mark)), qPrintable(image->objectName()));
+        }
+        cell.setSelectionMark(QRCellCode::SelectionMark::None);
+        QVERIFY(!mark->isVisible());
+        QVERIFY(cell.buttonFavorite()->isVisible());
+        AMCoreData::context()->deleteObject(code);
     }
 
     // In the dark the text reads light on the dark card; the image keeps the code's own

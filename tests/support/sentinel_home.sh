@@ -26,7 +26,7 @@ for binary in "$@"; do
             -u XDG_STATE_HOME -u XDG_RUNTIME_DIR HOME="$home" QT_QPA_PLATFORM=offscreen \
             "$binary" > "$home/$name.log" 2>&1; then
         echo "FAIL: $name failed with HOME at the sentinel folder:"
-        tail -n 20 "$home/$name.log"
+        tail -n 80 "$home/$name.log"
         status=1
     fi
     after=$(listing)

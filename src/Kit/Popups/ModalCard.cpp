@@ -17,7 +17,11 @@ ModalCard::ModalCard(Placement placement, QWidget* parent)
     setAttribute(Qt::WA_NoMousePropagation);
 }
 
-ModalCard::~ModalCard() = default;
+ModalCard::~ModalCard()
+{
+    if (m_layer)
+        m_layer->forget(this);
+}
 
 bool ModalCard::isShown() const
 {

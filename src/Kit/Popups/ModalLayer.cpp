@@ -37,7 +37,7 @@ ModalLayer::~ModalLayer()
 {
     // The cards go with the layer; none of them may call back into it meanwhile.
     for (ModalCard* card : findChildren<ModalCard*>(Qt::FindDirectChildrenOnly))
-        disconnect(card, nullptr, this, nullptr);
+        card->m_layer = nullptr;
     setBlocking(false);
 }
 
@@ -91,13 +91,6 @@ void ModalLayer::enqueue(ModalCard* card, bool animated)
     card->m_layer = this;
     card->setParent(this);
     card->hide();
-    connect(card, &QObject::destroyed, this, [this, card] {
-        // Deleted while shown, without leaving: the next card shows, or the page is live.
-        if (m_shown == card) {
-            m_shown = nullptr;
-            showNext(false);
-        }
-    });
     m_queue << card;
     if (!m_card)
         showNext(animated);
@@ -137,7 +130,6 @@ void ModalLayer::showNext(bool animated)
         m_focusBefore = focused && !isAncestorOf(focused) ? focused : nullptr;
     }
     m_card = card;
-    m_shown = card;
     setGeometry(parentWidget()->rect());
     show();
     raise();
@@ -178,6 +170,19 @@ void ModalLayer::showNext(bool animated)
     }
 }
 
+void ModalLayer::forget(ModalCard* card)
+{
+    // Called from the card's destructor, while it is still a ModalCard: QObject::destroyed
+    // would come from ~QWidget, where guarded pointers to the card still point at what is by
+    // then only a QWidget.
+    m_queue.removeIf([card](const QPointer<ModalCard>& waiting) { return waiting == card; });
+    if (m_card != card)
+        return;
+    // Deleted while shown, without leaving: the next card shows, or the page is live.
+    m_card = nullptr;
+    showNext(false);
+}
+
 void ModalLayer::remove(ModalCard* card, bool animated)
 {
     if (!card)
@@ -188,7 +193,6 @@ void ModalLayer::remove(ModalCard* card, bool animated)
         return;
     }
     m_card = nullptr;
-    m_shown = nullptr;
     card->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (QAccessible::isActive()) {
         QAccessibleEvent event(card, QAccessible::DialogEnd);

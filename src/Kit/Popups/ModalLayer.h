@@ -49,15 +49,14 @@ protected:
 
 private:
     explicit ModalLayer(QWidget* window);
+    friend class ModalCard;
+    void forget(ModalCard* card);
     void showNext(bool animated);
     void placeCard();
     void setBlocking(bool on);
     bool isOutside(const QWidget* widget) const;
 
     QPointer<ModalCard> m_card;
-    // The card shown, to know it when it is destroyed without leaving (a QPointer is null by
-    // then).
-    const ModalCard* m_shown = nullptr;
     QList<QPointer<ModalCard>> m_queue;
     QPointer<QWidget> m_focusBefore;
     qreal m_dim = 0;
