@@ -15,25 +15,33 @@ CameraChooser::Route CameraChooser::route(const Situation& situation)
     return Route::None;
 }
 
+int CameraChooser::find(const QList<CameraDeviceInfo>& cameras, const QString& wanted,
+                        bool partOfName)
+{
+    if (wanted.isEmpty())
+        return -1;
+    for (int i = 0; i < cameras.size(); ++i) {
+        if (cameras[i].id == wanted)
+            return i;
+    }
+    for (int i = 0; i < cameras.size(); ++i) {
+        if (cameras[i].name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    for (int i = 0; partOfName && i < cameras.size(); ++i) {
+        if (cameras[i].name.contains(wanted, Qt::CaseInsensitive))
+            return i;
+    }
+    return -1;
+}
+
 int CameraChooser::pick(const QList<CameraDeviceInfo>& cameras, const QString& asked,
                         const QString& remembered)
 {
-    const auto find = [&](const QString& wanted) {
-        if (wanted.isEmpty())
-            return -1;
-        for (int i = 0; i < cameras.size(); ++i) {
-            if (cameras[i].id == wanted)
-                return i;
-        }
-        for (int i = 0; i < cameras.size(); ++i) {
-            if (cameras[i].name.compare(wanted, Qt::CaseInsensitive) == 0)
-                return i;
-        }
-        return -1;
-    };
-    if (const int i = find(asked); i >= 0)
+    if (const int i = find(cameras, asked); i >= 0)
         return i;
-    if (const int i = find(remembered); i >= 0)
+    // The setting holds an id: no guessing from parts of names.
+    if (const int i = find(cameras, remembered, false); i >= 0)
         return i;
     for (int i = 0; i < cameras.size(); ++i) {
         if (cameras[i].facing == CameraDeviceInfo::Facing::Back)

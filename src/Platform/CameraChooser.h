@@ -58,10 +58,14 @@ public:
     // Qt Multimedia, the first with a camera.
     static Route route(const Situation& situation);
 
-    // Index into `cameras` of the one to open: the one asked for by id or name, else the one
-    // remembered, else the first facing back, else the first; -1 for none.
+    // Index into `cameras` of the one to open: the one asked for (as find() finds it), else
+    // the one remembered, else the first facing back, else the first; -1 for none.
     static int pick(const QList<CameraDeviceInfo>& cameras, const QString& asked,
                     const QString& remembered);
+    // Index of the camera `wanted` names: its id, else its whole name in any case, else (with
+    // `partOfName`) the first whose name holds it in any case; -1 for none or nothing wanted.
+    static int find(const QList<CameraDeviceInfo>& cameras, const QString& wanted,
+                    bool partOfName = true);
 
     // The facing a device's location property names ("back", "front", "external", or the
     // numbers libcamera uses: 0 front, 1 back, 2 external).

@@ -54,8 +54,12 @@ public:
     // device that watches for a camera to appear. The camera itself is the one remembered
     // from the last switch, else the back-facing one, else the first.
     static std::unique_ptr<CameraSource> createDefault();
-    // The same with the camera chosen by id or name (`nameOrEmpty`; empty = as createDefault).
-    static std::unique_ptr<CameraSource> create(const QString& nameOrEmpty);
+    // The same with the camera chosen by `nameOrEmpty` (its id, its name, or a part of its
+    // name, in any case; empty = as createDefault). With `why`, a name that matches none of
+    // the cameras gives nullptr, and `why` names the cameras there are; without it the usual
+    // camera is taken instead (a camera of that name may still appear). Through the portal
+    // the cameras are known only after consent: the name is used then.
+    static std::unique_ptr<CameraSource> create(const QString& nameOrEmpty, QString* why = nullptr);
 
 signals:
     // The device failed after it was opened (unplugged, busy, unreadable file…).

@@ -131,6 +131,10 @@ private slots:
         QTest::newRow("asked by id") << "front"
                                      << "usb" << true << 0;
         QTest::newRow("asked by name, any case") << "USB WEBCAM" << QString() << true << 2;
+        QTest::newRow("asked by a part of the name") << "webc" << QString() << true << 2;
+        QTest::newRow("asked for none there: the usual one") << "tv" << QString() << true << 1;
+        // The setting holds an id; a part of a name is no id.
+        QTest::newRow("remembered part of a name: not taken") << QString() << "webc" << true << 1;
     }
 
     void pick()

@@ -25,8 +25,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <map>
 #include <memory>
+#include <sys/prctl.h>
 
 namespace GlimmetTest {
 
@@ -235,6 +237,9 @@ private:
         m_output.remove(name);
         auto& slot = m_processes[name];
         slot = std::make_unique<QProcess>();
+        // A test that crashes or is killed takes its daemons and cameras along: none stays
+        // behind on a CI machine.
+        slot->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         return *slot;
     }
 

@@ -8,6 +8,7 @@
 // send, and the reader takes it without conversion.
 
 #include <QImage>
+#include <QPainter>
 #include <QString>
 #include <csignal>
 #include <cstdio>
@@ -179,11 +180,17 @@ int main(int argc, char* argv[])
     }
     camera.width &= ~1u; // YUY2 pairs pixels
     camera.stride = camera.width * 2;
-    camera.frame = yuy2Of(picture
-                              .scaled(int(camera.width), int(camera.height), Qt::IgnoreAspectRatio,
-                                      Qt::SmoothTransformation)
-                              .convertToFormat(QImage::Format_RGB32),
-                          camera.stride);
+    // The picture fills the frame as far as its shape allows, on white (a code on paper).
+    QImage shown(int(camera.width), int(camera.height), QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    {
+        const QImage scaled =
+            picture.scaled(shown.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPainter painter(&shown);
+        painter.drawImage((shown.width() - scaled.width()) / 2,
+                          (shown.height() - scaled.height()) / 2, scaled);
+    }
+    camera.frame = yuy2Of(shown, camera.stride);
 
     pw_init(&argc, &argv);
     camera.loop = pw_main_loop_new(nullptr);
