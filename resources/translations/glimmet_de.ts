@@ -115,6 +115,10 @@
         <source>Paste</source>
         <translation>Einfügen</translation>
     </message>
+    <message id="b_scan_switch_camera">
+        <source>Switch camera</source>
+        <translation>Kamera wechseln</translation>
+    </message>
     <message id="b_scan_screen">
         <source>Scan from screen</source>
         <translation>Bildschirm scannen</translation>

@@ -115,6 +115,10 @@
         <source>Paste</source>
         <translation>Paste</translation>
     </message>
+    <message id="b_scan_switch_camera">
+        <source>Switch camera</source>
+        <translation>Switch camera</translation>
+    </message>
     <message id="b_scan_screen">
         <source>Scan from screen</source>
         <translation>Scan from screen</translation>

@@ -6,14 +6,12 @@
 #include "Model/Code.h"
 #include "Model/ManagedObjectContext.h"
 #include "Platform/CameraSource.h"
-#include "Platform/QtCameraSource.h"
 #include "Platform/Settings.h"
 #include "Platform/VideoFileFrames.h"
 
 #include <QCommandLineParser>
 #include <QEventLoop>
 #include <QJsonDocument>
-#include <QMediaDevices>
 #include <QTextStream>
 #include <QTimer>
 #include <atomic>
@@ -55,23 +53,6 @@ private:
     struct sigaction m_oldTerm = {};
 };
 
-// The camera whose name (or identifier) holds `name`, in any case.
-std::unique_ptr<CameraSource> cameraNamed(const QString& name, QString& why)
-{
-    const QList<QCameraDevice> devices = QMediaDevices::videoInputs();
-    QStringList names;
-    for (const QCameraDevice& device : devices) {
-        names.append(device.description());
-        if (device.description().contains(name, Qt::CaseInsensitive) ||
-            QString::fromUtf8(device.id()) == name)
-            return std::make_unique<QtCameraSource>(device);
-    }
-    why = names.isEmpty()
-              ? QStringLiteral("no camera found")
-              : QStringLiteral("no camera matches; there are: ") + names.join(QStringLiteral(", "));
-    return nullptr;
-}
-
 } // namespace
 
 ScanCommand::ScanCommand()
@@ -88,7 +69,7 @@ ScanCommand::ScanCommand()
     , m_json(QStringLiteral("json"),
              QStringLiteral("One JSON object a line, with the fields of decode --json."))
     , m_camera(QStringLiteral("camera"),
-               QStringLiteral("The camera whose name holds NAME (any case)."),
+               QStringLiteral("The camera with this id, or whose name holds NAME (any case)."),
                QStringLiteral("NAME"))
     , m_video(QStringLiteral("video"), QStringLiteral("Read the frames of a video file instead."),
               QStringLiteral("FILE"))
@@ -139,7 +120,7 @@ int ScanCommand::run(const QCommandLineParser& parser)
     std::unique_ptr<CameraSource> camera;
     if (parser.isSet(m_camera)) {
         QString why;
-        camera = cameraNamed(parser.value(m_camera), why);
+        camera = CameraSource::create(parser.value(m_camera), &why);
         if (!camera)
             return inputError(
                 QStringLiteral("cannot use camera '%1': %2").arg(parser.value(m_camera), why));

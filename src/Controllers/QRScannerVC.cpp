@@ -146,6 +146,16 @@ QRScannerVC::QRScannerVC(QWidget* parent)
                         !m_documentRead.isRunning())
                         leaveStillImage();
                 });
+        connect(m_captureSession.get(), &CameraSource::camerasChanged, this,
+                &QRScannerVC::onCamerasChanged);
+        // The system's own question (the camera portal) answered no: as a refusal here.
+        connect(m_captureSession.get(), &CameraSource::accessDenied, this, [this] {
+            stopScanning();
+            if (m_imageRead.isRunning() || isShowingImage())
+                showCameraUnavailable();
+            else
+                dismiss(true);
+        });
     }
 }
 
@@ -192,7 +202,18 @@ void QRScannerVC::viewDidLoad()
     m_buttonTorch->setTintColor(Qt::white);
     m_buttonTorch->setImageInsets(QMarginsF(10, 10, 10, 10));
     connect(m_buttonTorch, &Button::clicked, this, &QRScannerVC::onButtonTorch);
-    for (BlurView* backing : {m_cancelBackground, m_viewTorchBackground}) {
+    m_cameraBackground = new BlurView(BlurView::Style::Dark, this);
+    m_buttonCamera = new Button(this);
+    m_buttonCamera->setObjectName(QStringLiteral("buttonCamera"));
+    m_buttonCamera->setImageName(QStringLiteral("ic_camera_switch"));
+    m_buttonCamera->setTintColor(Qt::white);
+    m_buttonCamera->setImageInsets(QMarginsF(10, 10, 10, 10));
+    m_buttonCamera->setToolTip(Strings::text("b_scan_switch_camera"));
+    m_buttonCamera->setAccessibleName(Strings::text("b_scan_switch_camera"));
+    connect(m_buttonCamera, &Button::clicked, this, &QRScannerVC::switchCamera);
+    m_cameraBackground->hide();
+    m_buttonCamera->hide();
+    for (BlurView* backing : {m_cancelBackground, m_viewTorchBackground, m_cameraBackground}) {
         Layer::of(backing)->setCornerRadius(buttonSide / 2.0);
         Layer::of(backing)->setMasksToBounds(true);
     }
@@ -341,8 +362,10 @@ bool QRScannerVC::eventFilter(QObject* watched, QEvent* event)
 
 void QRScannerVC::configureSession()
 {
+    m_accessGranted = true;
     if (m_configured)
         return;
+    updateCameraButton();
     if (!m_captureSession || !m_captureSession->hasDevice()) {
         qWarning().noquote() << "Failed to get the camera device";
         showCameraUnavailable();
@@ -353,6 +376,7 @@ void QRScannerVC::configureSession()
     const bool torch = opened && m_captureSession->hasTorch();
     m_viewTorchBackground->setHidden(!torch);
     m_buttonTorch->setHidden(!torch);
+    layoutOverlays();
     if (!opened) {
         qWarning().noquote() << error;
         showCameraUnavailable();
@@ -369,6 +393,9 @@ void QRScannerVC::configureSession()
     resetFrameView();
     startPulse();
     bringOverlaysToFront();
+    // A camera that came back while the screen is shown starts at once.
+    if (isVisible() && !m_codeRead && !isShowingImage())
+        startScanning();
 }
 
 void QRScannerVC::ensurePictureViews()
@@ -473,6 +500,9 @@ void QRScannerVC::startScanning()
 
 void QRScannerVC::stopScanning()
 {
+    // The light goes off with the camera: closing the screen, a read code, an image shown.
+    if (m_torchIsOn)
+        toggleTorch();
     m_frameScanner->setActive(false);
     if (m_captureSession)
         m_captureSession->stop();
@@ -552,6 +582,56 @@ void QRScannerVC::toggleTorch()
     m_torchIsOn = !m_torchIsOn;
     m_buttonTorch->setImageName(m_torchIsOn ? QStringLiteral("ic_flash")
                                             : QStringLiteral("ic_flash_off"));
+}
+
+void QRScannerVC::switchCamera()
+{
+    if (!m_captureSession)
+        return;
+    const QList<CameraSource::Camera> cameras = m_captureSession->cameras();
+    if (cameras.size() < 2)
+        return;
+    int current = 0;
+    for (int i = 0; i < cameras.size(); ++i) {
+        if (cameras[i].id == m_captureSession->currentCamera())
+            current = i;
+    }
+    const CameraSource::Camera& next = cameras[(current + 1) % cameras.size()];
+    if (m_torchIsOn)
+        toggleTorch();
+    QString error;
+    if (!m_captureSession->selectCamera(next.id, &error)) {
+        qWarning().noquote() << error;
+        stopScanning();
+        showCameraUnavailable();
+        leaveStillImage();
+        return;
+    }
+    const bool torch = m_captureSession->hasTorch();
+    m_viewTorchBackground->setHidden(!torch);
+    m_buttonTorch->setHidden(!torch);
+    m_buttonCamera->setAccessibleDescription(next.name);
+    layoutOverlays();
+    resetFrameView();
+}
+
+void QRScannerVC::onCamerasChanged()
+{
+    updateCameraButton();
+    // A camera (back) after none: the scanner goes on with it, once access was given.
+    if (m_accessGranted && m_cameraUnavailable && !m_configured && m_captureSession &&
+        m_captureSession->hasDevice())
+        configureSession();
+}
+
+void QRScannerVC::updateCameraButton()
+{
+    if (!m_buttonCamera)
+        return;
+    const bool several = m_captureSession && m_captureSession->cameras().size() > 1;
+    m_cameraBackground->setVisible(several);
+    m_buttonCamera->setVisible(several);
+    layoutOverlays();
 }
 
 // Images
@@ -973,6 +1053,11 @@ void QRScannerVC::layoutOverlays()
     m_viewTorchBackground->setGeometry(width() - margin - buttonSide, margin, buttonSide,
                                        buttonSide);
     m_buttonTorch->setGeometry(m_viewTorchBackground->geometry());
+    // The camera switch below the torch, or in its place when there is no torch.
+    const int cameraTop = m_buttonTorch->isHidden() ? margin : margin + buttonSide + margin / 2;
+    m_cameraBackground->setGeometry(width() - margin - buttonSide, cameraTop, buttonSide,
+                                    buttonSide);
+    m_buttonCamera->setGeometry(m_cameraBackground->geometry());
     const QRect barRect(margin, height() - margin - imageBarHeight, width() - 2 * margin,
                         imageBarHeight);
     m_imageBarBackground->setGeometry(barRect);
@@ -1005,6 +1090,8 @@ void QRScannerVC::bringOverlaysToFront()
         return;
     m_viewTorchBackground->raise();
     m_buttonTorch->raise();
+    m_cameraBackground->raise();
+    m_buttonCamera->raise();
     m_cancelBackground->raise();
     m_imageBarBackground->raise();
     m_imageBar->raise();

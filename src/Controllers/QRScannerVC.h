@@ -49,6 +49,8 @@ public:
 
     Button* buttonCancel() const { return m_buttonCancel; }
     Button* buttonTorch() const { return m_buttonTorch; }
+    // Switches to the next camera; shown only with more than one.
+    Button* buttonCamera() const { return m_buttonCamera; }
     BlurView* viewTorchBackground() const { return m_viewTorchBackground; }
     bool torchIsOn() const { return m_torchIsOn; }
     CameraSource* captureSession() const { return m_captureSession.get(); }
@@ -80,6 +82,8 @@ public:
     void resetFrameView();
     void startPulse();
     void toggleTorch();
+    // The next of the source's cameras, remembered for the next scanner.
+    void switchCamera();
 
     // Reads an image for codes and goes on as for a camera read; several codes are marked
     // for the user to pick, no code shows a message and scanning goes on.
@@ -131,6 +135,8 @@ private:
     void pick(int index);
     void takeContinuously(const QList<MachineReadableCodeObject>& objects);
     void flashFrame();
+    void onCamerasChanged();
+    void updateCameraButton();
     void startDocumentRead(const std::function<DocumentReader::Result()>& read);
     void finishDocumentRead(const DocumentReader::Result& result);
     void stepDocument(int direction);
@@ -148,6 +154,8 @@ private:
     std::unique_ptr<FrameScanner> m_frameScanner;
     Button* m_buttonCancel = nullptr;
     Button* m_buttonTorch = nullptr;
+    Button* m_buttonCamera = nullptr;
+    BlurView* m_cameraBackground = nullptr;
     BlurView* m_viewTorchBackground = nullptr;
     BlurView* m_cancelBackground = nullptr;
     BlurView* m_imageBarBackground = nullptr;
@@ -164,6 +172,7 @@ private:
     bool m_configured = false;
     bool m_cameraUnavailable = false;
     bool m_codeRead = false;
+    bool m_accessGranted = false;
     QString m_persistentMessage;
     QList<MachineReadableCodeObject> m_pickable;
     QSize m_stillSize;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -33,11 +34,38 @@ public:
     // Where the frames go; owned by the source.
     virtual QVideoSink* videoSink() const = 0;
 
+    // The cameras this source can switch between (none: it has one picture only).
+    struct Camera
+    {
+        QString id;
+        QString name;
+    };
+    virtual QList<Camera> cameras() const { return {}; }
+    virtual QString currentCamera() const { return {}; }
+    // Switches to another of cameras() and remembers it as the one to start with; false with
+    // a reason when it cannot be used.
+    virtual bool selectCamera(const QString& id, QString* error);
+    // "file", "pipewire", "portal", "libcamera" or "qt": for the console and tests.
+    virtual QString backendName() const { return QStringLiteral("other"); }
+
     // The camera of this machine: the video file named by GLIMMET_CAMERA when set, else the
-    // back-facing camera where the device says which, else the default camera.
+    // first way to a camera that has one: the camera portal (in a sandbox the only way),
+    // PipeWire's nodes, libcamera's cameras, Qt Multimedia; without any, a source with no
+    // device that watches for a camera to appear. The camera itself is the one remembered
+    // from the last switch, else the back-facing one, else the first.
     static std::unique_ptr<CameraSource> createDefault();
+    // The same with the camera chosen by `nameOrEmpty` (its id, its name, or a part of its
+    // name, in any case; empty = as createDefault). With `why`, a name that matches none of
+    // the cameras gives nullptr, and `why` names the cameras there are; without it the usual
+    // camera is taken instead (a camera of that name may still appear). Through the portal
+    // the cameras are known only after consent: the name is used then.
+    static std::unique_ptr<CameraSource> create(const QString& nameOrEmpty, QString* why = nullptr);
 
 signals:
     // The device failed after it was opened (unplugged, busy, unreadable file…).
     void errorOccurred(const QString& message);
+    // cameras() changed, or a camera appeared where there was none.
+    void camerasChanged();
+    // The user refused the camera where the system asked (the camera portal).
+    void accessDenied();
 };

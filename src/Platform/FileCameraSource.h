@@ -24,6 +24,7 @@ public:
     bool hasTorch() const override { return false; }
     bool setTorch(bool on, QString* error) override;
     QVideoSink* videoSink() const override { return m_sink; }
+    QString backendName() const override { return QStringLiteral("file"); }
 
     QMediaPlayer* player() const { return m_player; }
 

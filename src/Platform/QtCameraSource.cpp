@@ -1,5 +1,7 @@
 #include "Platform/QtCameraSource.h"
 
+#include "Platform/LedTorch.h"
+
 #include <QCamera>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
@@ -51,6 +53,9 @@ bool QtCameraSource::open(QString* error)
     m_session->setCamera(camera.get());
     m_session->setVideoSink(m_sink);
     m_camera = std::move(camera);
+    auto led = std::make_unique<LedTorch>();
+    if (led->isAvailable())
+        m_led = std::move(led);
     // A session started before the device was ready starts now.
     if (m_wantsRunning)
         m_camera->start();
@@ -67,6 +72,8 @@ void QtCameraSource::start()
 void QtCameraSource::stop()
 {
     m_wantsRunning = false;
+    if (m_led && m_led->isOn())
+        m_led->set(false, nullptr);
     if (m_camera)
         m_camera->stop();
 }
@@ -78,11 +85,15 @@ bool QtCameraSource::isRunning() const
 
 bool QtCameraSource::hasTorch() const
 {
+    if (m_led)
+        return true;
     return m_camera && m_camera->isTorchModeSupported(QCamera::TorchOn);
 }
 
 bool QtCameraSource::setTorch(bool on, QString* error)
 {
+    if (m_led)
+        return m_led->set(on, error);
     if (!m_camera || !m_camera->isActive()) {
         if (error)
             *error = tr("the camera is not running");

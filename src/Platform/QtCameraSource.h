@@ -5,6 +5,7 @@
 #include <QCameraDevice>
 #include <memory>
 
+class LedTorch;
 class QCamera;
 class QMediaCaptureSession;
 
@@ -28,11 +29,13 @@ public:
     bool hasTorch() const override;
     bool setTorch(bool on, QString* error) override;
     QVideoSink* videoSink() const override { return m_sink; }
+    QString backendName() const override { return QStringLiteral("qt"); }
 
 private:
     QCameraDevice m_device;
     std::unique_ptr<QCamera> m_camera;
     std::unique_ptr<QMediaCaptureSession> m_session;
     QVideoSink* m_sink;
+    std::unique_ptr<LedTorch> m_led; // a phone's torch LED, where there is one
     bool m_wantsRunning = false;
 };

@@ -42,6 +42,7 @@ const Entry& entry(Settings::Key key)
         {Settings::Key::ScanIgnoreHistory, "com.veltrop.glimmet.scan.ignoreHistory", false},
         {Settings::Key::ScanRepeatPauseMs, "com.veltrop.glimmet.scan.repeatPause", 1500},
         {Settings::Key::RecentColors, "com.veltrop.glimmet.colors.recent", QString()},
+        {Settings::Key::CameraChoice, "com.veltrop.glimmet.camera", QString()},
     };
     for (const Entry& e : table) {
         if (e.key == key)

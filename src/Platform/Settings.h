@@ -39,6 +39,7 @@ public:
         ScanIgnoreHistory, // codes already in the history are not read again
         ScanRepeatPauseMs, // a code back in view within this pause is not read again
         RecentColors,    // colours last chosen in the colour picker, newest first, space-separated
+        CameraChoice,      // the camera last switched to (its id); empty = the back one
     };
 
     static Settings& shared();

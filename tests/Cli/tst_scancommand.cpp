@@ -2,6 +2,7 @@
 #include "Model/Code.h"
 #include "Platform/Settings.h"
 #include "support/GlimmetTest.h"
+#include "support/PipeWireHarness.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -218,6 +219,39 @@ private slots:
         QCOMPARE(process.exitCode(), 0);
         out += process.readAllStandardOutput();
         QVERIFY(out.startsWith("Glimmet batch one\n"));
+    }
+
+    // --camera NAME on the machine's cameras (a private PipeWire with a virtual camera): by id,
+    // by a part of the name in any case, and a name that matches none lists the cameras.
+    void cameraByName()
+    {
+        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        const QByteArray runtime = qgetenv("PIPEWIRE_RUNTIME_DIR");
+        const auto restore = qScopeGuard([&] {
+            qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+            qputenv("PIPEWIRE_RUNTIME_DIR", runtime);
+        });
+        GlimmetTest::PipeWireHarness pipewire;
+        QVERIFY2(pipewire.start(), qPrintable(pipewire.why()));
+        QVERIFY2(pipewire.addCamera(QStringLiteral("glimmet-qr"), QStringLiteral("QR camera"),
+                                    QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/qr_code.png")),
+                 qPrintable(pipewire.why()));
+        QProcessEnvironment environment = pipewire.environment();
+        environment.remove(QStringLiteral("GLIMMET_CAMERA"));
+        for (const char* name : {"glimmet-qr", "qr CAM"}) {
+            const Result result =
+                glimmet({QStringLiteral("scan"), QStringLiteral("--camera"), QLatin1String(name)},
+                        environment);
+            QCOMPARE(result.exitCode, 0);
+            QCOMPARE(result.lines, QStringList{QStringLiteral("Glimmet QR")});
+        }
+        const Result none =
+            glimmet({QStringLiteral("scan"), QStringLiteral("--camera"), QStringLiteral("tv")},
+                    environment);
+        QCOMPARE(none.exitCode, 2);
+        QVERIFY2(none.err.contains(QLatin1String(
+                     "cannot use camera 'tv': no camera matches; there are: QR camera")),
+                 qPrintable(none.err));
     }
 };
 

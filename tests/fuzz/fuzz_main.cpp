@@ -1,4 +1,5 @@
 #include "FuzzTargets.h"
+#include "Platform/Strings.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -13,6 +14,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     // Image plugins and text codecs want an application object, as in the program.
     static QCoreApplication app(*argc, *argv);
+    // Messages are built from the string tables, as in the program.
+    Strings::install();
     entry = FuzzTargets::find(GLIMMET_FUZZ_TARGET);
     if (!entry) {
         std::fprintf(stderr, "no fuzz target named %s\n", GLIMMET_FUZZ_TARGET);

@@ -1,4 +1,5 @@
 #include "FuzzTargets.h"
+#include "Platform/Strings.h"
 #include "support/GlimmetTest.h"
 
 #include <QDirIterator>
@@ -12,6 +13,9 @@ class TestFuzzCorpus : public QObject
     Q_OBJECT
 
 private slots:
+    // Messages are built from the string tables, as in the program.
+    void initTestCase() { Strings::install(); }
+
     void replay_data()
     {
         QTest::addColumn<QString>("target");

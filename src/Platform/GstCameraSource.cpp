@@ -1,0 +1,559 @@
+#include "Platform/GstCameraSource.h"
+
+#include "Platform/CameraPortal.h"
+#include "Platform/GstCameraMonitor.h"
+#include "Platform/LedTorch.h"
+#include "Platform/Settings.h"
+
+#undef signals
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+#include <gst/video/video.h>
+#define signals Q_SIGNALS
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QVideoFrame>
+#include <QVideoFrameFormat>
+#include <QVideoSink>
+#include <atomic>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+// Bus messages and frames arrive on GStreamer's threads; the relay reaches the source for as
+// long as it lives.
+struct GstCameraSource::Relay
+{
+    QMutex mutex;
+    GstCameraSource* owner = nullptr;
+    QVideoSink* sink = nullptr;
+    std::atomic<qint64> frames{0};
+};
+
+namespace {
+
+using Relay = std::shared_ptr<GstCameraSource::Relay>;
+
+// The layouts the appsink takes: each has a luminance plane the scanner reads in place.
+constexpr const char* sinkCaps =
+    "video/x-raw,format=(string){NV12,NV21,I420,YV12,YUY2,UYVY,Y42B,GRAY8}";
+
+QVideoFrameFormat::PixelFormat qtFormat(GstVideoFormat format)
+{
+    switch (format) {
+    case GST_VIDEO_FORMAT_NV12:
+        return QVideoFrameFormat::Format_NV12;
+    case GST_VIDEO_FORMAT_NV21:
+        return QVideoFrameFormat::Format_NV21;
+    case GST_VIDEO_FORMAT_I420:
+        return QVideoFrameFormat::Format_YUV420P;
+    case GST_VIDEO_FORMAT_YV12:
+        return QVideoFrameFormat::Format_YV12;
+    case GST_VIDEO_FORMAT_YUY2:
+        return QVideoFrameFormat::Format_YUYV;
+    case GST_VIDEO_FORMAT_UYVY:
+        return QVideoFrameFormat::Format_UYVY;
+    case GST_VIDEO_FORMAT_Y42B:
+        return QVideoFrameFormat::Format_YUV422P;
+    case GST_VIDEO_FORMAT_GRAY8:
+        return QVideoFrameFormat::Format_Y8;
+    default:
+        return QVideoFrameFormat::Format_Invalid;
+    }
+}
+
+// The sample as a Qt frame. Qt 6.4 has no public way to wrap GStreamer's memory, so the
+// planes are copied once, here on the streaming thread; nothing else copies the picture.
+QVideoFrame frameOf(GstSample* sample)
+{
+    GstVideoInfo info;
+    GstCaps* caps = gst_sample_get_caps(sample);
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    if (!caps || !buffer || !gst_video_info_from_caps(&info, caps))
+        return {};
+    const auto format = qtFormat(GST_VIDEO_INFO_FORMAT(&info));
+    if (format == QVideoFrameFormat::Format_Invalid)
+        return {};
+    GstVideoFrame mapped;
+    if (!gst_video_frame_map(&mapped, &info, buffer, GST_MAP_READ))
+        return {};
+    QVideoFrame frame(QVideoFrameFormat(
+        QSize(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info)), format));
+    if (frame.map(QVideoFrame::WriteOnly)) {
+        const int planes = std::min<int>(frame.planeCount(), GST_VIDEO_FRAME_N_PLANES(&mapped));
+        for (int plane = 0; plane < planes; ++plane) {
+            const auto* from =
+                static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&mapped, plane));
+            const int fromStride = GST_VIDEO_FRAME_PLANE_STRIDE(&mapped, plane);
+            uchar* to = frame.bits(plane);
+            const int toStride = frame.bytesPerLine(plane);
+            const int rows = GST_VIDEO_FRAME_COMP_HEIGHT(
+                &mapped,
+                plane == 0 ? 0 : std::min(plane, int(GST_VIDEO_INFO_N_COMPONENTS(&info)) - 1));
+            const int rowBytes = std::min(fromStride, toStride);
+            const int available = frame.mappedBytes(plane) / std::max(toStride, 1);
+            for (int row = 0; row < std::min(rows, available); ++row)
+                std::memcpy(to + row * toStride, from + row * fromStride, size_t(rowBytes));
+        }
+        frame.unmap();
+    } else {
+        frame = QVideoFrame();
+    }
+    gst_video_frame_unmap(&mapped);
+    return frame;
+}
+
+GstFlowReturn onNewSample(GstAppSink* appsink, gpointer data)
+{
+    GstSample* sample = gst_app_sink_pull_sample(appsink);
+    if (!sample)
+        return GST_FLOW_OK;
+    const QVideoFrame frame = frameOf(sample);
+    gst_sample_unref(sample);
+    auto& relay = *static_cast<Relay*>(data);
+    relay->frames.fetch_add(1);
+    QMutexLocker lock(&relay->mutex);
+    if (relay->sink && frame.isValid())
+        relay->sink->setVideoFrame(frame);
+    return GST_FLOW_OK;
+}
+
+GstBusSyncReply onBusMessage(GstBus*, GstMessage* message, gpointer data)
+{
+    QString failure;
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+        GError* error = nullptr;
+        gchar* debug = nullptr;
+        gst_message_parse_error(message, &error, &debug);
+        failure = QString::fromUtf8(error ? error->message : "camera error");
+        if (debug)
+            failure += QStringLiteral(" (%1)").arg(QString::fromUtf8(debug));
+        if (error)
+            g_error_free(error);
+        g_free(debug);
+    } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
+        failure = QStringLiteral("the camera stopped sending pictures");
+    }
+    if (!failure.isEmpty()) {
+        auto& relay = *static_cast<Relay*>(data);
+        QMutexLocker lock(&relay->mutex);
+        if (GstCameraSource* owner = relay->owner)
+            QMetaObject::invokeMethod(owner, "failLater", Qt::QueuedConnection,
+                                      Q_ARG(QString, failure));
+    }
+    gst_message_unref(message);
+    return GST_BUS_DROP;
+}
+
+void destroyRelay(gpointer data)
+{
+    delete static_cast<Relay*>(data);
+}
+
+// A connection of its own to the PipeWire daemon (found as PipeWire's clients find it):
+// GStreamer's PipeWire elements otherwise share one connection in the process, and a stream
+// begun on a connection that an earlier stream left in disorder may never run.
+int connectToPipeWire()
+{
+    QString remote = qEnvironmentVariable("PIPEWIRE_REMOTE", QStringLiteral("pipewire-0"));
+    if (!remote.startsWith(QLatin1Char('/'))) {
+        QString folder = qEnvironmentVariable("PIPEWIRE_RUNTIME_DIR");
+        if (folder.isEmpty())
+            folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (folder.isEmpty())
+            return -1;
+        remote = folder + QLatin1Char('/') + remote;
+    }
+    const QByteArray path = QFile::encodeName(remote);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof(address.sun_path))
+        return -1;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+GstElement* make(const char* factory)
+{
+    GstElement* element = gst_element_factory_make(factory, nullptr);
+    if (!element)
+        qWarning().noquote()
+            << QStringLiteral("GStreamer element %1 is missing").arg(QString::fromLatin1(factory));
+    return element;
+}
+
+} // namespace
+
+GstCameraSource::GstCameraSource(Mode mode, const QString& asked, QObject* parent)
+    : CameraSource(parent)
+    , m_relay(std::make_shared<Relay>())
+    , m_mode(mode)
+    , m_asked(asked)
+    , m_sink(new QVideoSink(this))
+{
+    m_relay->owner = this;
+    m_relay->sink = m_sink;
+    m_watchdog.setInterval(4000);
+    connect(&m_watchdog, &QTimer::timeout, this, &GstCameraSource::checkPictures);
+    if (mode == Mode::Direct) {
+        m_monitor = std::make_unique<GstCameraMonitor>();
+        connect(m_monitor.get(), &GstCameraMonitor::camerasChanged, this,
+                &GstCameraSource::onCamerasChanged);
+    } else {
+        CameraPortal::isPresent(&m_portalHasCamera);
+    }
+}
+
+GstCameraSource::~GstCameraSource()
+{
+    {
+        QMutexLocker lock(&m_relay->mutex);
+        m_relay->owner = nullptr;
+        m_relay->sink = nullptr;
+    }
+    teardown();
+}
+
+QList<CameraDeviceInfo> GstCameraSource::usableCameras() const
+{
+    if (!m_monitor)
+        return {};
+    // PipeWire's nodes, where there are any; libcamera's cameras without PipeWire.
+    QList<CameraDeviceInfo> cameras = m_monitor->cameras(CameraDeviceInfo::Backend::PipeWire);
+    if (cameras.isEmpty())
+        cameras = m_monitor->cameras(CameraDeviceInfo::Backend::LibCamera);
+    return cameras;
+}
+
+bool GstCameraSource::hasDevice() const
+{
+    if (m_mode == Mode::Portal && !m_monitor)
+        return m_portalHasCamera;
+    return !usableCameras().isEmpty();
+}
+
+QString GstCameraSource::description() const
+{
+    return m_current.name;
+}
+
+QList<CameraSource::Camera> GstCameraSource::cameras() const
+{
+    QList<Camera> result;
+    for (const CameraDeviceInfo& camera : usableCameras())
+        result.append({camera.id, camera.name});
+    return result;
+}
+
+QString GstCameraSource::backendName() const
+{
+    if (m_mode == Mode::Portal)
+        return QStringLiteral("portal");
+    if (m_current.backend == CameraDeviceInfo::Backend::LibCamera)
+        return QStringLiteral("libcamera");
+    return QStringLiteral("pipewire");
+}
+
+bool GstCameraSource::open(QString* error)
+{
+    if (m_pipeline)
+        return true;
+    if (m_mode == Mode::Portal && !m_monitor) {
+        if (!m_portal) {
+            // Consent first; the cameras come with the connection the portal then gives.
+            m_portal = new CameraPortal(this);
+            connect(m_portal, &CameraPortal::granted, this, &GstCameraSource::onPortalGranted);
+            connect(m_portal, &CameraPortal::denied, this, &CameraSource::accessDenied);
+            connect(m_portal, &CameraPortal::failed, this, &GstCameraSource::onPipelineFailed);
+            m_portal->requestAccess();
+        }
+        return true;
+    }
+    const QList<CameraDeviceInfo> cameras = usableCameras();
+    const int index =
+        CameraChooser::pick(cameras, m_asked, Settings::shared().text(Settings::Key::CameraChoice));
+    if (index < 0) {
+        if (error)
+            *error = QStringLiteral("No camera device");
+        return false;
+    }
+    m_restarts = 0;
+    if (!build(cameras[index], error))
+        return false;
+    if (m_wantsRunning)
+        play();
+    return true;
+}
+
+bool GstCameraSource::build(const CameraDeviceInfo& camera, QString* error)
+{
+    teardown();
+    const CameraFormatPlan plan = CameraFormatPlan::choose(camera.formats);
+    if (!plan.usable) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(camera.name, plan.why);
+        return false;
+    }
+    GstElement* source = m_monitor->createSource(camera.id);
+    if (!source) {
+        if (error)
+            *error = QStringLiteral("%1 cannot be opened").arg(camera.name);
+        return false;
+    }
+    if (m_mode == Mode::Direct && camera.backend == CameraDeviceInfo::Backend::PipeWire &&
+        g_object_class_find_property(G_OBJECT_GET_CLASS(source), "fd")) {
+        m_connection = connectToPipeWire();
+        if (m_connection >= 0)
+            g_object_set(source, "fd", m_connection, nullptr);
+    }
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(source), "stream-properties")) {
+        // The session manager links a stream to its camera only when it says what it is.
+        GstStructure* properties = gst_structure_new(
+            "props", "media.type", G_TYPE_STRING, "Video", "media.category", G_TYPE_STRING,
+            "Capture", "media.role", G_TYPE_STRING, "Camera", nullptr);
+        g_object_set(source, "stream-properties", properties, nullptr);
+        gst_structure_free(properties);
+    }
+    QList<GstElement*> chain{source};
+    QStringList names{QString::fromUtf8(GST_OBJECT_NAME(gst_element_get_factory(source)))};
+    GstElement* filter = make("capsfilter");
+    GstCaps* caps = gst_caps_from_string(plan.sourceCaps().toUtf8().constData());
+    g_object_set(filter, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    chain.append(filter);
+    names.append(plan.sourceCaps());
+    if (plan.kind == CameraFormat::Kind::Jpeg) {
+        chain.append(make("jpegdec"));
+        names.append(QStringLiteral("jpegdec"));
+    }
+    if (plan.convert) {
+        chain.append(make("videoconvert"));
+        names.append(QStringLiteral("videoconvert"));
+    }
+    GstElement* appsink = gst_element_factory_make("appsink", "sink");
+    chain.append(appsink);
+    names.append(QStringLiteral("appsink"));
+    if (chain.contains(nullptr)) {
+        for (GstElement* element : chain) {
+            if (element)
+                gst_object_unref(gst_object_ref_sink(element));
+        }
+        if (error)
+            *error = QStringLiteral("GStreamer lacks an element the camera needs");
+        return false;
+    }
+
+    GstCaps* accepted = gst_caps_from_string(sinkCaps);
+    // One frame at a time, the newest: a busy reader drops frames, it never queues them.
+    g_object_set(appsink, "caps", accepted, "max-buffers", 1, "drop", TRUE, "sync", FALSE, nullptr);
+    gst_caps_unref(accepted);
+    GstAppSinkCallbacks callbacks = {};
+    callbacks.new_sample = onNewSample;
+    gst_app_sink_set_callbacks(GST_APP_SINK(appsink), &callbacks,
+                               new std::shared_ptr<Relay>(m_relay), destroyRelay);
+
+    m_pipeline = gst_pipeline_new("glimmet-camera");
+    for (GstElement* element : chain)
+        gst_bin_add(GST_BIN(m_pipeline), element);
+    bool linked = true;
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        linked = linked && gst_element_link(chain[i], chain[i + 1]);
+    GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(m_pipeline));
+    gst_bus_set_sync_handler(bus, onBusMessage, new std::shared_ptr<Relay>(m_relay), destroyRelay);
+    gst_object_unref(bus);
+    if (!linked) {
+        teardown();
+        if (error)
+            *error = QStringLiteral("%1: the camera's pictures cannot be read").arg(camera.name);
+        return false;
+    }
+    m_current = camera;
+    m_description = names.join(QStringLiteral(" ! "));
+    QStringList torchDevices{camera.devicePath};
+    // Phones keep the flash controls on sub-devices of the camera's media graph.
+    for (const QFileInfo& entry :
+         QDir(QStringLiteral("/dev"))
+             .entryInfoList(QStringList{QStringLiteral("v4l-subdev*")}, QDir::System))
+        torchDevices.append(entry.filePath());
+    m_torch = std::make_unique<LedTorch>(torchDevices);
+    qInfo().noquote() << QStringLiteral("Camera %1 (%2, node %3): %4")
+                             .arg(camera.name, backendName(), camera.target, m_description);
+    return true;
+}
+
+void GstCameraSource::teardown()
+{
+    m_watchdog.stop();
+    if (m_pipeline) {
+        gst_element_set_state(m_pipeline, GST_STATE_NULL);
+        gst_object_unref(m_pipeline);
+        m_pipeline = nullptr;
+    }
+    // The element connected with a copy of its own.
+    if (m_connection >= 0) {
+        ::close(m_connection);
+        m_connection = -1;
+    }
+    m_playing = false;
+    m_current = CameraDeviceInfo();
+    m_torch.reset();
+}
+
+void GstCameraSource::play()
+{
+    if (!m_pipeline || m_playing)
+        return;
+    if (gst_element_set_state(m_pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        onPipelineFailed(QStringLiteral("%1 cannot be started").arg(m_current.name));
+        return;
+    }
+    m_playing = true;
+    m_framesSeen = m_relay->frames.load();
+    m_watchdog.start();
+}
+
+void GstCameraSource::checkPictures()
+{
+    const qint64 frames = m_relay->frames.load();
+    if (!m_playing || frames != m_framesSeen) {
+        m_framesSeen = frames;
+        m_restarts = 0;
+        return;
+    }
+    if (m_restarts >= 3) {
+        onPipelineFailed(QStringLiteral("%1 sends no pictures").arg(m_current.name));
+        return;
+    }
+    ++m_restarts;
+    const CameraDeviceInfo camera = m_current;
+    QString error;
+    if (!build(camera, &error)) {
+        onPipelineFailed(error);
+        return;
+    }
+    play();
+}
+
+void GstCameraSource::start()
+{
+    m_wantsRunning = true;
+    play();
+}
+
+void GstCameraSource::stop()
+{
+    m_wantsRunning = false;
+    m_lost.clear();
+    if (m_torch && m_torch->isOn())
+        m_torch->set(false, nullptr);
+    m_watchdog.stop();
+    if (m_pipeline && m_playing) {
+        // Stopped, the node is let go: another application may use the camera meanwhile.
+        gst_element_set_state(m_pipeline, GST_STATE_NULL);
+        m_playing = false;
+    }
+}
+
+bool GstCameraSource::isRunning() const
+{
+    return m_playing;
+}
+
+bool GstCameraSource::hasTorch() const
+{
+    return m_torch && m_torch->isAvailable();
+}
+
+bool GstCameraSource::setTorch(bool on, QString* error)
+{
+    if (!m_torch) {
+        if (error)
+            *error = QStringLiteral("the camera is not open");
+        return false;
+    }
+    return m_torch->set(on, error);
+}
+
+bool GstCameraSource::selectCamera(const QString& id, QString* error)
+{
+    const QList<CameraDeviceInfo> cameras = usableCameras();
+    const int index = CameraChooser::pick(cameras, id, QString());
+    if (index < 0 || cameras[index].id != id) {
+        if (error)
+            *error = QStringLiteral("no camera %1").arg(id);
+        return false;
+    }
+    m_restarts = 0;
+    if (!build(cameras[index], error))
+        return false;
+    Settings::shared().setValue(Settings::Key::CameraChoice, id);
+    if (m_wantsRunning)
+        play();
+    return true;
+}
+
+void GstCameraSource::onCamerasChanged()
+{
+    const QList<CameraDeviceInfo> cameras = usableCameras();
+    if (m_pipeline) {
+        bool present = false;
+        for (const CameraDeviceInfo& camera : cameras)
+            present = present || camera.id == m_current.id;
+        if (!present) {
+            const QString name = m_current.name;
+            m_lost = m_current.id;
+            teardown();
+            emit errorOccurred(QStringLiteral("The camera %1 went away").arg(name));
+        }
+    } else if (!m_lost.isEmpty() && m_wantsRunning) {
+        // The camera that went away is back while pictures are still wanted: on with it.
+        for (const CameraDeviceInfo& camera : cameras) {
+            if (camera.id != m_lost)
+                continue;
+            m_lost.clear();
+            QString error;
+            if (build(camera, &error))
+                play();
+            else
+                emit errorOccurred(error);
+            break;
+        }
+    }
+    emit camerasChanged();
+}
+
+void GstCameraSource::onPipelineFailed(const QString& message)
+{
+    teardown();
+    emit errorOccurred(message);
+}
+
+void GstCameraSource::failLater(const QString& message)
+{
+    if (m_pipeline)
+        onPipelineFailed(message);
+}
+
+void GstCameraSource::onPortalGranted(int fd)
+{
+    m_monitor = std::make_unique<GstCameraMonitor>(fd);
+    connect(m_monitor.get(), &GstCameraMonitor::camerasChanged, this,
+            &GstCameraSource::onCamerasChanged);
+    QString error;
+    if (!open(&error)) {
+        emit errorOccurred(error);
+        return;
+    }
+    emit camerasChanged();
+}

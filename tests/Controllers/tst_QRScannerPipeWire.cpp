@@ -1,0 +1,218 @@
+#include "App/MainStoryboard.h"
+#include "Controllers/QRCodeTVC.h"
+#include "Controllers/QRScannerVC.h"
+#include "Kit/Animation/Animator.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Navigation/AppWindow.h"
+#include "Kit/Navigation/NavigationController.h"
+#include "Kit/Navigation/Storyboard.h"
+#include "Model/AMCoreData.h"
+#include "Model/Code.h"
+#include "Model/ManagedObjectContext.h"
+#include "Platform/CameraPortal.h"
+#include "Platform/CameraSource.h"
+#include "Platform/Permissions.h"
+#include "Platform/Settings.h"
+#include "Platform/Strings.h"
+#include "support/GlimmetTest.h"
+#include "support/PipeWireHarness.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QPainter>
+#include <QPointer>
+#include <QTemporaryDir>
+
+// The scanner with the machine's camera, no GLIMMET_CAMERA and no test double: a private
+// PipeWire with virtual cameras, and a stand-in camera portal.
+class TestQRScannerPipeWire : public QObject
+{
+    Q_OBJECT
+
+    GlimmetTest::PipeWireHarness m_pipewire;
+    QTemporaryDir m_pictures;
+    std::unique_ptr<AppWindow> m_window;
+    QPointer<ViewController> m_root;
+    QPointer<NavigationController> m_navigation;
+    QPointer<QRScannerVC> m_scanner;
+
+    QString scene(const QString& symbol)
+    {
+        QImage image(1280, 720, QImage::Format_RGB32);
+        image.fill(QColor(190, 186, 178));
+        if (!symbol.isEmpty()) {
+            QPainter painter(&image);
+            const QImage code(QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/") + symbol +
+                              QStringLiteral(".png"));
+            QRect target(QPoint(), code.size() * std::max(1, 360 / code.height()));
+            target.moveCenter(QPoint(640, 360));
+            painter.fillRect(target.adjusted(-30, -30, 30, 30), Qt::white);
+            painter.drawImage(target, code);
+        }
+        const QString path = m_pictures.filePath(
+            (symbol.isEmpty() ? QStringLiteral("blank") : symbol) + QStringLiteral(".png"));
+        image.save(path);
+        return path;
+    }
+
+    bool addCamera(const char* node, const char* symbol)
+    {
+        return m_pipewire.addCamera(QLatin1String(node), QLatin1String(node),
+                                    scene(QLatin1String(symbol)));
+    }
+
+    void presentScanner()
+    {
+        m_window = std::make_unique<AppWindow>();
+        m_window->resize(800, 600);
+        m_root = new ViewController;
+        m_window->setRootViewController(m_root);
+        m_window->show();
+        m_navigation = qobject_cast<NavigationController*>(
+            Storyboard::main().instantiateViewController(QStringLiteral("QRScannerNC")));
+        QVERIFY(m_navigation);
+        m_scanner = qobject_cast<QRScannerVC*>(m_navigation->topViewController());
+        QVERIFY(m_scanner);
+        m_navigation->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
+        m_root->present(m_navigation, false);
+        QCoreApplication::processEvents();
+    }
+
+    QRCodeTVC* codePage() const
+    {
+        return m_navigation ? qobject_cast<QRCodeTVC*>(m_navigation->topViewController()) : nullptr;
+    }
+
+    QString readText() const
+    {
+        QRCodeTVC* page = codePage();
+        return page && page->code() && page->code()->rawValue() ? *page->code()->rawValue()
+                                                                : QString();
+    }
+
+    bool showsNoCamera() const
+    {
+        return m_scanner && m_scanner->message() == Strings::text("t_scan_no_camera") &&
+               m_scanner->findChild<Button*>(QStringLiteral("buttonOpenImage"))->isVisible();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qunsetenv("GLIMMET_CAMERA");
+        Animator::setInstant(true);
+        Strings::install();
+        MainStoryboard::registerScreens();
+        QRScannerVC::setCameraFactory({});
+        QVERIFY2(m_pipewire.start(), qPrintable(m_pipewire.why()));
+    }
+
+    void init()
+    {
+        Permissions::shared().setState(Permissions::Capability::Camera,
+                                       Permissions::State::Authorized);
+        Settings::shared().setValue(Settings::Key::CameraChoice, QString());
+        for (const auto& code : AMCoreData::fetch<Code>(AMCoreData::context()))
+            AMCoreData::context()->deleteObject(code);
+    }
+
+    void cleanup() { m_window.reset(); }
+
+    // The machine's camera is PipeWire's node: the code in it opens the code page to add.
+    void readsTheVirtualCamera()
+    {
+        QVERIFY2(addCamera("glimmet-qr", "qr_code"), qPrintable(m_pipewire.why()));
+        presentScanner();
+        QTRY_VERIFY_WITH_TIMEOUT(codePage(), 20000);
+        QCOMPARE(m_scanner->captureSession()->backendName(), QStringLiteral("pipewire"));
+        QCOMPARE(codePage()->mode(), QRCodeTVCMode::add);
+        QCOMPARE(readText(), QStringLiteral("Glimmet QR"));
+        QVERIFY(m_scanner->buttonCamera()->isHidden()); // one camera: nothing to switch
+    }
+
+    // Two cameras: the switch goes to the other (button, then keyboard), which is
+    // remembered; the next scanner starts there.
+    void switchButtonChangesAndRemembers()
+    {
+        QVERIFY2(addCamera("glimmet-blank", ""), qPrintable(m_pipewire.why()));
+        Settings::shared().setValue(Settings::Key::CameraChoice, QStringLiteral("glimmet-blank"));
+        presentScanner();
+        QTRY_VERIFY_WITH_TIMEOUT(m_scanner->buttonCamera()->isVisible(), 20000);
+        QCOMPARE(m_scanner->captureSession()->currentCamera(), QStringLiteral("glimmet-blank"));
+        QCOMPARE(m_scanner->buttonCamera()->accessibleName(),
+                 Strings::text("b_scan_switch_camera"));
+        QVERIFY(!codePage());
+        m_scanner->buttonCamera()->setFocus();
+        QTest::keyClick(m_scanner->buttonCamera(), Qt::Key_Space);
+        QCOMPARE(m_scanner->captureSession()->currentCamera(), QStringLiteral("glimmet-qr"));
+        QCOMPARE(Settings::shared().text(Settings::Key::CameraChoice),
+                 QStringLiteral("glimmet-qr"));
+        QTRY_VERIFY_WITH_TIMEOUT(codePage(), 20000);
+        QCOMPARE(readText(), QStringLiteral("Glimmet QR"));
+
+        m_window.reset();
+        presentScanner();
+        QTRY_VERIFY_WITH_TIMEOUT(codePage(), 20000);
+        QCOMPARE(m_scanner->captureSession()->currentCamera(), QStringLiteral("glimmet-qr"));
+    }
+
+    // Through the camera portal: granted reads, refused closes the scanner as a refusal at our
+    // own question does, and a portal that never answers ends in the words.
+    void portal_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("granted") << "0";
+        QTest::newRow("refused") << "1";
+        QTest::newRow("silent") << "never";
+    }
+
+    void portal()
+    {
+        QFETCH(QString, answer);
+        QVERIFY(m_pipewire.launch(QStringLiteral("portal"), QStringLiteral("/usr/bin/python3"),
+                                  {QStringLiteral(GLIMMET_TEST_SUPPORT_DIR "/camera_portal.py"),
+                                   answer, m_pipewire.socketPath()}));
+        QVERIFY2(GlimmetTest::PipeWireHarness::waitFor(
+                     [&] { return m_pipewire.output(QStringLiteral("portal")).contains("ready"); }),
+                 qPrintable(m_pipewire.output(QStringLiteral("portal"))));
+        CameraPortal::setTimeoutMs(answer == QLatin1String("never") ? 500 : 20000);
+        if (answer == QLatin1String("never"))
+            QTest::ignoreMessage(QtWarningMsg, "the camera portal did not answer");
+        presentScanner();
+        QCOMPARE(m_scanner->captureSession()->backendName(), QStringLiteral("portal"));
+        if (answer == QLatin1String("0")) {
+            QTRY_VERIFY_WITH_TIMEOUT(codePage(), 20000);
+            QCOMPARE(readText(), QStringLiteral("Glimmet QR"));
+        } else if (answer == QLatin1String("1")) {
+            QTRY_VERIFY_WITH_TIMEOUT(!m_root->presentedViewController(), 20000);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(showsNoCamera(), 20000);
+            QVERIFY(m_root->presentedViewController());
+        }
+        m_window.reset();
+        m_pipewire.end(QStringLiteral("portal"));
+        QVERIFY(GlimmetTest::PipeWireHarness::waitFor([] {
+            return !QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                QStringLiteral("org.freedesktop.portal.Desktop"));
+        }));
+    }
+
+    // The camera goes away mid-scan: the words and the image actions, not a frozen picture;
+    // when a camera comes, scanning goes on with it.
+    void vanishedCameraAndReconnect()
+    {
+        QVERIFY(m_pipewire.removeCamera(QStringLiteral("glimmet-qr"))); // glimmet-blank stays
+        presentScanner();
+        QTRY_VERIFY_WITH_TIMEOUT(m_scanner->captureSession()->isRunning(), 20000);
+        QCOMPARE(m_scanner->captureSession()->currentCamera(), QStringLiteral("glimmet-blank"));
+        QVERIFY(m_pipewire.removeCamera(QStringLiteral("glimmet-blank")));
+        QTRY_VERIFY_WITH_TIMEOUT(showsNoCamera(), 20000);
+        QVERIFY(!m_scanner->videoPreviewLayer()); // no last picture left under the words
+        QVERIFY2(addCamera("glimmet-qr", "qr_code"), qPrintable(m_pipewire.why()));
+        QTRY_VERIFY_WITH_TIMEOUT(codePage(), 20000);
+        QCOMPARE(readText(), QStringLiteral("Glimmet QR"));
+    }
+};
+
+GLIMMET_TEST_MAIN(TestQRScannerPipeWire)
+#include "tst_QRScannerPipeWire.moc"
