@@ -5,8 +5,9 @@
 // (support/test_camera.cpp, a Video/Source node each). This process is pointed at them
 // (PIPEWIRE_RUNTIME_DIR, DBUS_SESSION_BUS_ADDRESS) before anything connects; everything
 // started goes away with the harness. Needs the Debian packages pipewire, pipewire-bin,
-// wireplumber, dbus-daemon and gstreamer1.0-pipewire; a target that includes this file gets
-// GLIMMET_TEST_CAMERA from tests/CMakeLists.txt.
+// wireplumber, dbus-daemon and gstreamer1.0-pipewire. The virtual camera program
+// (glimmet_test_camera) is found next to the test program or in ../tests (benchmarks), or
+// where GLIMMET_TEST_CAMERA says.
 //
 // Each harness is a world of its own (runtime folder, bus, daemons), so several test programs
 // can use one at the same time.
@@ -129,7 +130,11 @@ public:
             return fail(QStringLiteral("the virtual camera offers YUY2 only, not %1").arg(caps));
         const QStringList arguments{nodeName,       description,     file,
                                     field("width"), field("height"), field("framerate")};
-        if (!launch(nodeName, QStringLiteral(GLIMMET_TEST_CAMERA), arguments))
+        const QString program = cameraProgram();
+        if (program.isEmpty())
+            return fail(QStringLiteral("glimmet_test_camera is not next to %1 (build its target)")
+                            .arg(QCoreApplication::applicationDirPath()));
+        if (!launch(nodeName, program, arguments))
             return false;
         // Registered with PipeWire and ready for readers.
         if (!waitFor([&] { return output(nodeName).contains("ready") && hasNode(nodeName); }))
@@ -229,6 +234,20 @@ private:
     {
         m_why = why;
         return false;
+    }
+
+    static QString cameraProgram()
+    {
+        const QString asked = qEnvironmentVariable("GLIMMET_TEST_CAMERA");
+        if (!asked.isEmpty())
+            return asked;
+        const QDir here(QCoreApplication::applicationDirPath());
+        for (const char* path : {"glimmet_test_camera", "../tests/glimmet_test_camera"}) {
+            const QFileInfo candidate(here.filePath(QLatin1String(path)));
+            if (candidate.isExecutable())
+                return candidate.absoluteFilePath();
+        }
+        return {};
     }
 
     QProcess& process(const QString& name)
