@@ -63,6 +63,8 @@ public:
     {
         return m_videoPreviewLayer && m_videoPreviewLayer->isShowingStillImage();
     }
+    // An image or document on screen, or being read.
+    bool isPictureInView() const;
     // Scanning many codes in a row (the "Scan continuously" toggle, the tray, the session).
     QRContinuousScan* continuousScan() const { return m_continuous; }
     // Ends a continuous session: the list of its codes replaces the camera.
@@ -78,6 +80,8 @@ public:
     // The metadata output: one frame's codes, on the interface thread.
     void captureOutput(const MetadataDelivery& delivery);
 
+    // Asks for the camera (once any file dialog of the screen has closed), then configures it.
+    void askForCamera();
     void configureSession();
     void resetFrameView();
     void startPulse();

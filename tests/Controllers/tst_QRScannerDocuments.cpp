@@ -1,5 +1,6 @@
 #include "App/MainStoryboard.h"
 #include "Controllers/QRCodeTVC.h"
+#include "Controllers/QRContinuousScan.h"
 #include "Controllers/QRScannerVC.h"
 #include "Kit/Animation/Animator.h"
 #include "Kit/Controls/Button.h"
@@ -130,6 +131,17 @@ private slots:
         QRPageStepper* stepper = m_scanner->pageStepper();
         QVERIFY(stepper && stepper->isVisibleTo(m_scanner));
         QCOMPARE(stepper->text(), Strings::text("t_scan_page").arg(1).arg(3));
+        // It sits clear of the continuous toggle and the buttons at the top.
+        const auto onScanner = [this](const QWidget* widget) {
+            return QRect(widget->mapTo(m_scanner.data(), QPoint()), widget->size());
+        };
+        for (const QWidget* other : {static_cast<QWidget*>(m_scanner->continuousScan()->toggle()),
+                                     static_cast<QWidget*>(m_scanner->buttonCancel()),
+                                     static_cast<QWidget*>(m_scanner->buttonTorch())}) {
+            if (other->isVisibleTo(m_scanner))
+                QVERIFY2(!onScanner(stepper).intersects(onScanner(other)),
+                         qPrintable(other->objectName()));
+        }
         QVERIFY(m_scanner->pickerView());
         QCOMPARE(m_scanner->pickerView()->marks().size(), 1);
         QVERIFY(!stepper->previousButton()->isEnabled());

@@ -33,6 +33,7 @@
 
 #include <QClipboard>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -98,7 +99,8 @@ class TestQRScannerVC : public QObject
     std::function<std::unique_ptr<CameraSource>()> m_nextCamera;
 
     // Presents "QRScannerNC" as the add menu does and waits for the access answer.
-    void presentScanner()
+    // `settle`: let the events the presentation posted run, as a shown window would.
+    void presentScanner(bool settle = true)
     {
         m_window = std::make_unique<AppWindow>();
         m_window->resize(800, 600);
@@ -119,7 +121,8 @@ class TestQRScannerVC : public QObject
         QVERIFY(m_scanner);
         m_navigation->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
         m_root->present(m_navigation, false);
-        QCoreApplication::processEvents();
+        if (settle)
+            QCoreApplication::processEvents();
     }
 
     QRCodeTVC* codePage() const
@@ -526,6 +529,74 @@ private slots:
         QTRY_VERIFY(codePage());
         QCOMPARE(*codePage()->code()->rawValue(),
                  first.x() > 400 ? QStringLiteral("Glimmet-128") : QStringLiteral("Glimmet QR"));
+    }
+
+    // Opened to pick a file (Ctrl+O from the tabs), the scanner asks for the camera once the
+    // file dialog has closed, not over it.
+    void cameraIsAskedForAfterTheFileDialog()
+    {
+        Permissions::shared().setState(Permissions::Capability::Camera,
+                                       Permissions::State::NotDetermined);
+        QList<QPointer<AlertController>> alerts;
+        AlertController::setPresentationHook(
+            [&alerts](AlertController* alert) { alerts << alert; });
+        presentScanner(false);
+        m_scanner->openImage();
+        auto* dialog = m_scanner->findChild<QFileDialog*>(QStringLiteral("openImageDialog"));
+        QVERIFY(dialog && dialog->isVisible());
+        // The question was due before this later event: it did not come.
+        bool later = false;
+        QMetaObject::invokeMethod(
+            this, [&later] { later = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(later);
+        QVERIFY(alerts.isEmpty());
+        QVERIFY(!m_camera->opened);
+
+        dialog->reject();
+        QTRY_COMPARE(alerts.size(), 1);
+        QVERIFY(alerts.first());
+        QCOMPARE(alerts.first()->title(), Strings::text("t_allow_camera"));
+        alerts.first()->triggerAction(1);
+        QTRY_VERIFY(m_camera->opened && m_camera->running);
+        AlertController::setPresentationHook({});
+    }
+
+    // A camera that comes (or is found missing) while an image's codes wait to be picked
+    // leaves the picture's words alone; once the picture is left, the camera's state shows.
+    void cameraChangesKeepThePicturesWords()
+    {
+        m_nextCamera = [&]() -> std::unique_ptr<CameraSource> {
+            auto camera = std::make_unique<FakeCameraSource>();
+            camera->deviceFound = false;
+            m_camera = camera.get();
+            return camera;
+        };
+        QTest::ignoreMessage(QtWarningMsg, "Failed to get the camera device");
+        presentScanner();
+        QTRY_COMPARE(m_scanner->message(), Strings::text("t_scan_no_camera"));
+        const QString file = QDir(GlimmetTest::runDirectory().path()).filePath("two.png");
+        QVERIFY(scene({{QStringLiteral("qr_code"), QPoint(330, 360)},
+                       {QStringLiteral("code_128"), QPoint(930, 360)}})
+                    .save(file));
+        QSignalSpy scanned(m_scanner.data(), &QRScannerVC::imageScanned);
+        m_scanner->scanImageFile(file);
+        QTRY_COMPARE(scanned.size(), 1);
+        QVERIFY(m_scanner->pickerView());
+        QCOMPARE(m_scanner->message(), Strings::text("t_scan_pick_code"));
+
+        // The camera comes: the marks and their words stay, the camera waits.
+        m_camera->deviceFound = true;
+        emit m_camera->camerasChanged();
+        QCoreApplication::processEvents();
+        QVERIFY(m_scanner->pickerView());
+        QCOMPARE(m_scanner->message(), Strings::text("t_scan_pick_code"));
+        QVERIFY(!m_camera->running);
+        // Escape leaves the picture: the camera scans, with no words left over.
+        QTest::keyClick(m_scanner->pickerView(), Qt::Key_Escape);
+        QTRY_VERIFY(!m_scanner->pickerView());
+        QTRY_VERIFY(m_camera->running);
+        QCOMPARE(m_scanner->message(), QString());
+        m_nextCamera = {};
     }
 
     // Minimising and restoring the window while an image is read (or its codes wait to be
