@@ -1,11 +1,13 @@
 #include "App/MainStoryboard.h"
 #include "Controllers/QRCodeTVC.h"
+#include "Controllers/QRContinuousScan.h"
 #include "Controllers/QRScannerVC.h"
 #include "Kit/Animation/Animator.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Navigation/AppWindow.h"
 #include "Kit/Navigation/NavigationController.h"
 #include "Kit/Navigation/Storyboard.h"
+#include "Managers/FrameScanner.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/ManagedObjectContext.h"
@@ -116,7 +118,11 @@ private slots:
             AMCoreData::context()->deleteObject(code);
     }
 
-    void cleanup() { m_window.reset(); }
+    void cleanup()
+    {
+        m_window.reset();
+        Settings::shared().setValue(Settings::Key::ScanContinuous, false);
+    }
 
     // The machine's camera is PipeWire's node: the code in it opens the code page to add.
     void readsTheVirtualCamera()
@@ -128,6 +134,26 @@ private slots:
         QCOMPARE(codePage()->mode(), QRCodeTVCMode::add);
         QCOMPARE(readText(), QStringLiteral("Glimmet QR"));
         QVERIFY(m_scanner->buttonCamera()->isHidden()); // one camera: nothing to switch
+    }
+
+    // Scanning continuously on the PipeWire camera: the code is saved at once, no page opens,
+    // and a code that stays in view is saved once while the camera goes on.
+    void scansContinuously()
+    {
+        Settings::shared().setValue(Settings::Key::ScanContinuous, true);
+        QVERIFY2(addCamera("glimmet-qr", "qr_code"), qPrintable(m_pipewire.why()));
+        presentScanner();
+        QRContinuousScan* session = m_scanner->continuousScan();
+        QVERIFY(session->isOn());
+        QTRY_COMPARE_WITH_TIMEOUT(session->codes().size(), 1, 20000);
+        QCOMPARE(session->codes().first()->rawValue().value_or(QString()),
+                 QStringLiteral("Glimmet QR"));
+        // Many frames later, the same code in view: still one, and still scanning.
+        const qint64 read = m_scanner->frameScanner()->framesRead();
+        QTRY_VERIFY_WITH_TIMEOUT(m_scanner->frameScanner()->framesRead() > read + 30, 20000);
+        QCOMPARE(session->codes().size(), 1);
+        QVERIFY(!codePage());
+        QCOMPARE(AMCoreData::fetch<Code>(AMCoreData::context()).size(), 1);
     }
 
     // Two cameras: the switch goes to the other (button, then keyboard), which is
