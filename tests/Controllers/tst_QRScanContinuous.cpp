@@ -22,6 +22,7 @@
 #include "fakes/FakeCameraSource.h"
 #include "fakes/Platform/RecordingHapticFeedback.h"
 #include "support/GlimmetTest.h"
+#include "support/ScannerScreen.h"
 
 #include <QClipboard>
 #include <QPainter>
@@ -64,34 +65,19 @@ class TestQRScanContinuous : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<AppWindow> m_window;
-    QPointer<ViewController> m_root;
-    QPointer<NavigationController> m_navigation;
-    QPointer<QRScannerVC> m_scanner;
+    ScannerScreen m_screen;
     QPointer<FakeCameraSource> m_camera;
     std::shared_ptr<RecordingHapticFeedback> m_haptics;
     QDateTime m_now;
 
     void presentScanner()
     {
-        m_window = std::make_unique<AppWindow>();
-        m_window->resize(800, 600);
-        m_root = new ViewController;
-        m_window->setRootViewController(m_root);
-        m_window->show();
         QRScannerVC::setCameraFactory([this]() -> std::unique_ptr<CameraSource> {
             auto camera = std::make_unique<FakeCameraSource>();
             m_camera = camera.get();
             return camera;
         });
-        m_navigation = qobject_cast<NavigationController*>(
-            Storyboard::main().instantiateViewController(QStringLiteral("QRScannerNC")));
-        QVERIFY(m_navigation);
-        m_scanner = qobject_cast<QRScannerVC*>(m_navigation->topViewController());
-        QVERIFY(m_scanner);
-        m_navigation->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
-        m_root->present(m_navigation, false);
-        QCoreApplication::processEvents();
+        m_screen.present();
         QVERIFY(m_camera && m_camera->running);
     }
 
@@ -108,14 +94,14 @@ class TestQRScanContinuous : public QObject
         while (video.next(frame)) {
             m_now = start.addMSecs(frame.timeMs);
             m_camera->push(frame.luminance);
-            m_scanner->frameScanner()->waitForIdle();
+            m_screen.scanner->frameScanner()->waitForIdle();
             QCoreApplication::processEvents();
         }
         QVERIFY(video.errorString().isEmpty());
         m_now = m_now.addSecs(10);
     }
 
-    QRContinuousScan* session() const { return m_scanner->continuousScan(); }
+    QRContinuousScan* session() const { return m_screen.scanner->continuousScan(); }
 
 private slots:
     void initTestCase()
@@ -145,7 +131,7 @@ private slots:
 
     void cleanup()
     {
-        m_window.reset();
+        m_screen.window.reset();
         QRScannerVC::setCameraFactory({});
     }
 
@@ -157,7 +143,7 @@ private slots:
         playVideo("continuous.webm");
 
         QCOMPARE(savedTexts(), five);
-        QCOMPARE(m_navigation->topViewController(), m_scanner.data()); // no code page
+        QCOMPARE(m_screen.navigation->topViewController(), m_screen.scanner.data()); // no code page
         QVERIFY(m_camera->running);
         QCOMPARE(session()->tray()->count(), 5);
         QCOMPARE(session()->tray()->lastText(), five.last());
@@ -170,8 +156,8 @@ private slots:
         QCOMPARE(kinds, (QStringList{"qr", "bar", "qr", "bar", "qr"}));
 
         // Escape ends the session: its codes, newest first.
-        QTest::keyClick(m_scanner, Qt::Key_Escape);
-        auto* list = qobject_cast<QRScanSessionTVC*>(m_navigation->topViewController());
+        QTest::keyClick(m_screen.scanner, Qt::Key_Escape);
+        auto* list = qobject_cast<QRScanSessionTVC*>(m_screen.navigation->topViewController());
         QVERIFY(list);
         QVERIFY(!m_camera->running);
         QStringList newestFirst = five;
@@ -191,8 +177,8 @@ private slots:
         QTRY_VERIFY(!list->presentedViewController());
 
         // Back to the camera: a new session, where the same codes count again.
-        m_navigation->popViewController(false);
-        QCOMPARE(m_navigation->topViewController(), m_scanner.data());
+        m_screen.navigation->popViewController(false);
+        QCOMPARE(m_screen.navigation->topViewController(), m_screen.scanner.data());
         QVERIFY(m_camera->running);
         QCOMPARE(session()->count(), 0);
         QCOMPARE(session()->tray()->count(), 0);
@@ -235,13 +221,13 @@ private slots:
             x += 600;
         }
         painter.end();
-        QSignalSpy scanned(m_scanner.data(), &QRScannerVC::imageScanned);
-        m_scanner->scanImage(image);
+        QSignalSpy scanned(m_screen.scanner.data(), &QRScannerVC::imageScanned);
+        m_screen.scanner->scanImage(image);
         QTRY_COMPARE(scanned.size(), 1);
         QCOMPARE(scanned.first().first().toInt(), 2);
         QCOMPARE(session()->count(), 2);
-        QVERIFY(!m_scanner->pickerView());
-        QCOMPARE(m_navigation->topViewController(), m_scanner.data());
+        QVERIFY(!m_screen.scanner->pickerView());
+        QCOMPARE(m_screen.navigation->topViewController(), m_screen.scanner.data());
         QVERIFY(m_camera->running);
         QCOMPARE(savedTexts().size(), 2);
     }
@@ -263,18 +249,20 @@ private slots:
         VideoFileFrames video(QStringLiteral(GLIMMET_TEST_DATA_DIR "/camera/continuous.webm"));
         QVERIFY(video.open(nullptr));
         VideoFileFrames::Frame frame;
-        while (!qobject_cast<QRCodeTVC*>(m_navigation->topViewController()) && video.next(frame)) {
+        while (!qobject_cast<QRCodeTVC*>(m_screen.navigation->topViewController()) &&
+               video.next(frame)) {
             m_camera->push(frame.luminance);
-            m_scanner->frameScanner()->waitForIdle();
+            m_screen.scanner->frameScanner()->waitForIdle();
             QCoreApplication::processEvents();
         }
-        QTRY_VERIFY(qobject_cast<QRCodeTVC*>(m_navigation->topViewController()));
+        QTRY_VERIFY(qobject_cast<QRCodeTVC*>(m_screen.navigation->topViewController()));
         // Not saved until the page saves it.
-        QCOMPARE(qobject_cast<QRCodeTVC*>(m_navigation->topViewController())->code()->objectID(),
-                 0);
+        QCOMPARE(
+            qobject_cast<QRCodeTVC*>(m_screen.navigation->topViewController())->code()->objectID(),
+            0);
 
         // A new scanner comes up as the toggle was left.
-        m_window.reset();
+        m_screen.window.reset();
         presentScanner();
         QVERIFY(!session()->isOn());
         QVERIFY(!session()->toggle()->isChecked());

@@ -17,6 +17,7 @@
 #include "fakes/FakeCameraSource.h"
 #include "support/DocumentFixtures.h"
 #include "support/GlimmetTest.h"
+#include "support/ScannerScreen.h"
 
 #include <QClipboard>
 #include <QDropEvent>
@@ -47,38 +48,20 @@ class TestQRScannerDocuments : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<AppWindow> m_window;
-    QPointer<ViewController> m_root;
-    QPointer<NavigationController> m_navigation;
-    QPointer<QRScannerVC> m_scanner;
+    ScannerScreen m_screen;
     QPointer<FakeCameraSource> m_camera;
 
     void presentScanner()
     {
-        m_window = std::make_unique<AppWindow>();
-        m_window->resize(800, 600);
-        m_root = new ViewController;
-        m_window->setRootViewController(m_root);
-        m_window->show();
         QRScannerVC::setCameraFactory([this]() -> std::unique_ptr<CameraSource> {
             auto camera = std::make_unique<FakeCameraSource>();
             m_camera = camera.get();
             return camera;
         });
-        m_navigation = qobject_cast<NavigationController*>(
-            Storyboard::main().instantiateViewController(QStringLiteral("QRScannerNC")));
-        QVERIFY(m_navigation);
-        m_scanner = qobject_cast<QRScannerVC*>(m_navigation->topViewController());
-        QVERIFY(m_scanner);
-        m_navigation->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
-        m_root->present(m_navigation, false);
-        QCoreApplication::processEvents();
+        m_screen.present();
     }
 
-    QRCodeTVC* codePage() const
-    {
-        return m_navigation ? qobject_cast<QRCodeTVC*>(m_navigation->topViewController()) : nullptr;
-    }
+    QRCodeTVC* codePage() const { return m_screen.codePage(); }
 
 private slots:
     void initTestCase()
@@ -103,15 +86,15 @@ private slots:
 
     void cleanup()
     {
-        m_window.reset();
+        m_screen.window.reset();
         QRScannerVC::setCameraFactory({});
     }
 
     void oneCodeIsTakenAtOnce()
     {
         presentScanner();
-        QSignalSpy read(m_scanner.data(), &QRScannerVC::documentScanned);
-        m_scanner->scanImageFile(runFile("event.pdf"));
+        QSignalSpy read(m_screen.scanner.data(), &QRScannerVC::documentScanned);
+        m_screen.scanner->scanImageFile(runFile("event.pdf"));
         QVERIFY(!m_camera->running); // the camera rests while the document is read
         QTRY_COMPARE_WITH_TIMEOUT(read.size(), 1, 30000);
         QTRY_VERIFY(codePage());
@@ -122,63 +105,64 @@ private slots:
     void pagesWithCodesAreOfferedInTurn()
     {
         presentScanner();
-        QSignalSpy read(m_scanner.data(), &QRScannerVC::documentScanned);
-        m_scanner->scanImageFile(runFile("tickets.pdf"));
+        QSignalSpy read(m_screen.scanner.data(), &QRScannerVC::documentScanned);
+        m_screen.scanner->scanImageFile(runFile("tickets.pdf"));
         QTRY_COMPARE_WITH_TIMEOUT(read.size(), 1, 30000);
         QCOMPARE(read.first().first().toInt(), 3);
         QVERIFY(!codePage());
-        QCOMPARE(m_scanner->documentPage(), 1);
-        QRPageStepper* stepper = m_scanner->pageStepper();
-        QVERIFY(stepper && stepper->isVisibleTo(m_scanner));
+        QCOMPARE(m_screen.scanner->documentPage(), 1);
+        QRPageStepper* stepper = m_screen.scanner->pageStepper();
+        QVERIFY(stepper && stepper->isVisibleTo(m_screen.scanner));
         QCOMPARE(stepper->text(), Strings::text("t_scan_page").arg(1).arg(3));
         // It sits clear of the continuous toggle and the buttons at the top.
         const auto onScanner = [this](const QWidget* widget) {
-            return QRect(widget->mapTo(m_scanner.data(), QPoint()), widget->size());
+            return QRect(widget->mapTo(m_screen.scanner.data(), QPoint()), widget->size());
         };
-        for (const QWidget* other : {static_cast<QWidget*>(m_scanner->continuousScan()->toggle()),
-                                     static_cast<QWidget*>(m_scanner->buttonCancel()),
-                                     static_cast<QWidget*>(m_scanner->buttonTorch())}) {
-            if (other->isVisibleTo(m_scanner))
+        for (const QWidget* other :
+             {static_cast<QWidget*>(m_screen.scanner->continuousScan()->toggle()),
+              static_cast<QWidget*>(m_screen.scanner->buttonCancel()),
+              static_cast<QWidget*>(m_screen.scanner->buttonTorch())}) {
+            if (other->isVisibleTo(m_screen.scanner))
                 QVERIFY2(!onScanner(stepper).intersects(onScanner(other)),
                          qPrintable(other->objectName()));
         }
-        QVERIFY(m_scanner->pickerView());
-        QCOMPARE(m_scanner->pickerView()->marks().size(), 1);
+        QVERIFY(m_screen.scanner->pickerView());
+        QCOMPARE(m_screen.scanner->pickerView()->marks().size(), 1);
         QVERIFY(!stepper->previousButton()->isEnabled());
 
         // The next page with codes is page 3 (page 2 has none); Page Up comes back.
         stepper->nextButton()->click();
-        QCOMPARE(m_scanner->documentPage(), 3);
+        QCOMPARE(m_screen.scanner->documentPage(), 3);
         QCOMPARE(stepper->text(), Strings::text("t_scan_page").arg(3).arg(3));
-        QCOMPARE(m_scanner->pickerView()->marks().size(), 2);
+        QCOMPARE(m_screen.scanner->pickerView()->marks().size(), 2);
         QVERIFY(!stepper->nextButton()->isEnabled());
-        QTest::keyClick(m_scanner, Qt::Key_PageUp);
-        QCOMPARE(m_scanner->documentPage(), 1);
-        QTest::keyClick(m_scanner, Qt::Key_PageDown);
-        QCOMPARE(m_scanner->documentPage(), 3);
+        QTest::keyClick(m_screen.scanner, Qt::Key_PageUp);
+        QCOMPARE(m_screen.scanner->documentPage(), 1);
+        QTest::keyClick(m_screen.scanner, Qt::Key_PageDown);
+        QCOMPARE(m_screen.scanner->documentPage(), 3);
 
         // A click inside a mark takes that code; the stepper goes with the document.
-        QRCodePickerView* picker = m_scanner->pickerView();
+        QRCodePickerView* picker = m_screen.scanner->pickerView();
         const QPolygonF mark = picker->marks().at(1);
         QTest::mouseClick(picker, Qt::LeftButton, {}, mark.boundingRect().center().toPoint());
         QTRY_VERIFY(codePage());
         const QString taken = *codePage()->code()->rawValue();
         QVERIFY(taken == qrTicket().text || taken == boardingPass());
-        QVERIFY(!stepper->isVisibleTo(m_scanner));
-        QCOMPARE(m_scanner->documentPage(), 0);
+        QVERIFY(!stepper->isVisibleTo(m_screen.scanner));
+        QCOMPARE(m_screen.scanner->documentPage(), 0);
         QCOMPARE(allCodes().size(), 1);
 
         // Back from the code page, scanning goes on; Escape leaves a document's choice too.
-        m_navigation->popViewController(false);
+        m_screen.navigation->popViewController(false);
         QTRY_VERIFY(!codePage());
         QVERIFY(m_camera->running);
-        m_scanner->scanImageFile(runFile("tickets.pdf"));
-        QTRY_VERIFY_WITH_TIMEOUT(m_scanner->pickerView(), 30000);
-        QTest::keyClick(m_scanner, Qt::Key_Escape);
-        QTRY_VERIFY(!m_scanner->pickerView());
-        QVERIFY(!stepper->isVisibleTo(m_scanner));
+        m_screen.scanner->scanImageFile(runFile("tickets.pdf"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_screen.scanner->pickerView(), 30000);
+        QTest::keyClick(m_screen.scanner, Qt::Key_Escape);
+        QTRY_VERIFY(!m_screen.scanner->pickerView());
+        QVERIFY(!stepper->isVisibleTo(m_screen.scanner));
         QVERIFY(m_camera->running);
-        QVERIFY(m_root->presentedViewController()); // the scanner itself stays
+        QVERIFY(m_screen.root->presentedViewController()); // the scanner itself stays
     }
 
     void badDocumentSaysWhy()
@@ -188,13 +172,13 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("%PDF-1.4\nnothing readable\n");
         file.close();
-        QSignalSpy read(m_scanner.data(), &QRScannerVC::documentScanned);
+        QSignalSpy read(m_screen.scanner.data(), &QRScannerVC::documentScanned);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot read")));
-        m_scanner->scanImageFile(runFile("locked.pdf"));
+        m_screen.scanner->scanImageFile(runFile("locked.pdf"));
         QTRY_COMPARE(read.size(), 1);
-        QVERIFY(m_scanner->message().startsWith(
+        QVERIFY(m_screen.scanner->message().startsWith(
             Strings::text("t_scan_unreadable_document").arg(QString()).trimmed()));
-        QVERIFY(m_scanner->message().contains(QStringLiteral("not a readable PDF")));
+        QVERIFY(m_screen.scanner->message().contains(QStringLiteral("not a readable PDF")));
         QVERIFY(m_camera->running);
         QCOMPARE(allCodes().size(), 0);
     }
@@ -237,13 +221,13 @@ private slots:
         }
         if (how.startsWith(QStringLiteral("paste"))) {
             QGuiApplication::clipboard()->setMimeData(data);
-            QTest::keyClick(m_scanner, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(m_screen.scanner, Qt::Key_V, Qt::ControlModifier);
         } else {
             QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, {});
-            QCoreApplication::sendEvent(m_scanner, &enter);
+            QCoreApplication::sendEvent(m_screen.scanner, &enter);
             QVERIFY(enter.isAccepted());
             QDropEvent drop(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, {});
-            QCoreApplication::sendEvent(m_scanner, &drop);
+            QCoreApplication::sendEvent(m_screen.scanner, &drop);
             delete data;
         }
         QTRY_VERIFY_WITH_TIMEOUT(codePage(), 30000);

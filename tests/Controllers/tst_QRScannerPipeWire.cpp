@@ -18,6 +18,7 @@
 #include "Platform/Strings.h"
 #include "support/GlimmetTest.h"
 #include "support/PipeWireHarness.h"
+#include "support/ScannerScreen.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -33,10 +34,7 @@ class TestQRScannerPipeWire : public QObject
 
     GlimmetTest::PipeWireHarness m_pipewire;
     QTemporaryDir m_pictures;
-    std::unique_ptr<AppWindow> m_window;
-    QPointer<ViewController> m_root;
-    QPointer<NavigationController> m_navigation;
-    QPointer<QRScannerVC> m_scanner;
+    ScannerScreen m_screen;
 
     QString scene(const QString& symbol)
     {
@@ -63,27 +61,9 @@ class TestQRScannerPipeWire : public QObject
                                     scene(QLatin1String(symbol)));
     }
 
-    void presentScanner()
-    {
-        m_window = std::make_unique<AppWindow>();
-        m_window->resize(800, 600);
-        m_root = new ViewController;
-        m_window->setRootViewController(m_root);
-        m_window->show();
-        m_navigation = qobject_cast<NavigationController*>(
-            Storyboard::main().instantiateViewController(QStringLiteral("QRScannerNC")));
-        QVERIFY(m_navigation);
-        m_scanner = qobject_cast<QRScannerVC*>(m_navigation->topViewController());
-        QVERIFY(m_scanner);
-        m_navigation->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
-        m_root->present(m_navigation, false);
-        QCoreApplication::processEvents();
-    }
+    void presentScanner() { m_screen.present(); }
 
-    QRCodeTVC* codePage() const
-    {
-        return m_navigation ? qobject_cast<QRCodeTVC*>(m_navigation->topViewController()) : nullptr;
-    }
+    QRCodeTVC* codePage() const { return m_screen.codePage(); }
 
     QString readText() const
     {
@@ -94,8 +74,9 @@ class TestQRScannerPipeWire : public QObject
 
     bool showsNoCamera() const
     {
-        return m_scanner && m_scanner->message() == Strings::text("t_scan_no_camera") &&
-               m_scanner->findChild<Button*>(QStringLiteral("buttonOpenImage"))->isVisible();
+        return m_screen.scanner &&
+               m_screen.scanner->message() == Strings::text("t_scan_no_camera") &&
+               m_screen.scanner->findChild<Button*>(QStringLiteral("buttonOpenImage"))->isVisible();
     }
 
 private slots:
@@ -120,7 +101,7 @@ private slots:
 
     void cleanup()
     {
-        m_window.reset();
+        m_screen.window.reset();
         Settings::shared().setValue(Settings::Key::ScanContinuous, false);
     }
 
@@ -130,10 +111,10 @@ private slots:
         QVERIFY2(addCamera("glimmet-qr", "qr_code"), qPrintable(m_pipewire.why()));
         presentScanner();
         QTRY_VERIFY_WITH_TIMEOUT(codePage(), 20000);
-        QCOMPARE(m_scanner->captureSession()->backendName(), QStringLiteral("pipewire"));
+        QCOMPARE(m_screen.scanner->captureSession()->backendName(), QStringLiteral("pipewire"));
         QCOMPARE(codePage()->mode(), QRCodeTVCMode::add);
         QCOMPARE(readText(), QStringLiteral("Glimmet QR"));
-        QVERIFY(m_scanner->buttonCamera()->isHidden()); // one camera: nothing to switch
+        QVERIFY(m_screen.scanner->buttonCamera()->isHidden()); // one camera: nothing to switch
     }
 
     // Scanning continuously on the PipeWire camera: the code is saved at once, no page opens,
@@ -143,14 +124,14 @@ private slots:
         Settings::shared().setValue(Settings::Key::ScanContinuous, true);
         QVERIFY2(addCamera("glimmet-qr", "qr_code"), qPrintable(m_pipewire.why()));
         presentScanner();
-        QRContinuousScan* session = m_scanner->continuousScan();
+        QRContinuousScan* session = m_screen.scanner->continuousScan();
         QVERIFY(session->isOn());
         QTRY_COMPARE_WITH_TIMEOUT(session->codes().size(), 1, 20000);
         QCOMPARE(session->codes().first()->rawValue().value_or(QString()),
                  QStringLiteral("Glimmet QR"));
         // Many frames later, the same code in view: still one, and still scanning.
-        const qint64 read = m_scanner->frameScanner()->framesRead();
-        QTRY_VERIFY_WITH_TIMEOUT(m_scanner->frameScanner()->framesRead() > read + 30, 20000);
+        const qint64 read = m_screen.scanner->frameScanner()->framesRead();
+        QTRY_VERIFY_WITH_TIMEOUT(m_screen.scanner->frameScanner()->framesRead() > read + 30, 20000);
         QCOMPARE(session->codes().size(), 1);
         QVERIFY(!codePage());
         QCOMPARE(AMCoreData::fetch<Code>(AMCoreData::context()).size(), 1);
@@ -163,23 +144,24 @@ private slots:
         QVERIFY2(addCamera("glimmet-blank", ""), qPrintable(m_pipewire.why()));
         Settings::shared().setValue(Settings::Key::CameraChoice, QStringLiteral("glimmet-blank"));
         presentScanner();
-        QTRY_VERIFY_WITH_TIMEOUT(m_scanner->buttonCamera()->isVisible(), 20000);
-        QCOMPARE(m_scanner->captureSession()->currentCamera(), QStringLiteral("glimmet-blank"));
-        QCOMPARE(m_scanner->buttonCamera()->accessibleName(),
+        QTRY_VERIFY_WITH_TIMEOUT(m_screen.scanner->buttonCamera()->isVisible(), 20000);
+        QCOMPARE(m_screen.scanner->captureSession()->currentCamera(),
+                 QStringLiteral("glimmet-blank"));
+        QCOMPARE(m_screen.scanner->buttonCamera()->accessibleName(),
                  Strings::text("b_scan_switch_camera"));
         QVERIFY(!codePage());
-        m_scanner->buttonCamera()->setFocus();
-        QTest::keyClick(m_scanner->buttonCamera(), Qt::Key_Space);
-        QCOMPARE(m_scanner->captureSession()->currentCamera(), QStringLiteral("glimmet-qr"));
+        m_screen.scanner->buttonCamera()->setFocus();
+        QTest::keyClick(m_screen.scanner->buttonCamera(), Qt::Key_Space);
+        QCOMPARE(m_screen.scanner->captureSession()->currentCamera(), QStringLiteral("glimmet-qr"));
         QCOMPARE(Settings::shared().text(Settings::Key::CameraChoice),
                  QStringLiteral("glimmet-qr"));
         QTRY_VERIFY_WITH_TIMEOUT(codePage(), 20000);
         QCOMPARE(readText(), QStringLiteral("Glimmet QR"));
 
-        m_window.reset();
+        m_screen.window.reset();
         presentScanner();
         QTRY_VERIFY_WITH_TIMEOUT(codePage(), 20000);
-        QCOMPARE(m_scanner->captureSession()->currentCamera(), QStringLiteral("glimmet-qr"));
+        QCOMPARE(m_screen.scanner->captureSession()->currentCamera(), QStringLiteral("glimmet-qr"));
     }
 
     // Through the camera portal: granted reads, refused closes the scanner as a refusal at our
@@ -205,17 +187,17 @@ private slots:
         if (answer == QLatin1String("never"))
             QTest::ignoreMessage(QtWarningMsg, "the camera portal did not answer");
         presentScanner();
-        QCOMPARE(m_scanner->captureSession()->backendName(), QStringLiteral("portal"));
+        QCOMPARE(m_screen.scanner->captureSession()->backendName(), QStringLiteral("portal"));
         if (answer == QLatin1String("0")) {
             QTRY_VERIFY_WITH_TIMEOUT(codePage(), 20000);
             QCOMPARE(readText(), QStringLiteral("Glimmet QR"));
         } else if (answer == QLatin1String("1")) {
-            QTRY_VERIFY_WITH_TIMEOUT(!m_root->presentedViewController(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!m_screen.root->presentedViewController(), 20000);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(showsNoCamera(), 20000);
-            QVERIFY(m_root->presentedViewController());
+            QVERIFY(m_screen.root->presentedViewController());
         }
-        m_window.reset();
+        m_screen.window.reset();
         m_pipewire.end(QStringLiteral("portal"));
         QVERIFY(GlimmetTest::PipeWireHarness::waitFor([] {
             return !QDBusConnection::sessionBus().interface()->isServiceRegistered(
@@ -229,11 +211,12 @@ private slots:
     {
         QVERIFY(m_pipewire.removeCamera(QStringLiteral("glimmet-qr"))); // glimmet-blank stays
         presentScanner();
-        QTRY_VERIFY_WITH_TIMEOUT(m_scanner->captureSession()->isRunning(), 20000);
-        QCOMPARE(m_scanner->captureSession()->currentCamera(), QStringLiteral("glimmet-blank"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_screen.scanner->captureSession()->isRunning(), 20000);
+        QCOMPARE(m_screen.scanner->captureSession()->currentCamera(),
+                 QStringLiteral("glimmet-blank"));
         QVERIFY(m_pipewire.removeCamera(QStringLiteral("glimmet-blank")));
         QTRY_VERIFY_WITH_TIMEOUT(showsNoCamera(), 20000);
-        QVERIFY(!m_scanner->videoPreviewLayer()); // no last picture left under the words
+        QVERIFY(!m_screen.scanner->videoPreviewLayer()); // no last picture left under the words
         QVERIFY2(addCamera("glimmet-qr", "qr_code"), qPrintable(m_pipewire.why()));
         QTRY_VERIFY_WITH_TIMEOUT(codePage(), 20000);
         QCOMPARE(readText(), QStringLiteral("Glimmet QR"));

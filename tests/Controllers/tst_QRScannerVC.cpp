@@ -29,6 +29,7 @@
 #include "fakes/FakeNominatimServer.h"
 #include "support/GlimmetTest.h"
 #include "support/ScanPlace.h"
+#include "support/ScannerScreen.h"
 #include "support/WindowSystem.h"
 
 #include <QClipboard>
@@ -90,10 +91,7 @@ class TestQRScannerVC : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<AppWindow> m_window;
-    QPointer<ViewController> m_root;
-    QPointer<NavigationController> m_navigation;
-    QPointer<QRScannerVC> m_scanner;
+    ScannerScreen m_screen;
     QPointer<FakeCameraSource> m_camera;
     // What the next scanner gets; null = a fake camera.
     std::function<std::unique_ptr<CameraSource>()> m_nextCamera;
@@ -102,11 +100,6 @@ class TestQRScannerVC : public QObject
     // `settle`: let the events the presentation posted run, as a shown window would.
     void presentScanner(bool settle = true)
     {
-        m_window = std::make_unique<AppWindow>();
-        m_window->resize(800, 600);
-        m_root = new ViewController;
-        m_window->setRootViewController(m_root);
-        m_window->show();
         QRScannerVC::setCameraFactory([this]() -> std::unique_ptr<CameraSource> {
             if (m_nextCamera)
                 return m_nextCamera();
@@ -114,34 +107,26 @@ class TestQRScannerVC : public QObject
             m_camera = camera.get();
             return camera;
         });
-        m_navigation = qobject_cast<NavigationController*>(
-            Storyboard::main().instantiateViewController(QStringLiteral("QRScannerNC")));
-        QVERIFY(m_navigation);
-        m_scanner = qobject_cast<QRScannerVC*>(m_navigation->topViewController());
-        QVERIFY(m_scanner);
-        m_navigation->setModalPresentationStyle(ViewController::ModalPresentationStyle::FullScreen);
-        m_root->present(m_navigation, false);
-        if (settle)
-            QCoreApplication::processEvents();
+        m_screen.present(settle);
     }
 
-    QRCodeTVC* codePage() const
-    {
-        return m_navigation ? qobject_cast<QRCodeTVC*>(m_navigation->topViewController()) : nullptr;
-    }
+    QRCodeTVC* codePage() const { return m_screen.codePage(); }
 
     // Pushes the picture as camera frames until a code page shows or `frames` went by.
     void showToCamera(const QImage& image, int frames = 8)
     {
         for (int i = 0; i < frames && !codePage(); ++i) {
             m_camera->push(image);
-            m_scanner->frameScanner()->waitForIdle();
+            m_screen.scanner->frameScanner()->waitForIdle();
             QCoreApplication::processEvents();
         }
     }
 
-    QPoint frameCentre() const { return m_scanner->qrCodeFrameView()->geometry().center(); }
-    QPoint screenCentre() const { return QPoint(m_scanner->width() / 2, m_scanner->height() / 2); }
+    QPoint frameCentre() const { return m_screen.scanner->qrCodeFrameView()->geometry().center(); }
+    QPoint screenCentre() const
+    {
+        return QPoint(m_screen.scanner->width() / 2, m_screen.scanner->height() / 2);
+    }
 
 private slots:
     void initTestCase()
@@ -164,7 +149,7 @@ private slots:
 
     void cleanup()
     {
-        m_window.reset();
+        m_screen.window.reset();
         QRScannerVC::setCameraFactory({});
     }
 
@@ -172,23 +157,23 @@ private slots:
     {
         presentScanner();
         QVERIFY(m_camera->opened && m_camera->running);
-        QVERIFY(m_navigation->isNavigationBarHidden());
-        QWidget* frame = m_scanner->qrCodeFrameView();
+        QVERIFY(m_screen.navigation->isNavigationBarHidden());
+        QWidget* frame = m_screen.scanner->qrCodeFrameView();
         QVERIFY(frame);
         QCOMPARE(frame->size(), QSize(200, 200));
         QCOMPARE(frameCentre(), screenCentre());
-        QVERIFY(m_scanner->isPulsing());
-        QCOMPARE(m_scanner->videoPreviewLayer()->geometry(), m_scanner->rect());
-        QVERIFY(m_scanner->buttonTorch()->isVisible());
-        QCOMPARE(m_scanner->buttonTorch()->imageName(), QStringLiteral("ic_flash_off"));
-        QVERIFY(m_scanner->buttonCancel()->isVisible());
+        QVERIFY(m_screen.scanner->isPulsing());
+        QCOMPARE(m_screen.scanner->videoPreviewLayer()->geometry(), m_screen.scanner->rect());
+        QVERIFY(m_screen.scanner->buttonTorch()->isVisible());
+        QCOMPARE(m_screen.scanner->buttonTorch()->imageName(), QStringLiteral("ic_flash_off"));
+        QVERIFY(m_screen.scanner->buttonCancel()->isVisible());
         QCOMPARE(QRScannerVC::supportedCodeTypes().size(), 13);
         QCOMPARE(QRScannerVC::supportedCodeTypes().last(), QStringLiteral("QR Code"));
         // Preview, frame and buttons: the buttons lie above the frame, the frame above the
         // picture.
-        const QList<QObject*> order = m_scanner->children();
-        QVERIFY(order.indexOf(m_scanner->videoPreviewLayer()) < order.indexOf(frame));
-        QVERIFY(order.indexOf(frame) < order.indexOf(m_scanner->buttonTorch()));
+        const QList<QObject*> order = m_screen.scanner->children();
+        QVERIFY(order.indexOf(m_screen.scanner->videoPreviewLayer()) < order.indexOf(frame));
+        QVERIFY(order.indexOf(frame) < order.indexOf(m_screen.scanner->buttonTorch()));
     }
 
     void eachSymbologyIsStoredWithItsKind_data()
@@ -245,7 +230,7 @@ private slots:
         QCOMPARE(allCodes().size(), 1);
         // The read stopped the camera and froze the frame on the code.
         QVERIFY(!m_camera->running);
-        QVERIFY(!m_scanner->isPulsing());
+        QVERIFY(!m_screen.scanner->isPulsing());
         // (A linear code's corners span the rows it was read on, somewhere along its bars.)
         QVERIFY(qAbs(frameCentre().x() - screenCentre().x()) < 30);
         QVERIFY(qAbs(frameCentre().y() - screenCentre().y()) < 150);
@@ -290,13 +275,13 @@ private slots:
         // The frame jumped onto the code, which lies left of and above the middle.
         QVERIFY(frameCentre().x() < screenCentre().x() - 50);
         QVERIFY(frameCentre().y() < screenCentre().y());
-        QVERIFY(m_scanner->isPulsing());
+        QVERIFY(m_screen.scanner->isPulsing());
 
         // The code leaves the picture: the frame returns to the middle, at rest size.
         QImage empty(1280, 720, QImage::Format_RGB32);
         empty.fill(Qt::white);
         showToCamera(empty, 1);
-        QCOMPARE(m_scanner->qrCodeFrameView()->size(), QSize(200, 200));
+        QCOMPARE(m_screen.scanner->qrCodeFrameView()->size(), QSize(200, 200));
         QCOMPARE(frameCentre(), screenCentre());
     }
 
@@ -315,16 +300,16 @@ private slots:
         object.corners = {QPointF(640, 360), QPointF(760, 360), QPointF(760, 480),
                           QPointF(640, 480)};
         delivery.objects = {object};
-        m_scanner->captureOutput(delivery);
-        QCOMPARE(m_scanner->qrCodeFrameView()->geometry(),
+        m_screen.scanner->captureOutput(delivery);
+        QCOMPARE(m_screen.scanner->qrCodeFrameView()->geometry(),
                  fill.map(object.polygon()).boundingRect().toAlignedRect());
         // A type the scanner was not asked for changes nothing.
         object.type = QStringLiteral("MaxiCode");
         object.corners = {QPointF(0, 0), QPointF(10, 0), QPointF(10, 10), QPointF(0, 10)};
         object.stringValue = QStringLiteral("x");
-        const QRect before = m_scanner->qrCodeFrameView()->geometry();
-        m_scanner->captureOutput({{object}, QSize(1280, 720), 0});
-        QCOMPARE(m_scanner->qrCodeFrameView()->geometry(), before);
+        const QRect before = m_screen.scanner->qrCodeFrameView()->geometry();
+        m_screen.scanner->captureOutput({{object}, QSize(1280, 720), 0});
+        QCOMPARE(m_screen.scanner->qrCodeFrameView()->geometry(), before);
         QCOMPARE(allCodes().size(), 0);
     }
 
@@ -334,10 +319,10 @@ private slots:
         showToCamera(scene(QStringLiteral("qr_code")));
         QVERIFY(codePage());
         // Back from the code page: scanning starts again with a centred, pulsing frame.
-        m_navigation->popViewController(false);
+        m_screen.navigation->popViewController(false);
         QTRY_VERIFY(!codePage());
         QVERIFY(m_camera->running);
-        QVERIFY(m_scanner->isPulsing());
+        QVERIFY(m_screen.scanner->isPulsing());
         QCOMPARE(frameCentre(), screenCentre());
         // Going back to the camera dropped the unsaved first record; the same code read
         // again is a new record of its own.
@@ -388,14 +373,14 @@ private slots:
         if (!deviceFound)
             QTest::ignoreMessage(QtWarningMsg, "Failed to get the camera device");
         presentScanner();
-        QCOMPARE(m_scanner->buttonTorch()->isHidden(), !(deviceFound && torch));
-        QCOMPARE(m_scanner->viewTorchBackground()->isHidden(), !(deviceFound && torch));
+        QCOMPARE(m_screen.scanner->buttonTorch()->isHidden(), !(deviceFound && torch));
+        QCOMPARE(m_screen.scanner->viewTorchBackground()->isHidden(), !(deviceFound && torch));
         if (!message.isEmpty())
             QTest::ignoreMessage(QtWarningMsg, qPrintable(message));
         for (int i = 0; i < presses; ++i)
-            m_scanner->onButtonTorch();
-        QCOMPARE(m_scanner->torchIsOn(), torchIsOn);
-        QCOMPARE(m_scanner->buttonTorch()->imageName(), image);
+            m_screen.scanner->onButtonTorch();
+        QCOMPARE(m_screen.scanner->torchIsOn(), torchIsOn);
+        QCOMPARE(m_screen.scanner->buttonTorch()->imageName(), image);
         if (deviceFound && torch && torchError.isEmpty())
             QCOMPARE(m_camera->torchCalls.size(), presses);
     }
@@ -425,45 +410,46 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, qPrintable(console));
         presentScanner();
         // No picture and no frame; words instead of a black screen, images still in reach.
-        QVERIFY(!m_scanner->videoPreviewLayer());
-        QVERIFY(!m_scanner->qrCodeFrameView());
-        QVERIFY(m_scanner->message().contains(QStringLiteral("No camera")));
-        QVERIFY(m_scanner->findChild<Button*>(QStringLiteral("buttonOpenImage"))->isVisible());
-        QVERIFY(m_scanner->buttonCancel()->isVisible());
+        QVERIFY(!m_screen.scanner->videoPreviewLayer());
+        QVERIFY(!m_screen.scanner->qrCodeFrameView());
+        QVERIFY(m_screen.scanner->message().contains(QStringLiteral("No camera")));
+        QVERIFY(
+            m_screen.scanner->findChild<Button*>(QStringLiteral("buttonOpenImage"))->isVisible());
+        QVERIFY(m_screen.scanner->buttonCancel()->isVisible());
         // An image without a code: its message, then the words and no frame over black again.
         QImage blank(640, 480, QImage::Format_RGB32);
         blank.fill(Qt::white);
-        QSignalSpy scanned(m_scanner.data(), &QRScannerVC::imageScanned);
-        m_scanner->scanImage(blank);
+        QSignalSpy scanned(m_screen.scanner.data(), &QRScannerVC::imageScanned);
+        m_screen.scanner->scanImage(blank);
         QTRY_COMPARE(scanned.size(), 1);
-        QCOMPARE(m_scanner->message(), Strings::text("t_scan_no_code"));
-        QVERIFY(!m_scanner->videoPreviewLayer());
-        QVERIFY(!m_scanner->qrCodeFrameView());
+        QCOMPARE(m_screen.scanner->message(), Strings::text("t_scan_no_code"));
+        QVERIFY(!m_screen.scanner->videoPreviewLayer());
+        QVERIFY(!m_screen.scanner->qrCodeFrameView());
         if (!deviceFound) // the same path for both; the message stays four seconds
-            QTRY_VERIFY_WITH_TIMEOUT(m_scanner->message().contains(QStringLiteral("No camera")),
-                                     6000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                m_screen.scanner->message().contains(QStringLiteral("No camera")), 6000);
         // An image still goes the way of a camera read.
-        m_scanner->scanImageFile(symbolPath(QStringLiteral("qr_code")));
+        m_screen.scanner->scanImageFile(symbolPath(QStringLiteral("qr_code")));
         QTRY_VERIFY(codePage());
         QCOMPARE(*codePage()->code()->rawValue(), QStringLiteral("Glimmet QR"));
         // Back from the code page: still no frame over black.
-        m_navigation->popViewController(false);
+        m_screen.navigation->popViewController(false);
         QTRY_VERIFY(!codePage());
-        QVERIFY(!m_scanner->qrCodeFrameView());
-        QVERIFY(!m_scanner->videoPreviewLayer());
+        QVERIFY(!m_screen.scanner->qrCodeFrameView());
+        QVERIFY(!m_screen.scanner->videoPreviewLayer());
     }
 
     // A camera that fails while running leaves the words, not its last picture under the frame.
     void cameraFailingWhileRunning()
     {
         presentScanner();
-        QVERIFY(m_scanner->videoPreviewLayer() && m_scanner->qrCodeFrameView());
+        QVERIFY(m_screen.scanner->videoPreviewLayer() && m_screen.scanner->qrCodeFrameView());
         QTest::ignoreMessage(QtWarningMsg, "Internal data stream error.");
         emit m_camera->errorOccurred(QStringLiteral("Internal data stream error."));
         QVERIFY(!m_camera->running);
-        QVERIFY(!m_scanner->videoPreviewLayer());
-        QVERIFY(!m_scanner->qrCodeFrameView());
-        QVERIFY(m_scanner->message().contains(QStringLiteral("No camera")));
+        QVERIFY(!m_screen.scanner->videoPreviewLayer());
+        QVERIFY(!m_screen.scanner->qrCodeFrameView());
+        QVERIFY(m_screen.scanner->message().contains(QStringLiteral("No camera")));
     }
 
     void access_data()
@@ -480,7 +466,7 @@ private slots:
         QFETCH(bool, staysOpen);
         Permissions::shared().setState(Permissions::Capability::Camera, Permissions::State(state));
         presentScanner();
-        QTRY_COMPARE(bool(m_root->presentedViewController()), staysOpen);
+        QTRY_COMPARE(bool(m_screen.root->presentedViewController()), staysOpen);
         if (m_camera)
             QCOMPARE(m_camera->opened, staysOpen);
     }
@@ -488,8 +474,8 @@ private slots:
     void closeButtonDismisses()
     {
         presentScanner();
-        QTest::mouseClick(m_scanner->buttonCancel(), Qt::LeftButton);
-        QTRY_VERIFY(!m_root->presentedViewController());
+        QTest::mouseClick(m_screen.scanner->buttonCancel(), Qt::LeftButton);
+        QTRY_VERIFY(!m_screen.root->presentedViewController());
         QCOMPARE(allCodes().size(), 0);
     }
 
@@ -500,11 +486,11 @@ private slots:
         QVERIFY(scene({{QStringLiteral("qr_code"), QPoint(330, 360)},
                        {QStringLiteral("code_128"), QPoint(930, 360)}})
                     .save(file));
-        QSignalSpy scanned(m_scanner.data(), &QRScannerVC::imageScanned);
-        m_scanner->scanImageFile(file);
+        QSignalSpy scanned(m_screen.scanner.data(), &QRScannerVC::imageScanned);
+        m_screen.scanner->scanImageFile(file);
         QTRY_COMPARE(scanned.size(), 1);
         QCOMPARE(scanned.first().first().toInt(), 2);
-        QRCodePickerView* picker = m_scanner->pickerView();
+        QRCodePickerView* picker = m_screen.scanner->pickerView();
         QVERIFY(picker);
         QCOMPARE(picker->marks().size(), 2);
         QVERIFY(!codePage());
@@ -520,12 +506,12 @@ private slots:
         QCOMPARE(allCodes().size(), 1);
 
         // Return takes the first.
-        m_navigation->popViewController(false);
+        m_screen.navigation->popViewController(false);
         QTRY_VERIFY(!codePage());
-        m_scanner->scanImageFile(file);
-        QTRY_VERIFY(m_scanner->pickerView());
-        const QPointF first = m_scanner->pickerView()->marks().at(0).boundingRect().center();
-        QTest::keyClick(m_scanner->pickerView(), Qt::Key_Return);
+        m_screen.scanner->scanImageFile(file);
+        QTRY_VERIFY(m_screen.scanner->pickerView());
+        const QPointF first = m_screen.scanner->pickerView()->marks().at(0).boundingRect().center();
+        QTest::keyClick(m_screen.scanner->pickerView(), Qt::Key_Return);
         QTRY_VERIFY(codePage());
         QCOMPARE(*codePage()->code()->rawValue(),
                  first.x() > 400 ? QStringLiteral("Glimmet-128") : QStringLiteral("Glimmet QR"));
@@ -541,8 +527,8 @@ private slots:
         AlertController::setPresentationHook(
             [&alerts](AlertController* alert) { alerts << alert; });
         presentScanner(false);
-        m_scanner->openImage();
-        auto* dialog = m_scanner->findChild<QFileDialog*>(QStringLiteral("openImageDialog"));
+        m_screen.scanner->openImage();
+        auto* dialog = m_screen.scanner->findChild<QFileDialog*>(QStringLiteral("openImageDialog"));
         QVERIFY(dialog && dialog->isVisible());
         // The question was due before this later event: it did not come.
         bool later = false;
@@ -573,29 +559,29 @@ private slots:
         };
         QTest::ignoreMessage(QtWarningMsg, "Failed to get the camera device");
         presentScanner();
-        QTRY_COMPARE(m_scanner->message(), Strings::text("t_scan_no_camera"));
+        QTRY_COMPARE(m_screen.scanner->message(), Strings::text("t_scan_no_camera"));
         const QString file = QDir(GlimmetTest::runDirectory().path()).filePath("two.png");
         QVERIFY(scene({{QStringLiteral("qr_code"), QPoint(330, 360)},
                        {QStringLiteral("code_128"), QPoint(930, 360)}})
                     .save(file));
-        QSignalSpy scanned(m_scanner.data(), &QRScannerVC::imageScanned);
-        m_scanner->scanImageFile(file);
+        QSignalSpy scanned(m_screen.scanner.data(), &QRScannerVC::imageScanned);
+        m_screen.scanner->scanImageFile(file);
         QTRY_COMPARE(scanned.size(), 1);
-        QVERIFY(m_scanner->pickerView());
-        QCOMPARE(m_scanner->message(), Strings::text("t_scan_pick_code"));
+        QVERIFY(m_screen.scanner->pickerView());
+        QCOMPARE(m_screen.scanner->message(), Strings::text("t_scan_pick_code"));
 
         // The camera comes: the marks and their words stay, the camera waits.
         m_camera->deviceFound = true;
         emit m_camera->camerasChanged();
         QCoreApplication::processEvents();
-        QVERIFY(m_scanner->pickerView());
-        QCOMPARE(m_scanner->message(), Strings::text("t_scan_pick_code"));
+        QVERIFY(m_screen.scanner->pickerView());
+        QCOMPARE(m_screen.scanner->message(), Strings::text("t_scan_pick_code"));
         QVERIFY(!m_camera->running);
         // Escape leaves the picture: the camera scans, with no words left over.
-        QTest::keyClick(m_scanner->pickerView(), Qt::Key_Escape);
-        QTRY_VERIFY(!m_scanner->pickerView());
+        QTest::keyClick(m_screen.scanner->pickerView(), Qt::Key_Escape);
+        QTRY_VERIFY(!m_screen.scanner->pickerView());
         QTRY_VERIFY(m_camera->running);
-        QCOMPARE(m_scanner->message(), QString());
+        QCOMPARE(m_screen.scanner->message(), QString());
         m_nextCamera = {};
     }
 
@@ -625,23 +611,23 @@ private slots:
         QVERIFY(scene({{QStringLiteral("qr_code"), QPoint(330, 360)},
                        {QStringLiteral("code_128"), QPoint(930, 360)}})
                     .save(file));
-        QSignalSpy scanned(m_scanner.data(), &QRScannerVC::imageScanned);
-        m_scanner->scanImageFile(file);
+        QSignalSpy scanned(m_screen.scanner.data(), &QRScannerVC::imageScanned);
+        m_screen.scanner->scanImageFile(file);
         // The read's answer comes through the event loop, so after both of these.
-        WindowSystem::minimise(m_window.get());
-        WindowSystem::restore(m_window.get());
+        WindowSystem::minimise(m_screen.window.get());
+        WindowSystem::restore(m_screen.window.get());
         QTRY_COMPARE(scanned.size(), 1);
-        QVERIFY(m_scanner->isShowingImage());
-        QVERIFY(m_scanner->pickerView());
-        QCOMPARE(m_scanner->pickerView()->marks().size(), 2);
+        QVERIFY(m_screen.scanner->isShowingImage());
+        QVERIFY(m_screen.scanner->pickerView());
+        QCOMPARE(m_screen.scanner->pickerView()->marks().size(), 2);
         QVERIFY(!m_camera->running);
         // Again while the marks wait for a choice.
-        WindowSystem::minimise(m_window.get());
-        WindowSystem::restore(m_window.get());
+        WindowSystem::minimise(m_screen.window.get());
+        WindowSystem::restore(m_screen.window.get());
         QCoreApplication::processEvents();
-        QVERIFY(m_scanner->pickerView());
+        QVERIFY(m_screen.scanner->pickerView());
         QVERIFY(!m_camera->running);
-        QTest::keyClick(m_scanner->pickerView(), Qt::Key_Return);
+        QTest::keyClick(m_screen.scanner->pickerView(), Qt::Key_Return);
         QTRY_VERIFY(codePage());
         QCOMPARE(allCodes().size(), 1);
     }
@@ -651,9 +637,9 @@ private slots:
     {
         presentScanner();
         QVERIFY(m_camera->running);
-        WindowSystem::minimise(m_window.get());
+        WindowSystem::minimise(m_screen.window.get());
         QVERIFY(!m_camera->running);
-        WindowSystem::restore(m_window.get());
+        WindowSystem::restore(m_screen.window.get());
         QVERIFY(m_camera->running);
         showToCamera(scene(QStringLiteral("qr_code")));
         QVERIFY(codePage());
@@ -664,12 +650,12 @@ private slots:
         presentScanner();
         QImage blank(640, 480, QImage::Format_RGB32);
         blank.fill(Qt::white);
-        QSignalSpy scanned(m_scanner.data(), &QRScannerVC::imageScanned);
-        m_scanner->scanImage(blank);
+        QSignalSpy scanned(m_screen.scanner.data(), &QRScannerVC::imageScanned);
+        m_screen.scanner->scanImage(blank);
         QTRY_COMPARE(scanned.size(), 1);
-        QCOMPARE(m_scanner->message(), Strings::text("t_scan_no_code"));
+        QCOMPARE(m_screen.scanner->message(), Strings::text("t_scan_no_code"));
         QVERIFY(m_camera->running);
-        QVERIFY(!m_scanner->videoPreviewLayer()->isShowingStillImage());
+        QVERIFY(!m_screen.scanner->videoPreviewLayer()->isShowingStillImage());
         QCOMPARE(frameCentre(), screenCentre());
         QCOMPARE(allCodes().size(), 0);
         // A file that is no image says so and loses nothing.
@@ -679,8 +665,8 @@ private slots:
         out.write("not a picture");
         out.close();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot read ")));
-        m_scanner->scanImageFile(bogus);
-        QCOMPARE(m_scanner->message(), Strings::text("t_scan_unreadable_image"));
+        m_screen.scanner->scanImageFile(bogus);
+        QCOMPARE(m_screen.scanner->message(), Strings::text("t_scan_unreadable_image"));
         QVERIFY(m_camera->running);
         // One that claims more pixels than Glimmet reads is refused from its header.
         const QString huge = QDir(GlimmetTest::runDirectory().path()).filePath("huge.pbm");
@@ -689,8 +675,8 @@ private slots:
         hugeFile.write("P4\n10000 10000\n"); // the header is all that is looked at
         hugeFile.close();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot read ")));
-        m_scanner->scanImageFile(huge);
-        QCOMPARE(m_scanner->message(), Strings::text("t_scan_image_too_large").arg(64));
+        m_screen.scanner->scanImageFile(huge);
+        QCOMPARE(m_screen.scanner->message(), Strings::text("t_scan_image_too_large").arg(64));
         QCOMPARE(allCodes().size(), 0);
     }
 
@@ -716,13 +702,13 @@ private slots:
             data->setUrls({QUrl::fromLocalFile(file)});
         if (how.startsWith(QStringLiteral("paste"))) {
             QGuiApplication::clipboard()->setMimeData(data);
-            QTest::keyClick(m_scanner, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(m_screen.scanner, Qt::Key_V, Qt::ControlModifier);
         } else {
             QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, {});
-            QCoreApplication::sendEvent(m_scanner, &enter);
+            QCoreApplication::sendEvent(m_screen.scanner, &enter);
             QVERIFY(enter.isAccepted());
             QDropEvent drop(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, {});
-            QCoreApplication::sendEvent(m_scanner, &drop);
+            QCoreApplication::sendEvent(m_screen.scanner, &drop);
             delete data;
         }
         QTRY_VERIFY(codePage());
@@ -739,8 +725,8 @@ private slots:
         other.show();
         QVERIFY(QTest::qWaitForWindowExposed(&other));
         presentScanner();
-        QSignalSpy scanned(m_scanner.data(), &QRScannerVC::imageScanned);
-        m_scanner->findChild<Button*>(QStringLiteral("buttonScanScreen"))->click();
+        QSignalSpy scanned(m_screen.scanner.data(), &QRScannerVC::imageScanned);
+        m_screen.scanner->findChild<Button*>(QStringLiteral("buttonScanScreen"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(codePage() || !scanned.isEmpty(), 10000);
         QTRY_VERIFY(codePage());
         QCOMPARE(*codePage()->code()->rawValue(), QStringLiteral("Glimmet QR"));
@@ -773,7 +759,7 @@ private slots:
         QFETCH(QStringList, accepted);
         const QString samples = QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes/");
         presentScanner();
-        m_scanner->scanImageFile(samples + image);
+        m_screen.scanner->scanImageFile(samples + image);
         QTRY_VERIFY(codePage());
         QVERIFY2(accepted.contains(*codePage()->code()->rawValue()),
                  qPrintable(*codePage()->code()->rawValue()));
@@ -796,7 +782,7 @@ private slots:
         QCOMPARE(allCodes().size(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(codePage(), 20000);
         // The picture in its own colours: the video's grey-beige ground, not tinted.
-        const QImage shown = m_scanner->videoPreviewLayer()->currentImage();
+        const QImage shown = m_screen.scanner->videoPreviewLayer()->currentImage();
         QVERIFY(!shown.isNull());
         const QColor ground = shown.pixelColor(5, 5);
         QVERIFY2(std::abs(ground.red() - ground.green()) < 12 &&
@@ -805,11 +791,11 @@ private slots:
         QCOMPARE(*codePage()->code()->rawValue(), QStringLiteral("Glimmet camera one"));
         QCOMPARE(codePage()->code()->type(), QRCodeType::qr);
         QCOMPARE(codePage()->mode(), QRCodeTVCMode::add);
-        QVERIFY(m_scanner->frameScanner()->framesRead() > 0);
+        QVERIFY(m_screen.scanner->frameScanner()->framesRead() > 0);
         // Back to the camera once the first code is out of the picture: the second follows.
         file->player()->setPosition(6500);
         QTRY_VERIFY(file->player()->position() >= 6400);
-        m_navigation->popViewController(false);
+        m_screen.navigation->popViewController(false);
         QTRY_VERIFY_WITH_TIMEOUT(codePage(), 20000);
         QCOMPARE(*codePage()->code()->rawValue(), QStringLiteral("https://glimmet.example/two"));
         QCOMPARE(codePage()->code()->contentKind(), QRCodeContentType::url);
