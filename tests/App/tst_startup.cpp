@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPointer>
 #include <QtTest>
 
 class TestStartup : public QObject
@@ -143,11 +144,13 @@ private Q_SLOTS:
             // The page stays; the image is read once it is gone.
             QVERIFY(qobject_cast<QRCodeTVC*>(shown->topViewController()));
             AMCoreData::context()->deleteObject(ownCode);
+            // Watched through a guard: the scanner may well be allocated where the page's
+            // navigation was, so comparing addresses could never see it arrive.
+            const QPointer<NavigationController> page = shown;
             shown->dismiss(false);
             // Generous: the scanner comes up through the event loop, which a loaded machine
             // runs late.
-            QTRY_VERIFY_WITH_TIMEOUT(
-                tabs->presentedViewController() && tabs->presentedViewController() != shown, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!page && tabs->presentedViewController(), 20000);
             shown = qobject_cast<NavigationController*>(tabs->presentedViewController());
             QVERIFY(shown);
             QVERIFY(qobject_cast<QRScannerVC*>(shown->viewControllers().value(0)));
