@@ -42,7 +42,7 @@ class TestQRScannerPipeWire : public QObject
         image.fill(QColor(190, 186, 178));
         if (!symbol.isEmpty()) {
             QPainter painter(&image);
-            const QImage code(QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/") + symbol +
+            const QImage code(GlimmetTest::testDataPath(QStringLiteral("symbols/")) + symbol +
                               QStringLiteral(".png"));
             QRect target(QPoint(), code.size() * std::max(1, 360 / code.height()));
             target.moveCenter(QPoint(640, 360));
@@ -177,9 +177,10 @@ private slots:
     void portal()
     {
         QFETCH(QString, answer);
-        QVERIFY(m_pipewire.launch(QStringLiteral("portal"), QStringLiteral("/usr/bin/python3"),
-                                  {QStringLiteral(GLIMMET_TEST_SUPPORT_DIR "/camera_portal.py"),
-                                   answer, m_pipewire.socketPath()}));
+        QVERIFY(m_pipewire.launch(
+            QStringLiteral("portal"), QStringLiteral("/usr/bin/python3"),
+            {GlimmetTest::sourcePath(QStringLiteral("tests/support/camera_portal.py")), answer,
+             m_pipewire.socketPath()}));
         QVERIFY2(GlimmetTest::PipeWireHarness::waitFor(
                      [&] { return m_pipewire.output(QStringLiteral("portal")).contains("ready"); }),
                  qPrintable(m_pipewire.output(QStringLiteral("portal"))));
