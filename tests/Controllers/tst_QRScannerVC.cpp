@@ -758,6 +758,7 @@ private slots:
         QFETCH(QString, image);
         QFETCH(QStringList, accepted);
         const QString samples = GlimmetTest::sharedPath(QStringLiteral("samples/barcodes/"));
+        QVERIFY2(QFile::exists(samples + image), qPrintable(samples + image + QStringLiteral(" is missing")));
         presentScanner();
         m_screen.scanner->scanImageFile(samples + image);
         QTRY_VERIFY(codePage());

@@ -252,7 +252,7 @@ void TestCodeReader::realSamples()
     QFETCH(bool, readInOnePass);
 
     const QImage picture(samplesDir() + image);
-    QVERIFY(!picture.isNull());
+    QVERIFY2(!picture.isNull(), qPrintable(samplesDir() + image + QStringLiteral(" is missing")));
     const auto codes = CodeReader::read(picture);
     QCOMPARE(codes.size(), 1);
     QCOMPARE(codes[0].symbology, symbology);
