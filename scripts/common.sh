@@ -12,6 +12,10 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
 # __FILE__ and debug info name absolute paths; compile in place of them relative ones, so a
 # clone elsewhere produces the same hashes.
 export CCACHE_NOHASHDIR=1
+# rcc writes each resource file's modification time into the generated source: a fresh clone's
+# files are all new, so its resource objects never matched the cache. One fixed time instead
+# (nothing reads a resource's time).
+export QT_RCC_SOURCE_DATE_OVERRIDE="${QT_RCC_SOURCE_DATE_OVERRIDE:-1}"
 
 glimmet_install_packages() {
     local wanted missing=()
