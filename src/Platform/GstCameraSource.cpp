@@ -301,7 +301,7 @@ GstElement* make(const char* factory)
 
 namespace {
 int stallTimeoutMs = 4000;
-// A PipeWire camera starts within a second or two even on a busy phone.
+// Many times what a working camera takes to start, even on a busy machine.
 int startTimeoutMs = 8000;
 } // namespace
 
