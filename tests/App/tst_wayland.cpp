@@ -13,6 +13,7 @@
 #include "Model/Code.h"
 #include "Platform/Settings.h"
 #include "Platform/Strings.h"
+#include "support/BackgroundProgram.h"
 #include "support/GlimmetTest.h"
 #include "support/GlimmetTestWith.h"
 #include "support/ScreenTour.h"
@@ -22,16 +23,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QWindow>
-
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
-#include <string>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -64,42 +57,18 @@ public:
         const QString runtime = GlimmetTest::runDirectory().path() + QStringLiteral("/runtime");
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        log() = runtime + QStringLiteral("/weston.log");
         // The compositor and this process's Qt both find the socket through these.
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
         qputenv("WAYLAND_DISPLAY", socketName);
 
-        const std::vector<std::string> arguments = {
-            QFile::encodeName(weston).toStdString(),
-            "--backend=headless-backend.so",
-            "--shell=kiosk-shell.so",
-            std::string("--socket=") + socketName,
-            "--width=" + std::to_string(outputSize.width()),
-            "--height=" + std::to_string(outputSize.height()),
-            "--idle-time=0",
-            "--no-config",
-        };
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        const std::string logPath = QFile::encodeName(log()).toStdString();
-        const pid_t parent = ::getpid();
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            // Ends with this process, even one killed by a time-out or a crash.
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (::getppid() != parent)
-                ::_exit(1);
-            const int out = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (out >= 0) {
-                ::dup2(out, STDOUT_FILENO);
-                ::dup2(out, STDERR_FILENO);
-            }
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        if (m_pid < 0) {
+        if (!m_weston.start(weston,
+                            {QStringLiteral("--backend=headless-backend.so"),
+                             QStringLiteral("--shell=kiosk-shell.so"),
+                             QStringLiteral("--socket=") + QLatin1String(socketName),
+                             QStringLiteral("--width=%1").arg(outputSize.width()),
+                             QStringLiteral("--height=%1").arg(outputSize.height()),
+                             QStringLiteral("--idle-time=0"), QStringLiteral("--no-config")},
+                            runtime + QStringLiteral("/weston.log"))) {
             failure() = QStringLiteral("weston could not be started");
             return;
         }
@@ -107,35 +76,17 @@ public:
         const QString socket = runtime + QLatin1Char('/') + QLatin1String(socketName);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!QFile::exists(socket)) {
-            int status = 0;
-            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                failure() = QStringLiteral("weston ended at its start:\n") + westonLog();
+            if (!m_weston.running()) {
+                failure() = QStringLiteral("weston ended at its start:\n") + m_weston.log();
                 return;
             }
             if (std::chrono::steady_clock::now() > deadline) {
-                failure() = QStringLiteral("weston did not listen within 30 s:\n") + westonLog();
+                failure() = QStringLiteral("weston did not listen within 30 s:\n") + m_weston.log();
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         qputenv("QT_QPA_PLATFORM", "wayland");
-    }
-
-    ~HeadlessWeston()
-    {
-        if (m_pid <= 0)
-            return;
-        ::kill(m_pid, SIGTERM);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (::waitpid(m_pid, nullptr, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(m_pid, SIGKILL);
-                ::waitpid(m_pid, nullptr, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
     }
 
     HeadlessWeston(const HeadlessWeston&) = delete;
@@ -153,20 +104,9 @@ public:
         static QString text;
         return text;
     }
-    static QString westonLog()
-    {
-        QFile file(log());
-        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
-    }
 
 private:
-    static QString& log()
-    {
-        static QString path;
-        return path;
-    }
-
-    pid_t m_pid = -1;
+    GlimmetTest::BackgroundProgram m_weston;
 };
 
 // What Qt says when a program asks for what Wayland does not let a client do (place a
@@ -185,8 +125,7 @@ void collectWindowWarnings(QtMsgType type, const QMessageLogContext& context, co
         QStringLiteral("position|does not support|not supported|unsupported|requestActivate|"
                        "setGeometry|grab"),
         QRegularExpression::CaseInsensitiveOption);
-    const bool fromPlatform =
-        context.category && QByteArray(context.category).startsWith("qt.qpa");
+    const bool fromPlatform = context.category && QByteArray(context.category).startsWith("qt.qpa");
     if (type != QtDebugMsg && type != QtInfoMsg &&
         (fromPlatform || windowOperation.match(text).hasMatch()))
         windowWarnings() << QStringLiteral("%1: %2").arg(

@@ -103,8 +103,10 @@ void ModalLayer::showNext(bool animated)
     if (m_queue.isEmpty()) {
         if (m_card)
             return;
-        // The last card has gone: the dim fades, the page is live again.
+        // The last card has gone: the dim fades, the page is live again (a press while it
+        // fades reaches the page, not the fading dim).
         setBlocking(false);
+        setAttribute(Qt::WA_TransparentForMouseEvents, true);
         const auto hideLayer = [guard = QPointer<ModalLayer>(this)](bool) {
             if (guard && !guard->isActive())
                 guard->hide();
@@ -131,6 +133,7 @@ void ModalLayer::showNext(bool animated)
     }
     m_card = card;
     setGeometry(parentWidget()->rect());
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
     show();
     raise();
     setBlocking(true);

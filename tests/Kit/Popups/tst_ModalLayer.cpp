@@ -6,6 +6,7 @@
 #include "Kit/Popups/ModalLayer.h"
 #include "Kit/Popups/ShareSheetDialog.h"
 #include "Platform/Strings.h"
+#include "fakes/Kit/Animation/ManualAnimationDriver.h"
 #include "support/GlimmetTest.h"
 
 #include <QAccessible>
@@ -196,6 +197,40 @@ private slots:
         QCOMPARE(page.field->text(), QStringLiteral("x"));
         QCOMPARE(page.clicks, 1);
         QCOMPARE(page.shortcuts, 1);
+    }
+
+    // Animated: once the card has left, the page takes a click while the dim still fades (a
+    // quick second tap after an answer is not lost on the fading dim).
+    void thePageIsLiveWhileTheDimFades()
+    {
+        Animator::setInstant(false);
+        const auto instantAgain = qScopeGuard([] { Animator::setInstant(true); });
+        ManualAnimationDriver time;
+        Page page;
+        QVERIFY(QTest::qWaitForWindowActive(&page.window));
+        QStringList ran;
+        QPointer<AlertController> shown = alert(QStringLiteral("Title"), &ran);
+        shown->present(page.page);
+        time.advanceBy(1000);
+        QTest::keyClick(shown, Qt::Key_Escape);
+        QCOMPARE(ran, QStringList{"Title1"});
+        // The card leaves, then the dim starts fading: half way through it, a click.
+        for (int ms = 0; ms < 1000 && shown; ms += 10) {
+            time.advanceBy(10);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QVERIFY(!shown);
+        time.advanceBy(ModalLayer::fadeMs / 2);
+        auto* layer = ModalLayer::of(&page.window, false);
+        QVERIFY(layer && layer->isVisible());
+        // A pointer comes to the button before it presses, as a real one does.
+        QTest::mouseMove(page.window.windowHandle(), QPoint(1, 1));
+        QTest::mouseMove(page.window.windowHandle(), page.button->geometry().center());
+        QTest::mouseClick(page.window.windowHandle(), Qt::LeftButton, {},
+                          page.button->geometry().center());
+        QCOMPARE(page.clicks, 1);
+        time.advanceBy(ModalLayer::fadeMs);
+        QVERIFY(!layer->isVisible());
     }
 
     void keyboardStaysInTheCard_data()
