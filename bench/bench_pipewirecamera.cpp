@@ -177,8 +177,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     gst_init(nullptr, nullptr);
     GlimmetTest::PipeWireHarness pipewire;
-    if (!pipewire.start() || !pipewire.addCamera(node, QStringLiteral("Bench camera"),
-                                                 pipewire.scene(QStringLiteral("qr_code")))) {
+    if (!pipewire.start() ||
+        !pipewire.addCamera(
+            node, QStringLiteral("Bench camera"),
+            pipewire.scene(QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/qr_code.png")))) {
         std::fprintf(stderr, "PipeWire could not be started: %s\n", qPrintable(pipewire.why()));
         return 1;
     }

@@ -93,7 +93,8 @@ private Q_SLOTS:
         delegate.setWindow(&window);
         delegate.showInitialScreen();
         window.showMinimized();
-        Application::handleRequest(QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/qr_code.png"));
+        Application::handleRequest(
+            GlimmetTest::testDataPath(QStringLiteral("symbols/qr_code.png")));
         QVERIFY(!window.isMinimized());
         QTRY_COMPARE_WITH_TIMEOUT(window.presentedViewControllers().size(), 1, 5000);
         auto* scanner = qobject_cast<NavigationController*>(window.presentedViewControllers()[0]);
@@ -137,7 +138,8 @@ private Q_SLOTS:
         const std::shared_ptr<Code> ownCode = scannerShown ? nullptr : codes().value(0);
         QCOMPARE(codes().size(), scannerShown ? 0 : 1);
 
-        Application::handleRequest(QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/qr_code.png"));
+        Application::handleRequest(
+            GlimmetTest::testDataPath(QStringLiteral("symbols/qr_code.png")));
         QCOMPARE(tabs->presentedViewController(), shown);
         QCOMPARE(window.findChildren<QRScannerVC*>().size(), scannerShown ? 1 : 0);
         if (!scannerShown) {

@@ -50,7 +50,7 @@ private Q_SLOTS:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         glimmet.setProcessEnvironment(environment);
         glimmet.setProcessChannelMode(QProcess::ForwardedChannels);
-        glimmet.start(QStringLiteral(GLIMMET_BINARY), {});
+        glimmet.start(GlimmetTest::glimmetBinary(), {});
         QVERIFY(glimmet.waitForStarted());
         // It listens for later starts once its signal handlers are in place.
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 30000);

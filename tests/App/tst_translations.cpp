@@ -26,7 +26,7 @@ private slots:
 
     void everyTableHasEveryKey()
     {
-        const QDir tables(QStringLiteral(GLIMMET_TEST_DATA_DIR "/../../resources/translations"));
+        const QDir tables(GlimmetTest::sourcePath(QStringLiteral("resources/translations")));
         const QSet<QString> english = keys(tables.filePath(QStringLiteral("glimmet_en.ts")));
         QVERIFY(english.size() > 100);
         const QStringList others =

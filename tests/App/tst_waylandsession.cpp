@@ -150,7 +150,7 @@ private slots:
         const QString missing = NestedWayland::missing();
         if (!missing.isEmpty())
             QSKIP(qPrintable(missing));
-        QVERIFY(QFile::exists(QStringLiteral(GLIMMET_BINARY)));
+        QVERIFY(QFile::exists(GlimmetTest::glimmetBinary()));
         const QString failure = m_wayland.start(GlimmetTest::runDirectory().path());
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
@@ -173,7 +173,7 @@ private slots:
         glimmet.setProcessEnvironment(environment);
         QByteArray printed;
         connect(&glimmet, &QProcess::readyRead, this, [&] { printed += glimmet.readAll(); });
-        glimmet.start(QStringLiteral(GLIMMET_BINARY), {});
+        glimmet.start(GlimmetTest::glimmetBinary(), {});
         QVERIFY2(glimmet.waitForStarted(), qPrintable(glimmet.errorString()));
         // A failed step leaves no program behind.
         const auto stop = qScopeGuard([&glimmet] {
@@ -246,7 +246,7 @@ private slots:
 
         // The deletion was saved, not only shown.
         QProcess history;
-        history.start(QStringLiteral(GLIMMET_BINARY), {QStringLiteral("history")});
+        history.start(GlimmetTest::glimmetBinary(), {QStringLiteral("history")});
         QVERIFY(history.waitForFinished(60000));
         QCOMPARE(history.exitCode(), 0);
         QCOMPARE(history.readAllStandardOutput(), QByteArray());
@@ -313,7 +313,7 @@ private:
     int runGlimmet(const QStringList& arguments)
     {
         QProcess process;
-        process.start(QStringLiteral(GLIMMET_BINARY), arguments);
+        process.start(GlimmetTest::glimmetBinary(), arguments);
         if (!process.waitForFinished(60000))
             return -1;
         GlimmetTest::showSanitizerReport(process.exitCode(),

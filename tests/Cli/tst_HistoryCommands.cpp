@@ -28,7 +28,7 @@ Result glimmet(const QStringList& arguments, const QByteArray& input = {})
 {
     QProcess process;
     process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    process.start(QStringLiteral(GLIMMET_BINARY), arguments);
+    process.start(GlimmetTest::glimmetBinary(), arguments);
     if (!process.waitForStarted())
         return {};
     process.write(input);
@@ -221,7 +221,7 @@ private slots:
                            dir.filePath(QStringLiteral("other")));
         const auto run = [&](const QStringList& arguments) {
             fresh.setProcessEnvironment(environment);
-            fresh.start(QStringLiteral(GLIMMET_BINARY), arguments);
+            fresh.start(GlimmetTest::glimmetBinary(), arguments);
             fresh.waitForFinished(60000);
             return QString::fromUtf8(fresh.readAllStandardOutput());
         };

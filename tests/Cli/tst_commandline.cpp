@@ -26,12 +26,12 @@ struct Result
 // A symbol drawn for this repository's tests (tests/data/symbols/SOURCES.md).
 QString symbol(const char* name)
 {
-    return QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/") + QString::fromLatin1(name);
+    return GlimmetTest::testDataPath(QStringLiteral("symbols/")) + QString::fromLatin1(name);
 }
 
 QString sample(const char* name)
 {
-    return QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes/") + QString::fromLatin1(name);
+    return GlimmetTest::sharedPath(QStringLiteral("samples/barcodes/")) + QString::fromLatin1(name);
 }
 
 const QString vCard = QStringLiteral(
@@ -79,7 +79,7 @@ private:
 void TestCommandLine::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(QFile::exists(QStringLiteral(GLIMMET_BINARY)));
+    QVERIFY(QFile::exists(GlimmetTest::glimmetBinary()));
     m_dataDir = path(QStringLiteral("data"));
     QVERIFY(QDir().mkpath(m_dataDir));
     QImage blank(200, 100, QImage::Format_RGB32);
@@ -100,7 +100,7 @@ Result TestCommandLine::run(const QStringList& arguments, const QByteArray& inpu
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("GLIMMET_DATA_DIR"), m_dataDir);
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(GLIMMET_BINARY), arguments);
+    process.start(GlimmetTest::glimmetBinary(), arguments);
     process.write(input);
     process.closeWriteChannel();
     Result result;
@@ -206,7 +206,7 @@ void TestCommandLine::decode()
         run({QStringLiteral("decode"), sample("qr_code/zxcpp_qrcode-6_10.png"),
              sample("ean_13/zxcpp_ean13-1_29.png"), sample("aztec/zxcpp_aztec-1_Historico.png"),
              // The photo that makes a plain zxing-cpp 1.4 read abort.
-             QStringLiteral(GLIMMET_SHARED_DIR "/testdata/itf-photo-aborts-zxing-1.4.jpg")});
+             GlimmetTest::sharedPath(QStringLiteral("testdata/itf-photo-aborts-zxing-1.4.jpg"))});
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out, QStringLiteral("1234567890\n4007817327098\nHistórico\n2167361334\n"));
     QVERIFY(result.err.isEmpty());

@@ -59,7 +59,7 @@ Result TestDecodeDocuments::run(const QStringList& arguments, const QByteArray& 
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("GLIMMET_DATA_DIR"), path(QStringLiteral("data")));
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(GLIMMET_BINARY), arguments);
+    process.start(GlimmetTest::glimmetBinary(), arguments);
     process.write(input);
     process.closeWriteChannel();
     Result result;

@@ -58,10 +58,10 @@ TestHostileInputs::Result TestHostileInputs::run(const QStringList& arguments,
     environment.insert(QStringLiteral("GLIMMET_DATA_DIR"), path(QStringLiteral("data")));
     process.setProcessEnvironment(environment);
     if (launcher.isEmpty())
-        process.start(QStringLiteral(GLIMMET_BINARY), arguments);
+        process.start(GlimmetTest::glimmetBinary(), arguments);
     else
         process.start(launcher.first(),
-                      launcher.mid(1) + QStringList{QStringLiteral(GLIMMET_BINARY)} + arguments);
+                      launcher.mid(1) + QStringList{GlimmetTest::glimmetBinary()} + arguments);
     process.write(input);
     process.closeWriteChannel();
     Result result;
@@ -88,7 +88,7 @@ void TestHostileInputs::initTestCase()
     QDir().mkpath(path(QStringLiteral("folder.png")));
 
     // A code big enough that half of its file is half of its rows.
-    QImage code(QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/qr_code.png"));
+    QImage code(GlimmetTest::testDataPath(QStringLiteral("symbols/qr_code.png")));
     QVERIFY(!code.isNull());
     const QImage large = code.scaled(code.size() * 8);
     QVERIFY(large.save(path(QStringLiteral("whole.png"))));
@@ -109,7 +109,7 @@ void TestHostileInputs::images_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("says");
 
-    const QString hostile = QStringLiteral(GLIMMET_TEST_DATA_DIR "/hostile/");
+    const QString hostile = GlimmetTest::testDataPath(QStringLiteral("hostile/"));
     QTest::newRow("zero bytes") << path(QStringLiteral("empty.png")) << 2
                                 << QStringLiteral("cannot read image");
     QTest::newRow("not an image") << path(QStringLiteral("text.png")) << 2
@@ -227,7 +227,7 @@ void TestHostileInputs::largePhoto()
 {
     QImage photo(8000, 6000, QImage::Format_Grayscale8);
     photo.fill(200);
-    const QImage code(QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/qr_code.png"));
+    const QImage code(GlimmetTest::testDataPath(QStringLiteral("symbols/qr_code.png")));
     QPainter(&photo).drawImage(QRect(3000, 2000, 1600, 1600), code);
     QVERIFY(photo.save(path(QStringLiteral("photo.jpg")), "JPEG", 85));
     photo = QImage();

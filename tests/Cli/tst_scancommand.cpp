@@ -27,7 +27,7 @@ Result glimmet(const QStringList& arguments,
 {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(GLIMMET_BINARY), arguments);
+    process.start(GlimmetTest::glimmetBinary(), arguments);
     if (!process.waitForStarted())
         return {};
     process.closeWriteChannel();
@@ -40,7 +40,7 @@ Result glimmet(const QStringList& arguments,
 
 QString video(const char* name)
 {
-    return QStringLiteral(GLIMMET_TEST_DATA_DIR "/camera/") + QLatin1String(name);
+    return GlimmetTest::testDataPath(QStringLiteral("camera/")) + QLatin1String(name);
 }
 
 // The five codes of continuous.webm in the order they first appear.
@@ -166,7 +166,7 @@ private slots:
             << "cannot read video '/nonexistent/clip.webm': no such file";
         QTest::newRow("not a video")
             << QStringList{"scan", "--video",
-                           QStringLiteral(GLIMMET_TEST_DATA_DIR "/camera/README.md")}
+                           GlimmetTest::testDataPath(QStringLiteral("camera/README.md"))}
             << 2 << "cannot read video";
         QTest::newRow("camera and video")
             << QStringList{"scan", "--camera", "x", "--video", video("continuous.webm")} << 2
@@ -201,7 +201,7 @@ private slots:
         environment.insert(QStringLiteral("GLIMMET_CAMERA"), video("continuous.webm"));
         QProcess process;
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(GLIMMET_BINARY),
+        process.start(GlimmetTest::glimmetBinary(),
                       {QStringLiteral("scan"), QStringLiteral("--continuous")});
         QVERIFY(process.waitForStarted());
         const auto stop = qScopeGuard([&] {
@@ -233,9 +233,10 @@ private slots:
         });
         GlimmetTest::PipeWireHarness pipewire;
         QVERIFY2(pipewire.start(), qPrintable(pipewire.why()));
-        QVERIFY2(pipewire.addCamera(QStringLiteral("glimmet-qr"), QStringLiteral("QR camera"),
-                                    QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/qr_code.png")),
-                 qPrintable(pipewire.why()));
+        QVERIFY2(
+            pipewire.addCamera(QStringLiteral("glimmet-qr"), QStringLiteral("QR camera"),
+                               GlimmetTest::testDataPath(QStringLiteral("symbols/qr_code.png"))),
+            qPrintable(pipewire.why()));
         QProcessEnvironment environment = pipewire.environment();
         environment.remove(QStringLiteral("GLIMMET_CAMERA"));
         for (const char* name : {"glimmet-qr", "qr CAM"}) {

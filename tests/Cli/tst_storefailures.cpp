@@ -42,7 +42,7 @@ Result glimmet(const QString& dataDirectory, const QStringList& arguments,
             ::setrlimit(RLIMIT_FSIZE, &limit);
         });
     }
-    process.start(QStringLiteral(GLIMMET_BINARY), arguments);
+    process.start(GlimmetTest::glimmetBinary(), arguments);
     if (!process.waitForStarted() || !process.waitForFinished(60000))
         return {};
     const Result result{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),

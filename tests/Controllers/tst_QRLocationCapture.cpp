@@ -421,7 +421,8 @@ private slots:
 
     void nmeaLogReplaysPositions()
     {
-        qputenv("GLIMMET_NMEA_LOG", GLIMMET_TEST_DATA_DIR "/location/walk.nmea");
+        qputenv("GLIMMET_NMEA_LOG",
+                QFile::encodeName(GlimmetTest::testDataPath(QStringLiteral("location/walk.nmea"))));
         QRLocationCapture capture(nullptr, PositionSource::createDefault(),
                                   std::make_unique<NominatimGeocoder>());
         qunsetenv("GLIMMET_NMEA_LOG");

@@ -85,7 +85,7 @@ class TestQRScanContinuous : public QObject
     // with the video.
     void playVideo(const char* name)
     {
-        VideoFileFrames video(QStringLiteral(GLIMMET_TEST_DATA_DIR "/camera/") +
+        VideoFileFrames video(GlimmetTest::testDataPath(QStringLiteral("camera/")) +
                               QLatin1String(name));
         QString error;
         QVERIFY2(video.open(&error), qPrintable(error));
@@ -212,7 +212,7 @@ private slots:
         QPainter painter(&image);
         int x = 120;
         for (const char* name : {"qr_code", "ean_13"}) {
-            const QImage symbol(QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/") +
+            const QImage symbol(GlimmetTest::testDataPath(QStringLiteral("symbols/")) +
                                 QLatin1String(name) + QStringLiteral(".png"));
             const int scale = std::max(1, 300 / std::max(symbol.width(), symbol.height()));
             const QRect target(QPoint(x, 200), symbol.size() * scale);
@@ -246,7 +246,7 @@ private slots:
         QCOMPARE(Settings::shared().flag(Settings::Key::ScanContinuous), false);
 
         // Off: the first code opens its page as always.
-        VideoFileFrames video(QStringLiteral(GLIMMET_TEST_DATA_DIR "/camera/continuous.webm"));
+        VideoFileFrames video(GlimmetTest::testDataPath(QStringLiteral("camera/continuous.webm")));
         QVERIFY(video.open(nullptr));
         VideoFileFrames::Frame frame;
         while (!qobject_cast<QRCodeTVC*>(m_screen.navigation->topViewController()) &&

@@ -36,7 +36,13 @@ class TestQRScannerPipeWire : public QObject
     GlimmetTest::PipeWireHarness m_pipewire;
     ScannerScreen m_screen;
 
-    QString scene(const QString& symbol) const { return m_pipewire.scene(symbol); }
+    QString scene(const QString& symbol) const
+    {
+        return m_pipewire.scene(
+            symbol.isEmpty()
+                ? QString()
+                : GlimmetTest::testDataPath(QStringLiteral("symbols/%1.png").arg(symbol)));
+    }
 
     bool addCamera(const char* node, const char* symbol)
     {
@@ -160,9 +166,10 @@ private slots:
     void portal()
     {
         QFETCH(QString, answer);
-        QVERIFY(m_pipewire.launch(QStringLiteral("portal"), QStringLiteral("/usr/bin/python3"),
-                                  {QStringLiteral(GLIMMET_TEST_SUPPORT_DIR "/camera_portal.py"),
-                                   answer, m_pipewire.socketPath()}));
+        QVERIFY(m_pipewire.launch(
+            QStringLiteral("portal"), QStringLiteral("/usr/bin/python3"),
+            {GlimmetTest::sourcePath(QStringLiteral("tests/support/camera_portal.py")), answer,
+             m_pipewire.socketPath()}));
         QVERIFY2(GlimmetTest::PipeWireHarness::waitFor(
                      [&] { return m_pipewire.output(QStringLiteral("portal")).contains("ready"); }),
                  qPrintable(m_pipewire.output(QStringLiteral("portal"))));

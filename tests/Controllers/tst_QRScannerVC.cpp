@@ -50,12 +50,12 @@ namespace {
 
 QString symbolPath(const QString& name)
 {
-    return QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/") + name + QStringLiteral(".png");
+    return GlimmetTest::testDataPath(QStringLiteral("symbols/")) + name + QStringLiteral(".png");
 }
 
 QString videoPath(const char* name)
 {
-    return QStringLiteral(GLIMMET_TEST_DATA_DIR "/camera/") + QLatin1String(name);
+    return GlimmetTest::testDataPath(QStringLiteral("camera/")) + QLatin1String(name);
 }
 
 // A 1280 × 720 camera picture with the symbols drawn (enlarged, on white paper) at the points.
@@ -734,11 +734,11 @@ private slots:
 
     void realPhotos_data()
     {
-        if (!QFileInfo::exists(QStringLiteral(GLIMMET_SHARED_DIR)))
+        if (!GlimmetTest::hasShared())
             QSKIP("needs the shared samples (../shared), which are not beside this clone");
         QTest::addColumn<QString>("image");
         QTest::addColumn<QStringList>("accepted");
-        QFile manifest(QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes/MANIFEST.tsv"));
+        QFile manifest(GlimmetTest::sharedPath(QStringLiteral("samples/barcodes/MANIFEST.tsv")));
         QVERIFY(manifest.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = manifest.readAll().split('\n');
         for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -757,7 +757,8 @@ private slots:
     {
         QFETCH(QString, image);
         QFETCH(QStringList, accepted);
-        const QString samples = QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes/");
+        const QString samples = GlimmetTest::sharedPath(QStringLiteral("samples/barcodes/"));
+        QVERIFY2(QFile::exists(samples + image), qPrintable(samples + image + QStringLiteral(" is missing")));
         presentScanner();
         m_screen.scanner->scanImageFile(samples + image);
         QTRY_VERIFY(codePage());

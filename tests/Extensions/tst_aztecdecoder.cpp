@@ -12,7 +12,8 @@ namespace {
 
 QImage symbolImage(const QString& name)
 {
-    return QImage(QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/") + name + QStringLiteral(".png"))
+    return QImage(GlimmetTest::testDataPath(QStringLiteral("symbols/")) + name +
+                  QStringLiteral(".png"))
         .convertToFormat(QImage::Format_Grayscale8);
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 QImage runeImage(int value)
 {
-    return QImage(QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/aztec_rune_%1.png")
+    return QImage(GlimmetTest::testDataPath(QStringLiteral("symbols/aztec_rune_%1.png"))
                       .arg(value, 3, 10, QLatin1Char('0')));
 }
 

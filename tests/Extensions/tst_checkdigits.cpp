@@ -12,7 +12,7 @@ namespace {
 // The symbol drawn three times larger on a white 900 x 500 picture.
 QImage picture(const QString& file)
 {
-    const QImage symbol(QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/") + file +
+    const QImage symbol(GlimmetTest::testDataPath(QStringLiteral("symbols/")) + file +
                         QStringLiteral(".png"));
     QImage image(900, 500, QImage::Format_Grayscale8);
     image.fill(255);

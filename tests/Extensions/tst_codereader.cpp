@@ -19,12 +19,12 @@ namespace {
 
 QString symbolPath(const QString& name)
 {
-    return QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/") + name + QStringLiteral(".png");
+    return GlimmetTest::testDataPath(QStringLiteral("symbols/")) + name + QStringLiteral(".png");
 }
 
 QString samplesDir()
 {
-    return QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes/");
+    return GlimmetTest::sharedPath(QStringLiteral("samples/barcodes/"));
 }
 
 // The symbol drawn `scale` times larger (hard pixel edges) into a white scene, its centre at
@@ -252,7 +252,7 @@ void TestCodeReader::realSamples()
     QFETCH(bool, readInOnePass);
 
     const QImage picture(samplesDir() + image);
-    QVERIFY(!picture.isNull());
+    QVERIFY2(!picture.isNull(), qPrintable(samplesDir() + image + QStringLiteral(" is missing")));
     const auto codes = CodeReader::read(picture);
     QCOMPARE(codes.size(), 1);
     QCOMPARE(codes[0].symbology, symbology);
@@ -273,7 +273,7 @@ void TestCodeReader::photoThatAbortsTheLibrary()
 {
     GLIMMET_REQUIRE_SHARED("testdata/itf-photo-aborts-zxing-1.4.jpg");
     const QImage photo(
-        QStringLiteral(GLIMMET_SHARED_DIR "/testdata/itf-photo-aborts-zxing-1.4.jpg"));
+        GlimmetTest::sharedPath(QStringLiteral("testdata/itf-photo-aborts-zxing-1.4.jpg")));
     QVERIFY(!photo.isNull());
     for (auto scope : {CodeReader::Scope::FirstCode, CodeReader::Scope::AllCodes}) {
         const auto codes = CodeReader::read(photo, scope);
@@ -438,7 +438,7 @@ void TestCodeReader::nothingToRead()
 void TestCodeReader::readsWhatEachFixMadeReadable_data()
 {
     // Only the shared samples as a whole may be absent; a file of them that is missing fails.
-    if (!QFileInfo::exists(QStringLiteral(GLIMMET_SHARED_DIR)))
+    if (!GlimmetTest::hasShared())
         QSKIP("needs the shared samples (../shared), which are not beside this clone");
     QTest::addColumn<QString>("image"); // in ../shared/samples/barcodes-more
     QTest::addColumn<QString>("symbology");
@@ -500,7 +500,7 @@ void TestCodeReader::readsWhatEachFixMadeReadable()
     QFETCH(QString, image);
     QFETCH(QString, symbology);
     QFETCH(bool, read);
-    const QString path = QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes-more/") + image;
+    const QString path = GlimmetTest::sharedPath(QStringLiteral("samples/barcodes-more/")) + image;
     QVERIFY2(QFile::exists(path), qPrintable(path + QStringLiteral(" is missing")));
     QFile expectedFile(path.left(path.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".txt"));
     QVERIFY(expectedFile.open(QIODevice::ReadOnly));
@@ -543,7 +543,7 @@ void TestCodeReader::hardKinds()
     QFETCH(QString, symbology);
     QFETCH(QString, text);
     const auto codes =
-        CodeReader::readImageFile(QStringLiteral(GLIMMET_TEST_DATA_DIR "/misses/") + image);
+        CodeReader::readImageFile(GlimmetTest::testDataPath(QStringLiteral("misses/")) + image);
     for (const auto& code : codes) {
         if (code.text)
             QVERIFY2(*code.text == text, qPrintable(QStringLiteral("misread: ") + *code.text));
@@ -557,9 +557,9 @@ void TestCodeReader::hardKinds()
 
 void TestCodeReader::picturesWithoutCodesGiveNothing()
 {
-    if (!QFileInfo::exists(QStringLiteral(GLIMMET_SHARED_DIR)))
+    if (!GlimmetTest::hasShared())
         QSKIP("needs the shared samples (../shared), which are not beside this clone");
-    const QDir none(QStringLiteral(GLIMMET_SHARED_DIR "/samples/barcodes-more/none"));
+    const QDir none(GlimmetTest::sharedPath(QStringLiteral("samples/barcodes-more/none")));
     QVERIFY2(none.exists(), qPrintable(none.path() + QStringLiteral(" is missing")));
     const QStringList images =
         none.entryList({QStringLiteral("*.png"), QStringLiteral("*.jpg")}, QDir::Files);

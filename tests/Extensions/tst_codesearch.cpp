@@ -11,7 +11,7 @@ namespace {
 // (fractions of the scene), light on dark when `inverted`.
 QImage scene(const QString& file, QPointF centre, int scale, bool inverted)
 {
-    const QImage symbol(QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/") + file +
+    const QImage symbol(GlimmetTest::testDataPath(QStringLiteral("symbols/")) + file +
                         QStringLiteral(".png"));
     QImage image(1280, 720, QImage::Format_Grayscale8);
     image.fill(255);

@@ -200,7 +200,7 @@ void TestDocumentReader::outsideReferencesAreNotRead()
     // fetched), while the drawing's own code is.
     QTemporaryDir dir;
     const QString outside = dir.filePath(QStringLiteral("outside.png"));
-    QVERIFY(QImage(QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/qr_code.png")).save(outside));
+    QVERIFY(QImage(GlimmetTest::testDataPath(QStringLiteral("symbols/qr_code.png"))).save(outside));
     const QByteArray own = CodeSvg::qrCodeSvg(QStringLiteral("OWN"), Qt::black, Qt::white);
     QByteArray svg = own;
     const QByteArray images =

@@ -15,7 +15,7 @@ namespace {
 
 QString samplesDir()
 {
-    return QStringLiteral(GLIMMET_SHARED_DIR "/samples/vcards");
+    return GlimmetTest::sharedPath(QStringLiteral("samples/vcards"));
 }
 
 QByteArray readFile(const QString& path)

@@ -11,7 +11,7 @@ namespace {
 
 QString samplesDir()
 {
-    return QStringLiteral(GLIMMET_SHARED_DIR "/samples/vcards");
+    return GlimmetTest::sharedPath(QStringLiteral("samples/vcards"));
 }
 
 // Everything a contact carries, field by field, so that a failure names the field.

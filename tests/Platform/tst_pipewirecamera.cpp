@@ -67,7 +67,14 @@ class TestPipeWireCamera : public QObject
 
     GlimmetTest::PipeWireHarness m_pipewire;
 
-    QString scene(const QString& symbol) const { return m_pipewire.scene(symbol); }
+    // The virtual camera's picture of a symbol of tests/data/symbols (none: a blank page).
+    QString scene(const QString& symbol) const
+    {
+        return m_pipewire.scene(
+            symbol.isEmpty()
+                ? QString()
+                : GlimmetTest::testDataPath(QStringLiteral("symbols/%1.png").arg(symbol)));
+    }
 
     // The first text read from the source's frames (empty after `ms` without one).
     static QString readText(CameraSource& source, int ms = 20000)
@@ -277,9 +284,10 @@ private slots:
     void portal()
     {
         QFETCH(QString, answer);
-        QVERIFY(m_pipewire.launch(QStringLiteral("portal"), QStringLiteral("/usr/bin/python3"),
-                                  {QStringLiteral(GLIMMET_TEST_SUPPORT_DIR "/camera_portal.py"),
-                                   answer, m_pipewire.socketPath()}));
+        QVERIFY(m_pipewire.launch(
+            QStringLiteral("portal"), QStringLiteral("/usr/bin/python3"),
+            {GlimmetTest::sourcePath(QStringLiteral("tests/support/camera_portal.py")), answer,
+             m_pipewire.socketPath()}));
         QVERIFY2(GlimmetTest::PipeWireHarness::waitFor(
                      [&] { return m_pipewire.output(QStringLiteral("portal")).contains("ready"); }),
                  qPrintable(m_pipewire.output(QStringLiteral("portal"))));

@@ -107,7 +107,7 @@ private Q_SLOTS:
     {
         QSet<QString> names;
         const QRegularExpression named(QStringLiteral("(?<![A-Za-z0-9_])ic_[a-z0-9_]+"));
-        const QString sources = QStringLiteral(GLIMMET_TEST_DATA_DIR "/../../src");
+        const QString sources = GlimmetTest::sourcePath(QStringLiteral("src"));
         QDirIterator files(sources,
                            {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.ui")},
                            QDir::Files, QDirIterator::Subdirectories);

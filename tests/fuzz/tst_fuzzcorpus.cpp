@@ -21,8 +21,8 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("file");
         for (const FuzzTargets::Target& target : FuzzTargets::all()) {
-            const QString folder =
-                QStringLiteral(GLIMMET_FUZZ_CORPUS "/") + QLatin1String(target.name);
+            const QString folder = GlimmetTest::sourcePath(QStringLiteral("tests/fuzz/corpus/")) +
+                                   QLatin1String(target.name);
             QDirIterator files(folder, QDir::Files);
             int count = 0;
             while (files.hasNext()) {

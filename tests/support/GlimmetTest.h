@@ -43,14 +43,27 @@ inline void isolate()
     point("XDG_STATE_HOME", "xdg-state");
 }
 
-#ifdef GLIMMET_SHARED_DIR
+// Where a test finds the checkout, the shared fixtures and the program. Test objects name no
+// path of their checkout (so a compiler cache serves them to another clone, such as CI's, as
+// well): CMake writes the paths into glimmet-test-paths.txt beside the test programs, and
+// these read it (GlimmetTest.cpp).
+
+// A file or folder of the checkout: "tests/support/camera_portal.py", "src".
+QString sourcePath(const QString& relative);
+
+// A file or folder of this repository's fixtures (tests/data): "symbols/qr_code.png".
+QString testDataPath(const QString& relative);
+
 // A file or folder of the shared fixtures and real-world samples beside the checkout
-// (../shared: "samples/vcards", "testdata/…"). A clone on its own has none of them.
-inline QString sharedPath(const QString& relative)
-{
-    return QStringLiteral(GLIMMET_SHARED_DIR "/") + relative;
-}
-#endif
+// (../shared: "samples/vcards", "testdata/…"), or of the folder GLIMMET_SHARED_DIR names in
+// the environment. A clone on its own has none of them.
+QString sharedPath(const QString& relative);
+
+// Whether the shared fixtures are there at all.
+bool hasShared();
+
+// The glimmet program of this build, for tests that run it as a person would.
+QString glimmetBinary();
 
 // Starts this test binary as a child on `dataDirectory` (a temporary folder of the test's
 // own); the binary must end with GLIMMET_TEST_GUILESS_MAIN_WITH_CHILD.
@@ -64,14 +77,20 @@ inline void startChild(QProcess& process, const QString& dataDirectory)
 
 } // namespace GlimmetTest
 
-// Skips the test function (from its _data function too) when the shared fixtures it reads
-// are not beside the checkout, saying so in one line.
+// Skips the test function (from its _data function too) when the shared fixtures are not
+// beside the checkout at all, saying so in one line. When they are, a file or folder of them
+// that is missing fails the test: a fixture that went away must not pass for a skip.
 #define GLIMMET_REQUIRE_SHARED(relative)                                                           \
     do {                                                                                           \
+        if (!GlimmetTest::hasShared())                                                             \
+            QSKIP("needs the shared samples (../shared), which are not beside this clone");        \
         if (!QFileInfo::exists(GlimmetTest::sharedPath(QStringLiteral(relative))))                 \
-            QSKIP(qPrintable(QStringLiteral("needs the shared samples (../shared/" relative        \
-                                            "), which are not beside this clone")));               \
+            QFAIL(qPrintable(GlimmetTest::sharedPath(QStringLiteral(relative)) +                   \
+                             QStringLiteral(" is missing from the shared samples")));              \
     } while (false)
+
+// The mains below leave out Qt Test's QTEST_SET_MAIN_SOURCE_PATH (for QFINDTESTDATA, which no
+// test uses): it would write the checkout's path into every test object.
 
 #ifdef GLIMMET_TEST_HAS_WIDGETS
 // For tests of widgets and screens (they link glimmet_ui).
@@ -82,7 +101,6 @@ inline void startChild(QProcess& process, const QString& dataDirectory)
         QApplication app(argc, argv);                                                              \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         TestObject tc;                                                                             \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \
     }
 #endif
@@ -101,7 +119,6 @@ inline void startChild(QProcess& process, const QString& dataDirectory)
             return child();                                                                        \
         }                                                                                          \
         TestObject tc;                                                                             \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \
     }
 
@@ -113,6 +130,5 @@ inline void startChild(QProcess& process, const QString& dataDirectory)
         QCoreApplication app(argc, argv);                                                          \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         TestObject tc;                                                                             \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                      \
     }

@@ -114,25 +114,24 @@ public:
         return true;
     }
 
-    // A 1280 × 720 picture for a virtual camera: the symbol of tests/data/symbols (its name
-    // without ".png"; none = a blank page) on white paper on a grey desk, saved in the
-    // harness's folder (after start()). Returns its path.
+    // A 1280 × 720 picture for a virtual camera: the symbol in the picture file `symbol` (none:
+    // a blank page) on white paper on a grey desk, saved in the harness's folder (after
+    // start()). Returns its path.
     QString scene(const QString& symbol) const
     {
         QImage image(1280, 720, QImage::Format_RGB32);
         image.fill(QColor(190, 186, 178));
         if (!symbol.isEmpty()) {
             QPainter painter(&image);
-            const QImage code(QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/") + symbol +
-                              QStringLiteral(".png"));
+            const QImage code(symbol);
             QRect target(QPoint(), code.size() * std::max(1, 360 / code.height()));
             target.moveCenter(QPoint(640, 360));
             painter.fillRect(target.adjusted(-30, -30, 30, 30), Qt::white);
             painter.drawImage(target, code);
         }
         const QString path = QDir(runtimeDir())
-                                 .filePath((symbol.isEmpty() ? QStringLiteral("blank") : symbol) +
-                                           QStringLiteral(".png"));
+                                 .filePath(symbol.isEmpty() ? QStringLiteral("blank.png")
+                                                            : QFileInfo(symbol).fileName());
         image.save(path);
         return path;
     }

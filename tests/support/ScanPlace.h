@@ -5,6 +5,7 @@
 #include "Platform/Settings.h"
 #include "Platform/Strings.h"
 #include "fakes/FakeNominatimServer.h"
+#include "support/GlimmetTest.h"
 
 #include <QTimer>
 #include <functional>
@@ -34,7 +35,8 @@ struct ScanPlace
         Settings::shared().setValue(Settings::Key::GeocoderEnabled, true);
         Permissions::shared().setState(Permissions::Capability::Location,
                                        Permissions::State::NotDetermined);
-        qputenv("GLIMMET_NMEA_LOG", GLIMMET_TEST_DATA_DIR "/location/walk.nmea");
+        qputenv("GLIMMET_NMEA_LOG",
+                QFile::encodeName(GlimmetTest::testDataPath(QStringLiteral("location/walk.nmea"))));
         AlertController::setPresentationHook([seen](AlertController* alert) {
             if (seen)
                 seen(alert);
