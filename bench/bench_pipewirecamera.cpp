@@ -18,9 +18,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QImage>
-#include <QPainter>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -180,20 +177,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     gst_init(nullptr, nullptr);
     GlimmetTest::PipeWireHarness pipewire;
-    QTemporaryDir pictures;
-    QImage image(1280, 720, QImage::Format_RGB32);
-    image.fill(QColor(190, 186, 178));
-    {
-        QPainter painter(&image);
-        const QImage code(QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/qr_code.png"));
-        QRect target(QPoint(), code.size() * std::max(1, 360 / code.height()));
-        target.moveCenter(QPoint(640, 360));
-        painter.fillRect(target.adjusted(-30, -30, 30, 30), Qt::white);
-        painter.drawImage(target, code);
-    }
-    const QString scene = pictures.filePath(QStringLiteral("qr.png"));
-    image.save(scene);
-    if (!pipewire.start() || !pipewire.addCamera(node, QStringLiteral("Bench camera"), scene)) {
+    if (!pipewire.start() ||
+        !pipewire.addCamera(
+            node, QStringLiteral("Bench camera"),
+            pipewire.scene(QStringLiteral(GLIMMET_TEST_DATA_DIR "/symbols/qr_code.png")))) {
         std::fprintf(stderr, "PipeWire could not be started: %s\n", qPrintable(pipewire.why()));
         return 1;
     }

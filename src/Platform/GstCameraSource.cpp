@@ -19,9 +19,15 @@
 #include <QVideoFrameFormat>
 #include <QVideoSink>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 // Bus messages and frames arrive on GStreamer's threads; the relay reaches the source for as
@@ -32,11 +38,109 @@ struct GstCameraSource::Relay
     GstCameraSource* owner = nullptr;
     QVideoSink* sink = nullptr;
     std::atomic<qint64> frames{0};
+    // The pipeline whose frames are wanted; frames of pipelines left behind are dropped.
+    std::atomic<quint64> current{0};
+    // Runner threads still at work, for the source's destructor to wait on for a while.
+    std::mutex threadsMutex;
+    std::condition_variable threadsDone;
+    int threads = 0;
+
+    // Runs `call` on the source's thread, unless the source is gone by then.
+    void post(std::function<void(GstCameraSource*)> call)
+    {
+        QMutexLocker lock(&mutex);
+        if (GstCameraSource* source = owner)
+            QMetaObject::invokeMethod(
+                source, [source, call = std::move(call)] { call(source); }, Qt::QueuedConnection);
+    }
+
+    void fail(quint64 generation, const QString& message)
+    {
+        post([generation, message](GstCameraSource* source) {
+            source->failLater(generation, message);
+        });
+    }
+};
+
+// One pipeline with a thread of its own for its state changes, done in order. Released, the
+// thread takes the pipeline to NULL, frees it and ends; nobody waits for it: a camera that
+// stopped answering may hold it for many seconds.
+struct GstCameraSource::Runner
+{
+    GstElement* pipeline = nullptr;
+    int connection = -1; // the pipeline's own PipeWire connection
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> jobs;
+    bool released = false;
+
+    static std::shared_ptr<Runner> start(GstElement* pipeline, int connection,
+                                         const std::shared_ptr<Relay>& relay)
+    {
+        auto runner = std::make_shared<Runner>();
+        runner->pipeline = pipeline;
+        runner->connection = connection;
+        {
+            std::lock_guard lock(relay->threadsMutex);
+            ++relay->threads;
+        }
+        std::thread([runner, relay] {
+            runner->run();
+            std::lock_guard lock(relay->threadsMutex);
+            --relay->threads;
+            relay->threadsDone.notify_all();
+        }).detach();
+        return runner;
+    }
+
+    void post(std::function<void()> job)
+    {
+        std::lock_guard lock(mutex);
+        jobs.push_back(std::move(job));
+        wake.notify_one();
+    }
+
+    // Jobs not begun by now are dropped: the pipeline is going away.
+    void release()
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+        wake.notify_one();
+    }
+
+private:
+    void run()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return released || !jobs.empty(); });
+                if (released)
+                    break;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            job();
+        }
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_object_unref(pipeline);
+        // The element connected with a copy of its own.
+        if (connection >= 0)
+            ::close(connection);
+    }
 };
 
 namespace {
 
 using Relay = std::shared_ptr<GstCameraSource::Relay>;
+
+// What GStreamer's callbacks of one pipeline get: the relay and which pipeline they are from.
+struct Link
+{
+    Relay relay;
+    quint64 generation;
+};
 
 // The layouts the appsink takes: each has a luminance plane the scanner reads in place.
 constexpr const char* sinkCaps =
@@ -114,7 +218,10 @@ GstFlowReturn onNewSample(GstAppSink* appsink, gpointer data)
         return GST_FLOW_OK;
     const QVideoFrame frame = frameOf(sample);
     gst_sample_unref(sample);
-    auto& relay = *static_cast<Relay*>(data);
+    const auto& link = *static_cast<Link*>(data);
+    const Relay& relay = link.relay;
+    if (relay->current.load() != link.generation)
+        return GST_FLOW_OK;
     relay->frames.fetch_add(1);
     QMutexLocker lock(&relay->mutex);
     if (relay->sink && frame.isValid())
@@ -139,19 +246,16 @@ GstBusSyncReply onBusMessage(GstBus*, GstMessage* message, gpointer data)
         failure = QStringLiteral("the camera stopped sending pictures");
     }
     if (!failure.isEmpty()) {
-        auto& relay = *static_cast<Relay*>(data);
-        QMutexLocker lock(&relay->mutex);
-        if (GstCameraSource* owner = relay->owner)
-            QMetaObject::invokeMethod(owner, "failLater", Qt::QueuedConnection,
-                                      Q_ARG(QString, failure));
+        const auto& link = *static_cast<Link*>(data);
+        link.relay->fail(link.generation, failure);
     }
     gst_message_unref(message);
     return GST_BUS_DROP;
 }
 
-void destroyRelay(gpointer data)
+void destroyLink(gpointer data)
 {
-    delete static_cast<Relay*>(data);
+    delete static_cast<Link*>(data);
 }
 
 // A connection of its own to the PipeWire daemon (found as PipeWire's clients find it):
@@ -195,6 +299,22 @@ GstElement* make(const char* factory)
 
 } // namespace
 
+namespace {
+int stallTimeoutMs = 4000;
+// Many times what a working camera takes to start, even on a busy machine.
+int startTimeoutMs = 8000;
+} // namespace
+
+void GstCameraSource::setStallTimeoutMs(int ms)
+{
+    stallTimeoutMs = ms;
+}
+
+void GstCameraSource::setStartTimeoutMs(int ms)
+{
+    startTimeoutMs = ms;
+}
+
 GstCameraSource::GstCameraSource(Mode mode, const QString& asked, QObject* parent)
     : CameraSource(parent)
     , m_relay(std::make_shared<Relay>())
@@ -204,8 +324,11 @@ GstCameraSource::GstCameraSource(Mode mode, const QString& asked, QObject* paren
 {
     m_relay->owner = this;
     m_relay->sink = m_sink;
-    m_watchdog.setInterval(4000);
     connect(&m_watchdog, &QTimer::timeout, this, &GstCameraSource::checkPictures);
+    m_startLimit.setSingleShot(true);
+    connect(&m_startLimit, &QTimer::timeout, this,
+            [this] { onStalled(QStringLiteral("%1 does not start").arg(m_current.name)); });
+    connect(&m_retry, &QTimer::timeout, this, &GstCameraSource::retryStalled);
     if (mode == Mode::Direct) {
         m_monitor = std::make_unique<GstCameraMonitor>();
         connect(m_monitor.get(), &GstCameraMonitor::camerasChanged, this,
@@ -223,6 +346,18 @@ GstCameraSource::~GstCameraSource()
         m_relay->sink = nullptr;
     }
     teardown();
+    // A healthy pipeline is released in a few milliseconds: waiting for it lets the camera go
+    // before the next source (or another application) asks for it. A camera that stopped
+    // answering can hold its pipeline for half a minute; that one is left to its thread, which
+    // frees it once GStreamer lets go, and the window goes on after half a second at most.
+    std::unique_lock lock(m_relay->threadsMutex);
+    m_relay->threadsDone.wait_for(lock, std::chrono::milliseconds(releaseWaitMs),
+                                  [this] { return m_relay->threads == 0; });
+}
+
+GstElement* GstCameraSource::pipeline() const
+{
+    return m_runner ? m_runner->pipeline : nullptr;
 }
 
 QList<CameraDeviceInfo> GstCameraSource::usableCameras() const
@@ -267,8 +402,13 @@ QString GstCameraSource::backendName() const
 
 bool GstCameraSource::open(QString* error)
 {
-    if (m_pipeline)
+    if (m_runner && !m_probing)
         return true;
+    // Asked for a camera again: that ends trying the stalled one in the background.
+    if (m_probing)
+        teardown();
+    m_stalled = CameraDeviceInfo();
+    m_retry.stop();
     if (m_mode == Mode::Portal && !m_monitor) {
         if (!m_portal) {
             // Consent first; the cameras come with the connection the portal then gives.
@@ -311,11 +451,12 @@ bool GstCameraSource::build(const CameraDeviceInfo& camera, QString* error)
             *error = QStringLiteral("%1 cannot be opened").arg(camera.name);
         return false;
     }
+    int connection = -1;
     if (m_mode == Mode::Direct && camera.backend == CameraDeviceInfo::Backend::PipeWire &&
         g_object_class_find_property(G_OBJECT_GET_CLASS(source), "fd")) {
-        m_connection = connectToPipeWire();
-        if (m_connection >= 0)
-            g_object_set(source, "fd", m_connection, nullptr);
+        connection = connectToPipeWire();
+        if (connection >= 0)
+            g_object_set(source, "fd", connection, nullptr);
     }
     if (g_object_class_find_property(G_OBJECT_GET_CLASS(source), "stream-properties")) {
         // The session manager links a stream to its camera only when it says what it is.
@@ -349,10 +490,13 @@ bool GstCameraSource::build(const CameraDeviceInfo& camera, QString* error)
             if (element)
                 gst_object_unref(gst_object_ref_sink(element));
         }
+        if (connection >= 0)
+            ::close(connection);
         if (error)
             *error = QStringLiteral("GStreamer lacks an element the camera needs");
         return false;
     }
+    const quint64 generation = ++m_generation;
 
     GstCaps* accepted = gst_caps_from_string(sinkCaps);
     // One frame at a time, the newest: a busy reader drops frames, it never queues them.
@@ -360,24 +504,29 @@ bool GstCameraSource::build(const CameraDeviceInfo& camera, QString* error)
     gst_caps_unref(accepted);
     GstAppSinkCallbacks callbacks = {};
     callbacks.new_sample = onNewSample;
-    gst_app_sink_set_callbacks(GST_APP_SINK(appsink), &callbacks,
-                               new std::shared_ptr<Relay>(m_relay), destroyRelay);
+    gst_app_sink_set_callbacks(GST_APP_SINK(appsink), &callbacks, new Link{m_relay, generation},
+                               destroyLink);
 
-    m_pipeline = gst_pipeline_new("glimmet-camera");
+    GstElement* pipeline = gst_pipeline_new("glimmet-camera");
     for (GstElement* element : chain)
-        gst_bin_add(GST_BIN(m_pipeline), element);
+        gst_bin_add(GST_BIN(pipeline), element);
     bool linked = true;
     for (int i = 0; i + 1 < chain.size(); ++i)
         linked = linked && gst_element_link(chain[i], chain[i + 1]);
-    GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(m_pipeline));
-    gst_bus_set_sync_handler(bus, onBusMessage, new std::shared_ptr<Relay>(m_relay), destroyRelay);
+    GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline));
+    gst_bus_set_sync_handler(bus, onBusMessage, new Link{m_relay, generation}, destroyLink);
     gst_object_unref(bus);
     if (!linked) {
-        teardown();
+        // Never started, so freeing it does not wait on anything.
+        gst_object_unref(pipeline);
+        if (connection >= 0)
+            ::close(connection);
         if (error)
             *error = QStringLiteral("%1: the camera's pictures cannot be read").arg(camera.name);
         return false;
     }
+    m_runner = Runner::start(pipeline, connection, m_relay);
+    m_relay->current = generation;
     m_current = camera;
     m_description = names.join(QStringLiteral(" ! "));
     QStringList torchDevices{camera.devicePath};
@@ -395,44 +544,81 @@ bool GstCameraSource::build(const CameraDeviceInfo& camera, QString* error)
 void GstCameraSource::teardown()
 {
     m_watchdog.stop();
-    if (m_pipeline) {
-        gst_element_set_state(m_pipeline, GST_STATE_NULL);
-        gst_object_unref(m_pipeline);
-        m_pipeline = nullptr;
+    m_startLimit.stop();
+    if (m_runner) {
+        // Never waited for here: see Runner.
+        m_runner->release();
+        m_runner.reset();
     }
-    // The element connected with a copy of its own.
-    if (m_connection >= 0) {
-        ::close(m_connection);
-        m_connection = -1;
-    }
+    m_relay->current = 0;
     m_playing = false;
+    m_probing = false;
     m_current = CameraDeviceInfo();
     m_torch.reset();
 }
 
 void GstCameraSource::play()
 {
-    if (!m_pipeline || m_playing)
+    if (!m_runner || m_playing)
         return;
-    if (gst_element_set_state(m_pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        onPipelineFailed(QStringLiteral("%1 cannot be started").arg(m_current.name));
-        return;
-    }
     m_playing = true;
     m_framesSeen = m_relay->frames.load();
-    m_watchdog.start();
+    const quint64 ticket = ++m_ticket;
+    m_startLimit.start(startTimeoutMs);
+    GstElement* pipeline = m_runner->pipeline;
+    m_runner->post([pipeline, relay = m_relay, ticket] {
+        const bool started =
+            gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+        relay->post(
+            [ticket, started](GstCameraSource* source) { source->onStarted(ticket, started); });
+    });
+}
+
+void GstCameraSource::onStarted(quint64 ticket, bool started)
+{
+    if (ticket != m_ticket || !m_playing)
+        return;
+    m_startLimit.stop();
+    if (!started) {
+        if (m_probing)
+            onStalled(QString());
+        else
+            onPipelineFailed(QStringLiteral("%1 cannot be started").arg(m_current.name));
+        return;
+    }
+    m_watchdog.start(stallTimeoutMs);
 }
 
 void GstCameraSource::checkPictures()
 {
     const qint64 frames = m_relay->frames.load();
-    if (!m_playing || frames != m_framesSeen) {
+    if (!m_playing)
+        return;
+    if (frames != m_framesSeen) {
         m_framesSeen = frames;
         m_restarts = 0;
+        if (m_probing) {
+            // The stalled camera sends again: the scanner may go on with it.
+            m_probing = false;
+            m_stalled = CameraDeviceInfo();
+            m_retry.stop();
+            if (!m_wantsRunning) {
+                m_watchdog.stop();
+                m_runner->post([pipeline = m_runner->pipeline] {
+                    gst_element_set_state(pipeline, GST_STATE_NULL);
+                });
+                m_playing = false;
+            }
+            emit camerasChanged();
+        }
+        return;
+    }
+    if (m_probing) {
+        onStalled(QString());
         return;
     }
     if (m_restarts >= 3) {
-        onPipelineFailed(QStringLiteral("%1 sends no pictures").arg(m_current.name));
+        onStalled(QStringLiteral("%1 sends no pictures").arg(m_current.name));
         return;
     }
     ++m_restarts;
@@ -442,6 +628,43 @@ void GstCameraSource::checkPictures()
         onPipelineFailed(error);
         return;
     }
+    play();
+}
+
+void GstCameraSource::onStalled(const QString& message)
+{
+    const CameraDeviceInfo camera = m_current;
+    const bool probing = m_probing;
+    teardown();
+    m_stalled = camera;
+    if (!m_retry.isActive())
+        m_retry.start(stallTimeoutMs);
+    // A failed try in the background was already told about.
+    if (!probing)
+        emit errorOccurred(message);
+}
+
+void GstCameraSource::retryStalled()
+{
+    if (m_stalled.id.isEmpty()) {
+        m_retry.stop();
+        return;
+    }
+    // A camera is open (a try under way, or one asked for), or an earlier pipeline still
+    // waits on the camera: not now, so tries never pile up behind a camera that hangs.
+    if (m_runner)
+        return;
+    {
+        std::lock_guard lock(m_relay->threadsMutex);
+        if (m_relay->threads > 0)
+            return;
+    }
+    const CameraDeviceInfo camera = m_stalled;
+    QString error;
+    if (!build(camera, &error))
+        return;
+    m_probing = true;
+    m_restarts = 0;
     play();
 }
 
@@ -455,12 +678,17 @@ void GstCameraSource::stop()
 {
     m_wantsRunning = false;
     m_lost.clear();
+    // A stalled camera tried in the background is not the scanner's stream.
+    if (m_probing)
+        return;
     if (m_torch && m_torch->isOn())
         m_torch->set(false, nullptr);
     m_watchdog.stop();
-    if (m_pipeline && m_playing) {
+    m_startLimit.stop();
+    if (m_runner && m_playing) {
         // Stopped, the node is let go: another application may use the camera meanwhile.
-        gst_element_set_state(m_pipeline, GST_STATE_NULL);
+        m_runner->post(
+            [pipeline = m_runner->pipeline] { gst_element_set_state(pipeline, GST_STATE_NULL); });
         m_playing = false;
     }
 }
@@ -494,6 +722,8 @@ bool GstCameraSource::selectCamera(const QString& id, QString* error)
             *error = QStringLiteral("no camera %1").arg(id);
         return false;
     }
+    m_stalled = CameraDeviceInfo();
+    m_retry.stop();
     m_restarts = 0;
     if (!build(cameras[index], error))
         return false;
@@ -506,7 +736,19 @@ bool GstCameraSource::selectCamera(const QString& id, QString* error)
 void GstCameraSource::onCamerasChanged()
 {
     const QList<CameraDeviceInfo> cameras = usableCameras();
-    if (m_pipeline) {
+    if (!m_stalled.id.isEmpty()) {
+        bool present = false;
+        for (const CameraDeviceInfo& camera : cameras)
+            present = present || camera.id == m_stalled.id;
+        if (!present) {
+            // Gone while it was tried in the background: nothing more to try.
+            if (m_probing)
+                teardown();
+            m_stalled = CameraDeviceInfo();
+            m_retry.stop();
+        }
+    }
+    if (m_runner) {
         bool present = false;
         for (const CameraDeviceInfo& camera : cameras)
             present = present || camera.id == m_current.id;
@@ -539,9 +781,13 @@ void GstCameraSource::onPipelineFailed(const QString& message)
     emit errorOccurred(message);
 }
 
-void GstCameraSource::failLater(const QString& message)
+void GstCameraSource::failLater(quint64 generation, const QString& message)
 {
-    if (m_pipeline)
+    if (!m_runner || generation != m_generation)
+        return;
+    if (m_probing)
+        onStalled(QString());
+    else
         onPipelineFailed(message);
 }
 

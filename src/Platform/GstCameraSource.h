@@ -23,6 +23,8 @@ class GstCameraSource : public CameraSource
 public:
     // Hands GStreamer's threads to this object for as long as it lives (implementation's).
     struct Relay;
+    // One pipeline and the thread that changes its state (implementation's).
+    struct Runner;
 
     enum class Mode
     {
@@ -53,10 +55,21 @@ public:
     // The GStreamer description of the running pipeline (tests, the benchmark, the console).
     QString pipelineDescription() const { return m_description; }
     // The pipeline itself, while open (the benchmark watches its appsink).
-    GstElement* pipeline() const { return m_pipeline; }
+    GstElement* pipeline() const;
+
+    // How long a playing stream may send nothing before it is rebuilt (3 times, then it is a
+    // failed camera); from the next start or rebuild on. Tests shorten it.
+    static void setStallTimeoutMs(int ms);
+    // How long a pipeline may take to start playing before it counts as a failed camera.
+    static void setStartTimeoutMs(int ms);
+    // How long destroying the source waits for its pipelines to be released (see ~GstCameraSource).
+    static constexpr int releaseWaitMs = 500;
 
 private:
-    Q_INVOKABLE void failLater(const QString& message);
+    void failLater(quint64 generation, const QString& message);
+    void onStarted(quint64 ticket, bool started);
+    void onStalled(const QString& message);
+    void retryStalled();
     QList<CameraDeviceInfo> usableCameras() const;
     bool build(const CameraDeviceInfo& camera, QString* error);
     void teardown();
@@ -74,8 +87,11 @@ private:
     bool m_portalHasCamera = false;
     std::unique_ptr<LedTorch> m_torch;
     QVideoSink* m_sink;
-    GstElement* m_pipeline = nullptr;
-    int m_connection = -1; // the pipeline's own PipeWire connection
+    // State changes run on the runner's own thread: a camera that stops answering can hold
+    // GStreamer's state lock for many seconds, never the interface thread.
+    std::shared_ptr<Runner> m_runner;
+    quint64 m_generation = 0; // of the current pipeline; older pipelines' news is dropped
+    quint64 m_ticket = 0;     // of the latest start asked for
     CameraDeviceInfo m_current;
     QString m_lost; // the camera that went away while running
     QString m_description;
@@ -86,4 +102,11 @@ private:
     QTimer m_watchdog;
     qint64 m_framesSeen = 0;
     int m_restarts = 0;
+    // A start that does not come back in time is a failed camera.
+    QTimer m_startLimit;
+    // A camera that stopped answering (its node still there) is tried again now and then in
+    // the background; once it sends pictures, camerasChanged tells the scanner.
+    CameraDeviceInfo m_stalled;
+    QTimer m_retry;
+    bool m_probing = false;
 };

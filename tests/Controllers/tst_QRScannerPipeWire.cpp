@@ -13,6 +13,7 @@
 #include "Model/ManagedObjectContext.h"
 #include "Platform/CameraPortal.h"
 #include "Platform/CameraSource.h"
+#include "Platform/GstCameraSource.h"
 #include "Platform/Permissions.h"
 #include "Platform/Settings.h"
 #include "Platform/Strings.h"
@@ -22,9 +23,9 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QPainter>
 #include <QPointer>
-#include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QTimer>
 
 // The scanner with the machine's camera, no GLIMMET_CAMERA and no test double: a private
 // PipeWire with virtual cameras, and a stand-in camera portal.
@@ -33,26 +34,14 @@ class TestQRScannerPipeWire : public QObject
     Q_OBJECT
 
     GlimmetTest::PipeWireHarness m_pipewire;
-    QTemporaryDir m_pictures;
     ScannerScreen m_screen;
 
-    QString scene(const QString& symbol)
+    QString scene(const QString& symbol) const
     {
-        QImage image(1280, 720, QImage::Format_RGB32);
-        image.fill(QColor(190, 186, 178));
-        if (!symbol.isEmpty()) {
-            QPainter painter(&image);
-            const QImage code(GlimmetTest::testDataPath(QStringLiteral("symbols/")) + symbol +
-                              QStringLiteral(".png"));
-            QRect target(QPoint(), code.size() * std::max(1, 360 / code.height()));
-            target.moveCenter(QPoint(640, 360));
-            painter.fillRect(target.adjusted(-30, -30, 30, 30), Qt::white);
-            painter.drawImage(target, code);
-        }
-        const QString path = m_pictures.filePath(
-            (symbol.isEmpty() ? QStringLiteral("blank") : symbol) + QStringLiteral(".png"));
-        image.save(path);
-        return path;
+        return m_pipewire.scene(
+            symbol.isEmpty()
+                ? QString()
+                : GlimmetTest::testDataPath(QStringLiteral("symbols/%1.png").arg(symbol)));
     }
 
     bool addCamera(const char* node, const char* symbol)
@@ -221,6 +210,45 @@ private slots:
         QVERIFY2(addCamera("glimmet-qr", "qr_code"), qPrintable(m_pipewire.why()));
         QTRY_VERIFY_WITH_TIMEOUT(codePage(), 20000);
         QCOMPARE(readText(), QStringLiteral("Glimmet QR"));
+    }
+
+    // The camera stops answering mid-scan (its process frozen; its node stays): the words and
+    // the image actions while the window goes on; once it answers, scanning goes on with it.
+    void stalledCameraAndReconnect()
+    {
+        const QString node = QStringLiteral("glimmet-frozen");
+        QVERIFY2(m_pipewire.addCamera(node, node, scene(QString())), qPrintable(m_pipewire.why()));
+        Settings::shared().setValue(Settings::Key::CameraChoice, node);
+        const auto restore = qScopeGuard([&] {
+            GstCameraSource::setStallTimeoutMs(4000);
+            GstCameraSource::setStartTimeoutMs(8000);
+            m_pipewire.freeze(node, false);
+            m_screen.window.reset();
+            m_pipewire.removeCamera(node);
+        });
+        presentScanner();
+        FrameScanner* frames = m_screen.scanner->frameScanner();
+        QTRY_VERIFY_WITH_TIMEOUT(frames->framesRead() > 0, 20000);
+        QCOMPARE(m_screen.scanner->captureSession()->currentCamera(), node);
+
+        GstCameraSource::setStallTimeoutMs(200);
+        GstCameraSource::setStartTimeoutMs(1000);
+        int ticks = 0;
+        QTimer idle;
+        connect(&idle, &QTimer::timeout, &idle, [&] { ++ticks; });
+        idle.start(0);
+        QVERIFY(m_pipewire.freeze(node, true));
+        QTRY_VERIFY_WITH_TIMEOUT(showsNoCamera(), 20000);
+        QVERIFY(!m_screen.scanner->videoPreviewLayer()); // no frozen picture under the words
+        const int before = ticks;
+        QTRY_VERIFY(ticks > before + 10); // the window goes on while the camera is frozen
+
+        GstCameraSource::setStallTimeoutMs(4000);
+        GstCameraSource::setStartTimeoutMs(8000);
+        QVERIFY(m_pipewire.freeze(node, false));
+        QTRY_VERIFY_WITH_TIMEOUT(!showsNoCamera() && m_screen.scanner->videoPreviewLayer(), 30000);
+        const qint64 read = m_screen.scanner->frameScanner()->framesRead();
+        QTRY_VERIFY_WITH_TIMEOUT(m_screen.scanner->frameScanner()->framesRead() > read + 5, 20000);
     }
 };
 

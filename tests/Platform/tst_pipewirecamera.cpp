@@ -6,17 +6,58 @@
 #include "support/GlimmetTest.h"
 #include "support/PipeWireHarness.h"
 
+#undef signals
+#include <gst/gst.h>
+#define signals Q_SIGNALS
+
 #include <QCameraDevice>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QImage>
 #include <QMediaDevices>
-#include <QPainter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
+#include <future>
+#include <thread>
+
+// Holds a pipeline's state lock on a thread of its own, as a state change that hangs would.
+class StateLock
+{
+public:
+    ~StateLock() { release(); }
+    void hold(GstElement* element)
+    {
+        release();
+        std::promise<void> held;
+        auto taken = held.get_future();
+        m_element = GST_ELEMENT(gst_object_ref(element));
+        m_done = std::promise<void>();
+        m_thread = std::thread(
+            [element = m_element, held = std::move(held), done = m_done.get_future()]() mutable {
+                GST_STATE_LOCK(element);
+                held.set_value();
+                done.wait();
+                GST_STATE_UNLOCK(element);
+            });
+        taken.wait();
+    }
+    void release()
+    {
+        if (!m_thread.joinable())
+            return;
+        m_done.set_value();
+        m_thread.join();
+        gst_object_unref(m_element);
+    }
+
+private:
+    GstElement* m_element = nullptr;
+    std::thread m_thread;
+    std::promise<void> m_done;
+};
 
 // The GStreamer camera source against a real PipeWire with virtual cameras (a private one,
 // started here), and through a stand-in camera portal on the private bus.
@@ -25,26 +66,14 @@ class TestPipeWireCamera : public QObject
     Q_OBJECT
 
     GlimmetTest::PipeWireHarness m_pipewire;
-    QTemporaryDir m_pictures;
 
-    // A 1280 × 720 picture of the symbol on paper, as a file for a virtual camera.
-    QString scene(const QString& symbol)
+    // The virtual camera's picture of a symbol of tests/data/symbols (none: a blank page).
+    QString scene(const QString& symbol) const
     {
-        QImage image(1280, 720, QImage::Format_RGB32);
-        image.fill(QColor(190, 186, 178));
-        if (!symbol.isEmpty()) {
-            QPainter painter(&image);
-            const QImage code(GlimmetTest::testDataPath(QStringLiteral("symbols/")) + symbol +
-                              QStringLiteral(".png"));
-            QRect target(QPoint(), code.size() * std::max(1, 360 / code.height()));
-            target.moveCenter(QPoint(640, 360));
-            painter.fillRect(target.adjusted(-30, -30, 30, 30), Qt::white);
-            painter.drawImage(target, code);
-        }
-        const QString path = m_pictures.filePath(
-            (symbol.isEmpty() ? QStringLiteral("blank") : symbol) + QStringLiteral(".png"));
-        image.save(path);
-        return path;
+        return m_pipewire.scene(
+            symbol.isEmpty()
+                ? QString()
+                : GlimmetTest::testDataPath(QStringLiteral("symbols/%1.png").arg(symbol)));
     }
 
     // The first text read from the source's frames (empty after `ms` without one).
@@ -178,6 +207,68 @@ private slots:
         QVERIFY(source->isRunning());
         QCOMPARE(readText(*source), QStringLiteral("Glimmet QR"));
         QCOMPARE(failed.size(), 1);
+    }
+
+    // A camera whose node stays but that stops answering (its process frozen after it was
+    // read) is reported as a failed camera, and read again once it answers. GStreamer's state
+    // changes of such a camera can take half a minute; to make that certain here, the test
+    // holds the stalled pipeline's state lock itself until the error has come: had the source
+    // changed the pipeline's state on this thread, it would wait for the lock forever.
+    void stalledCameraIsReported()
+    {
+        const QString node = QStringLiteral("glimmet-stalled");
+        QVERIFY2(m_pipewire.addCamera(node, QStringLiteral("Stalled camera"),
+                                      scene(QStringLiteral("qr_code"))),
+                 qPrintable(m_pipewire.why()));
+        auto source = opened(node);
+        QCOMPARE(readText(*source), QStringLiteral("Glimmet QR"));
+        auto* gst = static_cast<GstCameraSource*>(source.get());
+        QVERIFY(gst->pipeline());
+
+        StateLock lock;
+        const auto restore = qScopeGuard([&] {
+            lock.release();
+            GstCameraSource::setStallTimeoutMs(4000);
+            GstCameraSource::setStartTimeoutMs(8000);
+            m_pipewire.freeze(node, false);
+        });
+        lock.hold(gst->pipeline());
+        int ticks = 0;
+        QTimer idle;
+        connect(&idle, &QTimer::timeout, &idle, [&] { ++ticks; });
+        idle.start(0);
+        QSignalSpy failed(source.get(), &CameraSource::errorOccurred);
+        GstCameraSource::setStallTimeoutMs(200);
+        GstCameraSource::setStartTimeoutMs(1000);
+        QVERIFY(m_pipewire.freeze(node, true));
+        QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty(), 20000);
+        QVERIFY(!source->isRunning());
+        const QString message = failed.first().first().toString();
+        QVERIFY2(message.startsWith(QLatin1String("Stalled camera")), qPrintable(message));
+        // Still frozen: the interface thread goes on (a zero timer keeps firing) and no second
+        // error comes while the camera is tried in the background.
+        const int before = ticks;
+        QTRY_VERIFY(ticks > before + 10);
+        QCOMPARE(failed.size(), 1);
+
+        // Answering again: read again, without anyone asking (usual times: a start on a busy
+        // machine is not taken for a stall).
+        GstCameraSource::setStallTimeoutMs(4000);
+        GstCameraSource::setStartTimeoutMs(8000);
+        QSignalSpy changed(source.get(), &CameraSource::camerasChanged);
+        lock.release();
+        QVERIFY(m_pipewire.freeze(node, false));
+        QTRY_VERIFY_WITH_TIMEOUT(source->isRunning() && !changed.isEmpty(), 30000);
+        QCOMPARE(readText(*source), QStringLiteral("Glimmet QR"));
+        QCOMPARE(failed.size(), 1);
+
+        // Destroyed while its pipeline hangs: the source does not wait for it (this returns).
+        lock.hold(gst->pipeline());
+        QVERIFY(m_pipewire.freeze(node, true));
+        source.reset();
+        lock.release();
+        QVERIFY(m_pipewire.freeze(node, false));
+        QVERIFY(m_pipewire.removeCamera(node));
     }
 
     // The portal's answers: granted reads through its connection, refused is a refusal, and a

@@ -20,7 +20,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QMap>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -112,6 +114,28 @@ public:
         return true;
     }
 
+    // A 1280 × 720 picture for a virtual camera: the symbol in the picture file `symbol` (none:
+    // a blank page) on white paper on a grey desk, saved in the harness's folder (after
+    // start()). Returns its path.
+    QString scene(const QString& symbol) const
+    {
+        QImage image(1280, 720, QImage::Format_RGB32);
+        image.fill(QColor(190, 186, 178));
+        if (!symbol.isEmpty()) {
+            QPainter painter(&image);
+            const QImage code(symbol);
+            QRect target(QPoint(), code.size() * std::max(1, 360 / code.height()));
+            target.moveCenter(QPoint(640, 360));
+            painter.fillRect(target.adjusted(-30, -30, 30, 30), Qt::white);
+            painter.drawImage(target, code);
+        }
+        const QString path = QDir(runtimeDir())
+                                 .filePath(symbol.isEmpty() ? QStringLiteral("blank.png")
+                                                            : QFileInfo(symbol).fileName());
+        image.save(path);
+        return path;
+    }
+
     // A virtual camera (node `nodeName`, shown as `description`) showing the picture `file`
     // as YUY2, 1280 × 720 at 10 frames a second unless `caps` names another size and rate
     // (for cameras that offer what Glimmet cannot read). It is our own PipeWire video source
@@ -150,6 +174,14 @@ public:
         if (!waitFor([&] { return !hasNode(nodeName); }))
             return fail(QStringLiteral("the node %1 stayed").arg(nodeName));
         return true;
+    }
+
+    // Freezes a virtual camera's process (SIGSTOP; its node stays, no frame comes) or thaws it.
+    bool freeze(const QString& nodeName, bool frozen)
+    {
+        auto found = m_processes.find(nodeName);
+        return found != m_processes.end() &&
+               ::kill(pid_t(found->second->processId()), frozen ? SIGSTOP : SIGCONT) == 0;
     }
 
     bool hasNode(const QString& nodeName) const
