@@ -84,13 +84,23 @@ struct GstCameraSource::Runner
             std::lock_guard lock(relay->threadsMutex);
             ++relay->threads;
         }
+        ++liveThreads();
         std::thread([runner, relay] {
             runner->run();
-            std::lock_guard lock(relay->threadsMutex);
-            --relay->threads;
-            relay->threadsDone.notify_all();
+            {
+                std::lock_guard lock(relay->threadsMutex);
+                --relay->threads;
+                relay->threadsDone.notify_all();
+            }
+            --liveThreads();
         }).detach();
         return runner;
+    }
+
+    static std::atomic<int>& liveThreads()
+    {
+        static std::atomic<int> count{0};
+        return count;
     }
 
     void post(std::function<void()> job)
@@ -304,6 +314,11 @@ int stallTimeoutMs = 4000;
 // Many times what a working camera takes to start, even on a busy machine.
 int startTimeoutMs = 8000;
 } // namespace
+
+int GstCameraSource::pipelineThreads()
+{
+    return Runner::liveThreads().load();
+}
 
 void GstCameraSource::setStallTimeoutMs(int ms)
 {

@@ -64,6 +64,9 @@ public:
     static void setStartTimeoutMs(int ms);
     // How long destroying the source waits for its pipelines to be released (see ~GstCameraSource).
     static constexpr int releaseWaitMs = 500;
+    // Pipelines' threads still at work in the whole process, those left behind by sources
+    // already gone included (a program or test waits for them before it ends).
+    static int pipelineThreads();
 
 private:
     void failLater(quint64 generation, const QString& message);

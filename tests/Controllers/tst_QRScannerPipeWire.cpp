@@ -249,6 +249,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!showsNoCamera() && m_screen.scanner->videoPreviewLayer(), 30000);
         const qint64 read = m_screen.scanner->frameScanner()->framesRead();
         QTRY_VERIFY_WITH_TIMEOUT(m_screen.scanner->frameScanner()->framesRead() > read + 5, 20000);
+        // The pipelines given up on end once the camera answers: only the playing one's
+        // thread is left (one still inside GStreamer when the process ends trips the leak
+        // checker).
+        QTRY_COMPARE_WITH_TIMEOUT(GstCameraSource::pipelineThreads(), 1, 60000);
     }
 };
 

@@ -268,6 +268,9 @@ private slots:
         source.reset();
         lock.release();
         QVERIFY(m_pipewire.freeze(node, false));
+        // The pipelines left behind end once the camera answers again, before PipeWire goes
+        // (a thread still inside GStreamer when the process ends trips the leak checker).
+        QTRY_COMPARE_WITH_TIMEOUT(GstCameraSource::pipelineThreads(), 0, 60000);
         QVERIFY(m_pipewire.removeCamera(node));
     }
 
