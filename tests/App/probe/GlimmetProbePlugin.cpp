@@ -146,9 +146,9 @@ class GlimmetProbePlugin : public QGenericPlugin
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "glimmetprobe.json")
 
 public:
-    QObject* create(const QString& key, const QString& specification) override
+    QObject* create(const QString& key, const QString& parameters) override
     {
-        Q_UNUSED(specification);
+        Q_UNUSED(parameters);
         const QString path = qEnvironmentVariable("GLIMMET_PROBE_FILE");
         if (key.compare(QLatin1String("glimmetprobe"), Qt::CaseInsensitive) != 0 || path.isEmpty())
             return nullptr;
