@@ -374,6 +374,7 @@ void QRScannerVC::ensurePictureViews()
         m_qrCodeFrameView->raise();
     }
     bringOverlaysToFront();
+    layoutStillArea();
 }
 
 void QRScannerVC::resetFrameView()
@@ -631,8 +632,6 @@ void QRScannerVC::layoutOverlays()
 {
     if (m_videoPreviewLayer)
         m_videoPreviewLayer->setGeometry(rect());
-    if (m_picker)
-        m_picker->setGeometry(rect());
     if (!m_buttonCancel)
         return;
     m_cancelBackground->setGeometry(margin, margin, buttonSide, buttonSide);
@@ -666,6 +665,47 @@ void QRScannerVC::layoutOverlays()
     m_messageLabel->setGeometry((width() - labelWidth) / 2,
                                 barRect.top() - margin - std::max(labelHeight, 24), labelWidth,
                                 std::max(labelHeight, 24));
+    layoutStillArea();
+}
+
+// A still picture (an image, a document's page) is fitted between the controls at the top and
+// the words and the bar at the bottom, so that no code on it lies under a button, the page
+// stepper or the words.
+void QRScannerVC::layoutStillArea()
+{
+    if (!m_videoPreviewLayer || !m_buttonCancel)
+        return;
+    int top = 0;
+    for (const QWidget* control :
+         {static_cast<QWidget*>(m_cancelBackground), static_cast<QWidget*>(m_viewTorchBackground),
+          static_cast<QWidget*>(m_cameraBackground), static_cast<QWidget*>(m_pageStepperBackground),
+          static_cast<QWidget*>(m_continuous ? m_continuous->toggle() : nullptr)}) {
+        if (control && !control->isHidden())
+            top = std::max(top, control->geometry().bottom() + 1);
+    }
+    int bottom = height();
+    for (const QWidget* control :
+         {static_cast<QWidget*>(m_imageBarBackground), static_cast<QWidget*>(m_messageLabel)}) {
+        if (control && !control->isHidden())
+            bottom = std::min(bottom, control->geometry().top());
+    }
+    const QRect area(0, top + margin / 2, width(), bottom - top - margin);
+    m_videoPreviewLayer->setStillArea(area.height() > height() / 3 ? area : QRect());
+    placeMarks();
+}
+
+// The marks follow the picture wherever the layout puts it (a resized window, a stepper that
+// came or went).
+void QRScannerVC::placeMarks()
+{
+    if (!m_picker || !m_videoPreviewLayer)
+        return;
+    m_picker->setGeometry(m_videoPreviewLayer->geometry());
+    const QTransform toView = m_videoPreviewLayer->sourceToView(m_stillSize);
+    QList<QPolygonF> marks;
+    for (const MachineReadableCodeObject& code : m_pickable)
+        marks.append(toView.map(code.polygon()));
+    m_picker->setMarks(marks);
 }
 
 void QRScannerVC::bringOverlaysToFront()

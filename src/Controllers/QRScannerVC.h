@@ -129,6 +129,8 @@ private:
     void stopScanning();
     void removePulse();
     void layoutOverlays();
+    void layoutStillArea();
+    void placeMarks();
     void bringOverlaysToFront();
     void showMessage(const QString& text, int forMs = 0);
     void showCameraUnavailable();

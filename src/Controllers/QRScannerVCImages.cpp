@@ -166,12 +166,6 @@ void QRScannerVC::offerCodes(const QImage& image, const QList<MachineReadableCod
     m_pickable = codes;
     auto* picker = new QRCodePickerView(this);
     picker->setObjectName(QStringLiteral("codePicker"));
-    picker->setGeometry(m_videoPreviewLayer->geometry());
-    const QTransform toView = m_videoPreviewLayer->sourceToView(image.size());
-    QList<QPolygonF> marks;
-    for (const MachineReadableCodeObject& code : codes)
-        marks.append(toView.map(code.polygon()));
-    picker->setMarks(marks);
     connect(picker, &QRCodePickerView::picked, this, &QRScannerVC::pick);
     connect(picker, &QRCodePickerView::cancelled, this, [this] {
         if (m_picker)
@@ -182,6 +176,7 @@ void QRScannerVC::offerCodes(const QImage& image, const QList<MachineReadableCod
         startScanning();
     });
     m_picker = picker;
+    placeMarks();
     if (m_qrCodeFrameView)
         m_qrCodeFrameView->hide();
     picker->show();
@@ -287,12 +282,17 @@ void QRScannerVC::showDocumentPage(int index)
     stopScanning();
     m_codeRead = false;
     ensurePictureViews();
-    m_videoPreviewLayer->setStillImage(page.picture);
-    removePulse();
-    resetFrameView();
+    // The stepper first: the page is laid out below it.
+    m_pageStepper->setPage(page.number, m_documentPageCount, index > 0,
+                           index + 1 < m_documentPages.size());
     int total = 0;
     for (const DocumentPage& each : m_documentPages)
         total += int(each.codes.size());
+    m_pageStepperBackground->setVisible(total > 1 && m_documentPageCount > 1);
+    layoutOverlays();
+    m_videoPreviewLayer->setStillImage(page.picture);
+    removePulse();
+    resetFrameView();
     emit imageScanned(int(page.codes.size()));
     if (total == 1) {
         // One code in the whole document: taken at once, as from an image.
@@ -301,9 +301,6 @@ void QRScannerVC::showDocumentPage(int index)
         return;
     }
     // Several: the page's codes are offered, and the stepper leads to the other pages.
-    m_pageStepper->setPage(page.number, m_documentPageCount, index > 0,
-                           index + 1 < m_documentPages.size());
-    m_pageStepperBackground->setVisible(m_documentPageCount > 1);
     offerCodes(page.picture, page.codes);
 }
 

@@ -72,6 +72,21 @@ void QRCameraPreviewView::clearStillImage()
     update();
 }
 
+void QRCameraPreviewView::setStillArea(const QRect& area)
+{
+    if (area == m_stillArea)
+        return;
+    m_stillArea = area;
+    if (!m_still.isNull())
+        update();
+}
+
+QRect QRCameraPreviewView::stillArea() const
+{
+    const QRect area = m_stillArea.intersected(rect());
+    return area.isEmpty() ? rect() : area;
+}
+
 QImage QRCameraPreviewView::currentImage() const
 {
     return m_still.isNull() ? m_frameImage : m_still;
@@ -101,7 +116,10 @@ QTransform QRCameraPreviewView::aspectFit(const QSize& sourceSize, const QSizeF&
 
 QTransform QRCameraPreviewView::sourceToView(const QSize& sourceSize) const
 {
-    return m_still.isNull() ? aspectFill(sourceSize, size()) : aspectFit(sourceSize, size());
+    if (m_still.isNull())
+        return aspectFill(sourceSize, size());
+    const QRect area = stillArea();
+    return aspectFit(sourceSize, area.size()) * QTransform::fromTranslate(area.x(), area.y());
 }
 
 void QRCameraPreviewView::paintEvent(QPaintEvent* event)

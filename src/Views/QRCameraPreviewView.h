@@ -26,11 +26,16 @@ public:
     void setStillImage(const QImage& image);
     void clearStillImage();
     bool isShowingStillImage() const { return !m_still.isNull(); }
+    // Where a still image is fitted, in this widget: the part no control covers, so that no
+    // code on it is hidden under a button. The whole widget when empty.
+    void setStillArea(const QRect& area);
+    QRect stillArea() const;
 
     // The picture shown now (camera frame or still image).
     QImage currentImage() const;
     // From the pixels of a picture of `sourceSize` to this widget: the same transform the
-    // picture is drawn with (aspect fill for camera frames, aspect fit for still images).
+    // picture is drawn with (aspect fill for camera frames, aspect fit in the still area for
+    // still images).
     QTransform sourceToView(const QSize& sourceSize) const;
     static QTransform aspectFill(const QSize& sourceSize, const QSizeF& target);
     static QTransform aspectFit(const QSize& sourceSize, const QSizeF& target);
@@ -57,5 +62,6 @@ private:
     std::atomic<bool> m_updateQueued{false};
     QImage m_frameImage;
     QImage m_still;
+    QRect m_stillArea;
     qint64 m_framesShown = 0;
 };

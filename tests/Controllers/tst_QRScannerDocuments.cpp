@@ -165,6 +165,68 @@ private slots:
         QVERIFY(m_screen.root->presentedViewController()); // the scanner itself stays
     }
 
+    // Codes in a page's corners are never under the controls: the page is fitted between the
+    // buttons and the stepper at the top and the words and the bar at the bottom, in a phone's
+    // window too, and the marks follow the page when the window changes its size.
+    void marksClearOfTheControls()
+    {
+        presentScanner();
+        // (Clear of the lines of text the pages carry at the top, from 20 mm in.)
+        const QList<PageSpec> pages = {{{qrTicket({189, 2})}, {}, {}},
+                                       {{pdf417Ticket({4, 270}), qrTicket({2, 30})}, {}, {}}};
+        QVERIFY(writePdf(runFile("corners.pdf"), pages));
+        QSignalSpy read(m_screen.scanner.data(), &QRScannerVC::documentScanned);
+        m_screen.scanner->scanImageFile(runFile("corners.pdf"));
+        QTRY_COMPARE_WITH_TIMEOUT(read.size(), 1, 30000);
+        QVERIFY(m_screen.scanner->pickerView());
+
+        QRScannerVC* scanner = m_screen.scanner.data();
+        const auto onScanner = [scanner](const QWidget* widget) {
+            return QRect(widget->mapTo(scanner, QPoint()), widget->size());
+        };
+        const QList<QWidget*> controls = {
+            scanner->buttonCancel(),
+            scanner->buttonTorch(),
+            scanner->buttonCamera(),
+            scanner->continuousScan()->toggle(),
+            scanner->pageStepper(),
+            scanner->findChild<QWidget*>(QStringLiteral("buttonOpenImage"))->parentWidget(),
+            scanner->findChild<QWidget*>(QStringLiteral("scannerMessage"))};
+        for (const QSize size : {QSize(360, 720), QSize(800, 600), QSize(1024, 500)}) {
+            m_screen.window->resize(size);
+            QTRY_COMPARE(scanner->window()->size(), size);
+            for (int page : {1, 2}) {
+                if (scanner->documentPage() != page)
+                    (page == 1 ? scanner->pageStepper()->previousButton()
+                               : scanner->pageStepper()->nextButton())
+                        ->click();
+                QCOMPARE(scanner->documentPage(), page);
+                QRCodePickerView* picker = scanner->pickerView();
+                QVERIFY(picker);
+                QCOMPARE(picker->marks().size(), page);
+                const QRect still = scanner->videoPreviewLayer()->stillArea();
+                for (const QPolygonF& mark : picker->marks()) {
+                    const QRect bounds = mark.boundingRect().toAlignedRect().translated(
+                        picker->mapTo(scanner, QPoint()));
+                    QVERIFY2(still.contains(bounds.adjusted(1, 1, -1, -1)),
+                             qPrintable(QStringLiteral("%1 at %2×%3")
+                                            .arg(page)
+                                            .arg(size.width())
+                                            .arg(size.height())));
+                    for (const QWidget* control : controls) {
+                        if (control->isVisibleTo(scanner))
+                            QVERIFY2(!bounds.intersects(onScanner(control)),
+                                     qPrintable(control->objectName() +
+                                                QStringLiteral(" at %1×%2, page %3")
+                                                    .arg(size.width())
+                                                    .arg(size.height())
+                                                    .arg(page)));
+                    }
+                }
+            }
+        }
+    }
+
     void badDocumentSaysWhy()
     {
         presentScanner();
