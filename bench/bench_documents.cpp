@@ -98,16 +98,17 @@ void Pdf_TwentyPages(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(Pdf_OnePage)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Png_OnePage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Pdf_OnePage)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(Png_OnePage)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(Pdf_TwentyPages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter({{"one A4 page: PDF / PNG of the page at 300 dpi",
-                             "Pdf_OnePage/real_time", "Png_OnePage/real_time", 1.3}});
+    RatioReporter reporter(
+        {{"one A4 page: PDF / PNG of the page at 300 dpi", "Pdf_OnePage/repeats:5/real_time",
+          "Png_OnePage/repeats:5/real_time", 1.3}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -9,13 +9,16 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QThread>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <poppler-qt6.h>
+#include <thread>
 
 Q_LOGGING_CATEGORY(lcDocuments, "glimmet.documents", QtWarningMsg)
 
@@ -142,6 +145,65 @@ QImage luminance(const QImage& drawn)
     return gray;
 }
 
+// A part of a page drawn, with its luminance (what the reader reads).
+struct Drawing
+{
+    QImage colour; // kept only when asked for
+    QImage gray;
+};
+
+Drawing drawOne(const Drawer& draw, qreal scale, const QRect& area, bool keepColour)
+{
+    Drawing drawing;
+    QImage picture = draw(scale, area);
+    if (picture.isNull())
+        return drawing;
+    drawing.gray = luminance(picture);
+    if (keepColour)
+        drawing.colour = std::move(picture);
+    return drawing;
+}
+
+// Draws `area` at `scale`. With a second drawer (over a document of its own: a poppler
+// document is not drawn from two threads), the lower half is drawn on another thread at the
+// same time; drawing a page at 300 dpi costs about a quarter of reading it.
+Drawing drawArea(const Drawer& draw, const Drawer& aside, qreal scale, const QRect& area,
+                 bool keepColour)
+{
+    constexpr int leastHalf = 256;
+    if (!aside || area.height() < 2 * leastHalf)
+        return drawOne(draw, scale, area, keepColour);
+    const int split = area.height() / 2;
+    const QRect upperArea(area.x(), area.y(), area.width(), split);
+    const QRect lowerArea(area.x(), area.y() + split, area.width(), area.height() - split);
+    Drawing lower;
+    std::thread helper([&] { lower = drawOne(aside, scale, lowerArea, keepColour); });
+    Drawing upper = drawOne(draw, scale, upperArea, keepColour);
+    helper.join();
+    if (upper.gray.isNull() || lower.gray.isNull())
+        return {};
+    // The halves one under the other (poppler may round a part's width its own way).
+    const auto stack = [](const QImage& top, const QImage& bottom, QImage::Format format) {
+        QImage whole(std::max(top.width(), bottom.width()), top.height() + bottom.height(), format);
+        if (whole.isNull())
+            return whole;
+        whole.fill(Qt::white);
+        const int bytesPerPixel = whole.depth() / 8;
+        for (const auto& [part, first] : {std::pair{&top, 0}, std::pair{&bottom, top.height()}}) {
+            const QImage same = part->format() == format ? *part : part->convertToFormat(format);
+            const qsizetype bytes = qsizetype(same.width()) * bytesPerPixel;
+            for (int y = 0; y < same.height(); ++y)
+                std::memcpy(whole.scanLine(first + y), same.constScanLine(y), size_t(bytes));
+        }
+        return whole;
+    };
+    Drawing drawing;
+    drawing.gray = stack(upper.gray, lower.gray, QImage::Format_Grayscale8);
+    if (keepColour && !drawing.gray.isNull())
+        drawing.colour = stack(upper.colour, lower.colour, QImage::Format_RGB32);
+    return drawing;
+}
+
 enum class Drawn
 {
     Yes,
@@ -153,8 +215,8 @@ enum class Drawn
 // or, when larger than the bound, in tiles read by the common pass (small symbols need every
 // pixel) and once whole at a smaller scale with every pass (large symbols, and those no overlap
 // holds), as a large photo is read.
-Drawn readPage(Page& page, QSize size, qreal scale, const Drawer& draw, const Options& options,
-               const QDeadlineTimer& deadline)
+Drawn readPage(Page& page, QSize size, qreal scale, const Drawer& draw, const Drawer& aside,
+               const Options& options, const QDeadlineTimer& deadline)
 {
     page.size = size;
     const QList<QRect> tiles = tilesOf(size);
@@ -163,17 +225,16 @@ Drawn readPage(Page& page, QSize size, qreal scale, const Drawer& draw, const Op
     for (const QRect& tile : tiles) {
         if (deadline.hasExpired())
             return Drawn::TimedOut;
-        QImage picture = draw(scale, tile);
-        if (picture.isNull())
+        Drawing drawing =
+            drawArea(draw, aside, scale, tile, tiles.size() == 1 && options.keepPictures);
+        if (drawing.gray.isNull())
             continue;
         drawn = true;
         // Poppler rounds a page's pixels its own way: the corners are in the pixels drawn.
         if (tiles.size() == 1)
-            page.size = picture.size();
-        if (tiles.size() == 1 && options.keepPictures)
-            whole = picture;
-        const QImage gray = luminance(picture);
-        picture = QImage();
+            page.size = drawing.gray.size();
+        whole = std::move(drawing.colour);
+        const QImage gray = std::move(drawing.gray);
         const QList<FoundCode> found =
             tiles.size() == 1 ? CodeReader::read(gray) : CodeReader::readPlain(gray);
         for (FoundCode code : found) {
@@ -194,7 +255,8 @@ Drawn readPage(Page& page, QSize size, qreal scale, const Drawer& draw, const Op
         const qreal factor =
             std::sqrt(qreal(CodeReader::previewPixels) / (qreal(size.width()) * size.height()));
         const QSize small = (QSizeF(size) * factor).toSize();
-        const QImage overview = luminance(draw(scale * factor, QRect(QPoint(0, 0), small)));
+        const QImage overview =
+            drawArea(draw, aside, scale * factor, QRect(QPoint(0, 0), small), false).gray;
         for (FoundCode code : CodeReader::read(overview)) {
             if (!code.text)
                 continue;
@@ -226,11 +288,22 @@ QString millimetres(QSizeF points)
         .arg(qRound(points.height() / pointsPerInch * mmPerInch));
 }
 
-// `document` loaded from the file or the bytes; `end` the file's last bytes.
-Result readPdf(std::unique_ptr<Poppler::Document> document, const QByteArray& end,
-               const Options& options)
+using PdfLoader = std::function<std::unique_ptr<Poppler::Document>()>;
+
+// Without antialiasing: module edges land on whole pixels, which the reader takes as well, and
+// drawing costs a fraction (poppler's antialiasing samples each pixel many times).
+void prepare(Poppler::Document& document)
+{
+    document.setRenderHint(Poppler::Document::Antialiasing, false);
+    document.setRenderHint(Poppler::Document::TextAntialiasing, false);
+}
+
+// `load` loads the document from the file or the bytes, once for each thread that draws from
+// it; `end` the file's last bytes.
+Result readPdf(const PdfLoader& load, const QByteArray& end, const Options& options)
 {
     Result result;
+    const std::unique_ptr<Poppler::Document> document = load();
     if (!document) {
         result.error = Strings::text("t_doc_pdf_unreadable");
         return result;
@@ -247,10 +320,10 @@ Result readPdf(std::unique_ptr<Poppler::Document> document, const QByteArray& en
         result.error = Strings::text("t_doc_pdf_no_pages");
         return result;
     }
-    // Without antialiasing: module edges land on whole pixels, which the reader takes as well,
-    // and drawing costs a fraction (poppler's antialiasing samples each pixel many times).
-    document->setRenderHint(Poppler::Document::Antialiasing, false);
-    document->setRenderHint(Poppler::Document::TextAntialiasing, false);
+    prepare(*document);
+    // The same document again for a second thread to draw from, loaded when first needed.
+    std::unique_ptr<Poppler::Document> second;
+    bool secondTried = QThread::idealThreadCount() < 2;
 
     const QDeadlineTimer deadline(options.timeLimitMs);
     const QVariant payload = QVariant::fromValue(reinterpret_cast<quintptr>(&deadline));
@@ -300,9 +373,32 @@ Result readPdf(std::unique_ptr<Poppler::Document> document, const QByteArray& en
                 return QImage();
             }
         };
+        if (!secondTried) {
+            secondTried = true;
+            second = load();
+            if (second && !second->isLocked())
+                prepare(*second);
+            else
+                second.reset();
+        }
+        std::unique_ptr<Poppler::Page> secondPage = second ? second->page(index) : nullptr;
+        Drawer aside;
+        if (secondPage) {
+            aside = [&](qreal pixelsPerPoint, const QRect& area) -> QImage {
+                try {
+                    return secondPage->renderToImage(
+                        pixelsPerPoint * pointsPerInch, pixelsPerPoint * pointsPerInch, area.x(),
+                        area.y(), area.width(), area.height(), Poppler::Page::Rotate0, nullptr,
+                        nullptr, expired, payload);
+                } catch (const std::bad_alloc&) {
+                    return QImage();
+                }
+            };
+        }
         Page page;
         page.number = index + 1;
-        switch (readPage(page, QSize(int(width), int(height)), scale, draw, options, deadline)) {
+        switch (
+            readPage(page, QSize(int(width), int(height)), scale, draw, aside, options, deadline)) {
         case Drawn::Yes:
             result.pages.append(page);
             break;
@@ -390,7 +486,7 @@ Result readSvg(const QByteArray& bytes, const Options& options)
     };
     Page page;
     page.number = 1;
-    switch (readPage(page, QSize(int(width), int(height)), scale, draw, options,
+    switch (readPage(page, QSize(int(width), int(height)), scale, draw, Drawer(), options,
                      QDeadlineTimer(options.timeLimitMs))) {
     case Drawn::Yes:
         break;
@@ -500,7 +596,7 @@ DocumentReader::Result DocumentReader::read(const QString& path, const Options& 
         file.seek(std::max<qint64>(0, file.size() - 1024));
         const QByteArray end = file.read(1024);
         quietPoppler();
-        return readPdf(Poppler::Document::load(path), end, options);
+        return readPdf([&path] { return Poppler::Document::load(path); }, end, options);
     }
     return read(file.readAll(), kind, options);
 }
@@ -511,7 +607,8 @@ DocumentReader::Result DocumentReader::read(const QByteArray& bytes, Format form
     switch (format) {
     case Format::Pdf:
         quietPoppler();
-        return readPdf(Poppler::Document::loadFromData(bytes), bytes.right(1024), options);
+        return readPdf([&bytes] { return Poppler::Document::loadFromData(bytes); },
+                       bytes.right(1024), options);
     case Format::Svg:
         return readSvg(bytes, options);
     case Format::None:
