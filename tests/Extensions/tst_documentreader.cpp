@@ -120,6 +120,11 @@ void TestDocumentReader::pdfPages_data()
                            {{}, {}, {}},
                            {{pdf417Ticket(), qrTicket()}, {}, {}}}
         << Codes{{1, boardingPass()}, {3, boardingPass()}, {3, qrTicket().text}};
+    // A page is drawn in halves, one above the other at the same time: a code across the line
+    // between them is read whole.
+    QTest::newRow("code across the page's middle")
+        << QList<PageSpec>{{{qrTicket({96, 297 / 2.0 - 9})}, {}, {}}}
+        << Codes{{1, qrTicket().text}};
     const Symbol scanned{
         ZXing::BarcodeFormat::QRCode, QStringLiteral("INVOICE 2026-0042 EUR 118.00"), {}, 0.6};
     QTest::newRow("scanned page") << QList<PageSpec>{{{},
