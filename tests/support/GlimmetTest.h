@@ -41,6 +41,12 @@ inline void isolate()
     point("XDG_CONFIG_HOME", "xdg-config");
     point("XDG_CACHE_HOME", "xdg-cache");
     point("XDG_STATE_HOME", "xdg-state");
+    // No session bus but one a test starts itself (a test run again inside a private bus is
+    // marked GLIMMET_TEST_PRIVATE_BUS): the desktop's is not touched, and libdbus does not
+    // launch one of its own (on a display, that one outlives the test).
+    if (qgetenv("GLIMMET_TEST_PRIVATE_BUS") != "1")
+        qputenv("DBUS_SESSION_BUS_ADDRESS",
+                "unix:path=" + QFile::encodeName(root + QStringLiteral("/no-session-bus")));
 }
 
 // Where a test finds the checkout, the shared fixtures and the program. Test objects name no
