@@ -187,16 +187,18 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("FrameToResult/720p/our_source", ourSource)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(50);
+        ->Iterations(50)
+        ->Repetitions(5);
     benchmark::RegisterBenchmark("FrameToResult/720p/bare_pipewiresrc", barePipeline)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(50);
+        ->Iterations(50)
+        ->Repetitions(5);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter(
         {{"Frame to result, our PipeWire source / bare pipewiresrc, 720p",
-          "FrameToResult/720p/our_source/iterations:50/manual_time",
-          "FrameToResult/720p/bare_pipewiresrc/iterations:50/manual_time", 1.10}});
+          "FrameToResult/720p/our_source/iterations:50/repeats:5/manual_time",
+          "FrameToResult/720p/bare_pipewiresrc/iterations:50/repeats:5/manual_time", 1.10}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
