@@ -18,6 +18,7 @@
 #include <functional>
 #include <mutex>
 #include <poppler-qt6.h>
+#include <system_error>
 #include <thread>
 
 Q_LOGGING_CATEGORY(lcDocuments, "glimmet.documents", QtWarningMsg)
@@ -177,7 +178,12 @@ Drawing drawArea(const Drawer& draw, const Drawer& aside, qreal scale, const QRe
     const QRect upperArea(area.x(), area.y(), area.width(), split);
     const QRect lowerArea(area.x(), area.y() + split, area.width(), area.height() - split);
     Drawing lower;
-    std::thread helper([&] { lower = drawOne(aside, scale, lowerArea, keepColour); });
+    std::thread helper;
+    try {
+        helper = std::thread([&] { lower = drawOne(aside, scale, lowerArea, keepColour); });
+    } catch (const std::system_error&) {
+        return drawOne(draw, scale, area, keepColour); // no thread to be had: all here
+    }
     Drawing upper = drawOne(draw, scale, upperArea, keepColour);
     helper.join();
     if (upper.gray.isNull() || lower.gray.isNull())
