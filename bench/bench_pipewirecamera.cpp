@@ -137,14 +137,16 @@ GstFlowReturn bareSample(GstAppSink* appsink, gpointer data)
     return GST_FLOW_OK;
 }
 
-void barePipeline(benchmark::State& state)
+// `copied`: pipewiresrc copies each frame out of PipeWire's memory, as our source has it do
+// (a frame in PipeWire's memory is unmapped under its reader when the camera goes).
+void barePipeline(benchmark::State& state, bool copied)
 {
     GError* error = nullptr;
     GstElement* pipeline = gst_parse_launch(
-        QStringLiteral("pipewiresrc target-object=%1 stream-properties=\"props,media.type="
-                       "Video,media.category=Capture,media.role=Camera\" ! appsink name=sink "
-                       "caps=video/x-raw,format=YUY2 max-buffers=1 drop=true sync=false")
-            .arg(node)
+        QStringLiteral("pipewiresrc target-object=%1 always-copy=%2 stream-properties=\"props,"
+                       "media.type=Video,media.category=Capture,media.role=Camera\" ! appsink "
+                       "name=sink caps=video/x-raw,format=YUY2 max-buffers=1 drop=true sync=false")
+            .arg(node, copied ? QStringLiteral("true") : QStringLiteral("false"))
             .toUtf8()
             .constData(),
         &error);
@@ -189,16 +191,24 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(50)
         ->Repetitions(5);
-    benchmark::RegisterBenchmark("FrameToResult/720p/bare_pipewiresrc", barePipeline)
+    benchmark::RegisterBenchmark("FrameToResult/720p/bare_pipewiresrc_copied", barePipeline, true)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(50)
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("FrameToResult/720p/bare_pipewiresrc", barePipeline, false)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(50)
         ->Repetitions(5);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter(
-        {{"Frame to result, our PipeWire source / bare pipewiresrc, 720p",
+        {{"Frame to result, ours / bare pipewiresrc, both copying, 720p",
           "FrameToResult/720p/our_source/iterations:50/repeats:5/manual_time",
-          "FrameToResult/720p/bare_pipewiresrc/iterations:50/repeats:5/manual_time", 1.10}});
+          "FrameToResult/720p/bare_pipewiresrc_copied/iterations:50/repeats:5/manual_time", 1.10},
+         {"Frame to result, ours / bare pipewiresrc in PipeWire's memory, 720p",
+          "FrameToResult/720p/our_source/iterations:50/repeats:5/manual_time",
+          "FrameToResult/720p/bare_pipewiresrc/iterations:50/repeats:5/manual_time", 0}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -481,6 +481,13 @@ bool GstCameraSource::build(const CameraDeviceInfo& camera, QString* error)
         g_object_set(source, "stream-properties", properties, nullptr);
         gst_structure_free(properties);
     }
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(source), "always-copy")) {
+        // pipewiresrc's buffers otherwise point into PipeWire's shared memory, which PipeWire
+        // unmaps when the camera goes (unplugged, its node removed) even while a buffer is on
+        // its way to us: reading it then reads freed memory (found by AddressSanitizer). A copy
+        // made while the buffer is still PipeWire's is ours for as long as we hold it.
+        g_object_set(source, "always-copy", TRUE, nullptr);
+    }
     QList<GstElement*> chain{source};
     QStringList names{QString::fromUtf8(GST_OBJECT_NAME(gst_element_get_factory(source)))};
     GstElement* filter = make("capsfilter");
