@@ -289,7 +289,7 @@ void QRScannerVC::showDocumentPage(int index)
     for (const DocumentPage& each : m_documentPages)
         total += int(each.codes.size());
     m_pageStepperBackground->setVisible(total > 1 && m_documentPageCount > 1);
-    layoutOverlays();
+    layoutStillArea();
     m_videoPreviewLayer->setStillImage(page.picture);
     removePulse();
     resetFrameView();

@@ -134,8 +134,7 @@ private slots:
         Animator::setInstant(true);
         Strings::install();
         MainStoryboard::registerScreens();
-        // No desktop portal here: "Scan from screen" grabs the screen.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+        // No desktop portal here (a test has no session bus): "Scan from screen" grabs the screen.
     }
 
     void init()
@@ -758,7 +757,8 @@ private slots:
         QFETCH(QString, image);
         QFETCH(QStringList, accepted);
         const QString samples = GlimmetTest::sharedPath(QStringLiteral("samples/barcodes/"));
-        QVERIFY2(QFile::exists(samples + image), qPrintable(samples + image + QStringLiteral(" is missing")));
+        QVERIFY2(QFile::exists(samples + image),
+                 qPrintable(samples + image + QStringLiteral(" is missing")));
         presentScanner();
         m_screen.scanner->scanImageFile(samples + image);
         QTRY_VERIFY(codePage());

@@ -160,9 +160,7 @@ private Q_SLOTS:
 
     void settingsChooseTheBackend()
     {
-        // Away from any session bus, "auto" has only the folder.
-        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/glimmet-test-bus");
+        // Away from any session bus (a test has none), "auto" has only the folder.
         Settings& settings = Settings::shared();
         settings.setValue(Settings::Key::ContactsBackend, QStringLiteral("auto"));
         settings.setValue(Settings::Key::ContactsFolder, QString());
@@ -181,7 +179,6 @@ private Q_SLOTS:
         settings.setValue(Settings::Key::ContactsBackend, QStringLiteral("eds"));
         QCOMPARE(ContactStore::fromSettings()->backend(),
                  ContactStore::Backend::EvolutionDataServer);
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
         settings.setValue(Settings::Key::ContactsBackend, QStringLiteral("auto"));
     }
 
