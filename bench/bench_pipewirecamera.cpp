@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <time.h>
+#include <vector>
 
 namespace {
 
@@ -90,7 +91,7 @@ void ourSource(benchmark::State& state)
     watchAppsink(gst_bin_get_by_name(
         GST_BIN(static_cast<GstCameraSource*>(source.get())->pipeline()), "sink"));
     FrameScanner scanner;
-    scanner.setVideoSink(source->videoSink());
+    scanner.setCamera(source.get());
     Results results;
     QObject::connect(&scanner, &FrameScanner::metadataOutput, &results,
                      [&](const MetadataDelivery& d) { results.deliver(!d.objects.isEmpty()); });
@@ -103,7 +104,7 @@ void ourSource(benchmark::State& state)
     state.counters["ui_busy_ms_per_frame"] = busy / double(state.iterations()) / 1e6;
     state.counters["ui_busy_share"] = busy / double(nowNs() - wallStart);
     state.counters["frames_with_code"] = results.found;
-    scanner.setVideoSink(nullptr);
+    scanner.setCamera(nullptr);
     scanner.setActive(false);
     scanner.waitForIdle();
 }
@@ -201,7 +202,14 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(50)
         ->Repetitions(5);
-    benchmark::Initialize(&argc, argv);
+    // The three pipelines' runs are interleaved in a random order: the machine is still settling
+    // after PipeWire's start, and whichever ran first came out slower (an option given on the
+    // command line comes later and wins).
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter(
         {{"Frame to result, ours / bare pipewiresrc, both copying, 720p",
           "FrameToResult/720p/our_source/iterations:50/repeats:5/manual_time",

@@ -196,11 +196,11 @@ int ScanCommand::scanCamera(std::unique_ptr<CameraSource> camera)
             loop.quit();
     });
     signalWatch.start(50);
-    scanner.setVideoSink(camera->videoSink());
+    scanner.setCamera(camera.get());
     camera->start();
     loop.exec();
     scanner.setActive(false);
-    scanner.setVideoSink(nullptr);
+    scanner.setCamera(nullptr);
     camera->stop();
     scanner.waitForIdle();
     return finish();

@@ -101,7 +101,7 @@ QRScannerVC::~QRScannerVC()
     m_imageRead.waitForFinished();
     m_documentRead.waitForFinished();
     if (m_frameScanner)
-        m_frameScanner->setVideoSink(nullptr);
+        m_frameScanner->setCamera(nullptr);
     if (m_videoPreviewLayer)
         m_videoPreviewLayer->setVideoSink(nullptr);
     if (m_captureSession)
@@ -335,7 +335,7 @@ void QRScannerVC::configureSession()
 
     ensurePictureViews();
     m_videoPreviewLayer->setVideoSink(m_captureSession->videoSink());
-    m_frameScanner->setVideoSink(m_captureSession->videoSink());
+    m_frameScanner->setCamera(m_captureSession.get());
     resetFrameView();
     startPulse();
     bringOverlaysToFront();

@@ -25,9 +25,24 @@ FrameScanner::FrameScanner(QObject* parent)
 
 FrameScanner::~FrameScanner()
 {
-    setVideoSink(nullptr);
+    setCamera(nullptr);
     m_active = false;
     m_pool.waitForDone();
+}
+
+void FrameScanner::setCamera(CameraSource* camera)
+{
+    if (m_camera)
+        m_camera->setFrameReceiver({});
+    m_camera = nullptr;
+    setVideoSink(nullptr);
+    if (!camera)
+        return;
+    if (camera->setFrameReceiver(
+            [this](CameraSource::LuminanceFrame&& frame) { return submit(std::move(frame)); }))
+        m_camera = camera;
+    else
+        setVideoSink(camera->videoSink());
 }
 
 void FrameScanner::setVideoSink(QVideoSink* sink)
@@ -51,7 +66,26 @@ void FrameScanner::setActive(bool active)
 
 bool FrameScanner::submit(const QVideoFrame& frame)
 {
-    if (!m_active.load() || !frame.isValid())
+    if (!frame.isValid())
+        return false;
+    return take([frame](CodeReader::FrameReader& reader) { return readFrame(frame, reader); });
+}
+
+bool FrameScanner::submit(CameraSource::LuminanceFrame&& frame)
+{
+    if (!frame.data)
+        return false;
+    // The frame (and the camera's memory it holds) goes with the read, and is let go after it.
+    return take([frame = std::move(frame)](CodeReader::FrameReader& reader) {
+        return readLuminance(LuminanceView(frame.data, frame.width, frame.height, frame.rowStride,
+                                           frame.pixelStride),
+                             reader);
+    });
+}
+
+bool FrameScanner::take(Read read)
+{
+    if (!m_active.load())
         return false;
     const qint64 arrival = steadyNs();
     m_submitted.fetch_add(1);
@@ -60,7 +94,7 @@ bool FrameScanner::submit(const QVideoFrame& frame)
         m_dropped.fetch_add(1);
         return false;
     }
-    m_pool.start([this, frame, arrival] { readNext(frame, arrival); });
+    m_pool.start([this, read = std::move(read), arrival] { readNext(read, arrival); });
     return true;
 }
 
@@ -69,12 +103,12 @@ void FrameScanner::waitForIdle()
     m_pool.waitForDone();
 }
 
-void FrameScanner::readNext(QVideoFrame frame, qint64 arrivalNs)
+void FrameScanner::readNext(const Read& read, qint64 arrivalNs)
 {
     MetadataDelivery delivery;
     bool readable = false;
     if (m_active.load()) {
-        delivery = readFrame(frame, m_reader);
+        delivery = read(m_reader);
         readable = delivery.frameSize.isValid();
     }
     delivery.arrivalNs = arrivalNs;
@@ -128,23 +162,29 @@ LuminanceView FrameScanner::luminance(const QVideoFrame& mapped, QImage* storage
 
 MetadataDelivery FrameScanner::readFrame(QVideoFrame frame, CodeReader::FrameReader& reader)
 {
-    MetadataDelivery delivery;
     if (!frame.isValid() || !frame.map(QVideoFrame::ReadOnly))
-        return delivery;
+        return {};
     QImage storage;
-    const LuminanceView view = luminance(frame, &storage);
-    if (!view.isNull()) {
-        delivery.frameSize = QSize(view.width, view.height);
-        const QList<CodeReader::FoundCode> found = reader.read(view);
-        for (const CodeReader::FoundCode& code : found) {
-            MachineReadableCodeObject object;
-            object.type = code.symbology;
-            object.stringValue = code.text;
-            for (int i = 0; i < 4; ++i)
-                object.corners[size_t(i)] = QPointF(code.corners[size_t(i)]);
-            delivery.objects.append(object);
-        }
-    }
+    const MetadataDelivery delivery = readLuminance(luminance(frame, &storage), reader);
     frame.unmap();
+    return delivery;
+}
+
+MetadataDelivery FrameScanner::readLuminance(const LuminanceView& view,
+                                             CodeReader::FrameReader& reader)
+{
+    MetadataDelivery delivery;
+    if (view.isNull())
+        return delivery;
+    delivery.frameSize = QSize(view.width, view.height);
+    const QList<CodeReader::FoundCode> found = reader.read(view);
+    for (const CodeReader::FoundCode& code : found) {
+        MachineReadableCodeObject object;
+        object.type = code.symbology;
+        object.stringValue = code.text;
+        for (int i = 0; i < 4; ++i)
+            object.corners[size_t(i)] = QPointF(code.corners[size_t(i)]);
+        delivery.objects.append(object);
+    }
     return delivery;
 }

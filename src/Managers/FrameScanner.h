@@ -3,6 +3,7 @@
 #include "Extensions/CodeReader.h"
 #include "Extensions/LuminanceView.h"
 #include "Managers/MachineReadableCodeObject.h"
+#include "Platform/CameraSource.h"
 
 #include <QImage>
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <QThreadPool>
 #include <QVideoFrame>
 #include <atomic>
+#include <functional>
 
 class QVideoSink;
 
@@ -25,6 +27,9 @@ public:
     explicit FrameScanner(QObject* parent = nullptr);
     ~FrameScanner() override;
 
+    // Takes frames from the camera from now on (none: stops taking frames): in the camera's
+    // own memory where it hands them over, else from its sink.
+    void setCamera(CameraSource* camera);
     // Takes frames from the sink from now on (none: stops taking frames).
     void setVideoSink(QVideoSink* sink);
     // While inactive, frames are not read (and not counted).
@@ -34,6 +39,7 @@ public:
     // Thread-safe: reads the frame unless the worker is busy or the scanner inactive.
     // Returns whether the frame was taken.
     bool submit(const QVideoFrame& frame);
+    bool submit(CameraSource::LuminanceFrame&& frame);
     // Waits until the frame being read (if any) is done.
     void waitForIdle();
 
@@ -46,12 +52,16 @@ public:
     static LuminanceView luminance(const QVideoFrame& mapped, QImage* storage);
     // The codes of a frame, read with `reader`.
     static MetadataDelivery readFrame(QVideoFrame frame, CodeReader::FrameReader& reader);
+    static MetadataDelivery readLuminance(const LuminanceView& view,
+                                          CodeReader::FrameReader& reader);
 
 signals:
     void metadataOutput(const MetadataDelivery& delivery);
 
 private:
-    void readNext(QVideoFrame frame, qint64 arrivalNs);
+    using Read = std::function<MetadataDelivery(CodeReader::FrameReader&)>;
+    bool take(Read read);
+    void readNext(const Read& read, qint64 arrivalNs);
 
     QThreadPool m_pool;
     CodeReader::FrameReader m_reader; // used by the one worker only
@@ -61,5 +71,6 @@ private:
     std::atomic<qint64> m_dropped{0};
     std::atomic<qint64> m_read{0};
     QPointer<QVideoSink> m_sink;
+    QPointer<CameraSource> m_camera; // the one handing frames to submit() itself
     QMetaObject::Connection m_sinkConnection;
 };

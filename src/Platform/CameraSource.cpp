@@ -17,6 +17,11 @@ bool CameraSource::selectCamera(const QString& id, QString* error)
     return false;
 }
 
+bool CameraSource::setFrameReceiver(FrameReceiver)
+{
+    return false;
+}
+
 std::unique_ptr<CameraSource> CameraSource::createDefault()
 {
     return create(QString());

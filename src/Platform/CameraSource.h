@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QVideoSink;
@@ -33,6 +34,25 @@ public:
 
     // Where the frames go; owned by the source.
     virtual QVideoSink* videoSink() const = 0;
+
+    // A frame's 8-bit luminance in memory the source hands over for reading; `hold` keeps that
+    // memory for as long as it is held.
+    struct LuminanceFrame
+    {
+        const unsigned char* data = nullptr;
+        int width = 0;
+        int height = 0;
+        int rowStride = 0;
+        int pixelStride = 1;
+        std::shared_ptr<const void> hold;
+    };
+    // Takes a frame for reading unless busy; returns whether it took it.
+    using FrameReceiver = std::function<bool(LuminanceFrame&&)>;
+    // A source that can give the code reader each frame before its copy for the sink is made
+    // hands its frames to `receiver` (on its own threads; an empty one stops that) and returns
+    // true: the sink's frames are then for showing only. Others return false, and the reader
+    // takes the sink's frames.
+    virtual bool setFrameReceiver(FrameReceiver receiver);
 
     // The cameras this source can switch between (none: it has one picture only).
     struct Camera

@@ -37,6 +37,8 @@ struct GstCameraSource::Relay
     QMutex mutex;
     GstCameraSource* owner = nullptr;
     QVideoSink* sink = nullptr;
+    // The code reader, where it takes frames before the sink's copy is made.
+    CameraSource::FrameReceiver receiver;
     std::atomic<qint64> frames{0};
     // The pipeline whose frames are wanted; frames of pipelines left behind are dropped.
     std::atomic<quint64> current{0};
@@ -150,6 +152,10 @@ struct Link
 {
     Relay relay;
     quint64 generation;
+    // Whether the appsink's buffers are the pipeline's own memory (copied out of the camera's,
+    // converted or decoded), which stays readable for as long as a buffer is held; else they
+    // may point into the camera's memory, which can go away with the camera.
+    bool ownsFrames = false;
 };
 
 // The layouts the appsink takes: each has a luminance plane the scanner reads in place.
@@ -180,8 +186,28 @@ QVideoFrameFormat::PixelFormat qtFormat(GstVideoFormat format)
     }
 }
 
+// Where a layout's luminance lies in its first plane: the first Y byte, and the bytes from one
+// Y sample to the next.
+struct Luma
+{
+    int offset = 0;
+    int step = 1;
+};
+
+Luma lumaOf(QVideoFrameFormat::PixelFormat format)
+{
+    switch (format) {
+    case QVideoFrameFormat::Format_YUYV:
+        return {0, 2};
+    case QVideoFrameFormat::Format_UYVY:
+        return {1, 2};
+    default:
+        return {};
+    }
+}
+
 // The sample as a Qt frame. Qt 6.4 has no public way to wrap GStreamer's memory, so the
-// planes are copied once, here on the streaming thread; nothing else copies the picture.
+// planes are copied once, here on the streaming thread, for the preview.
 QVideoFrame frameOf(GstSample* sample)
 {
     GstVideoInfo info;
@@ -221,21 +247,108 @@ QVideoFrame frameOf(GstSample* sample)
     return frame;
 }
 
+// A sample mapped for reading, held by the reader until it is done with it.
+struct MappedSample
+{
+    GstSample* sample = nullptr;
+    GstVideoFrame frame{};
+    bool mapped = false;
+
+    explicit MappedSample(GstSample* from)
+        : sample(gst_sample_ref(from))
+    {
+        GstVideoInfo info;
+        GstCaps* caps = gst_sample_get_caps(sample);
+        GstBuffer* buffer = gst_sample_get_buffer(sample);
+        mapped = caps && buffer && gst_video_info_from_caps(&info, caps) &&
+                 qtFormat(GST_VIDEO_INFO_FORMAT(&info)) != QVideoFrameFormat::Format_Invalid &&
+                 gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ);
+    }
+    ~MappedSample()
+    {
+        if (mapped)
+            gst_video_frame_unmap(&frame);
+        gst_sample_unref(sample);
+    }
+    MappedSample(const MappedSample&) = delete;
+    MappedSample& operator=(const MappedSample&) = delete;
+};
+
+// The sample's luminance in its own memory, held with the sample.
+CameraSource::LuminanceFrame luminanceOf(GstSample* sample)
+{
+    auto held = std::make_shared<MappedSample>(sample);
+    if (!held->mapped)
+        return {};
+    const GstVideoFrame& frame = held->frame;
+    const Luma luma = lumaOf(qtFormat(GST_VIDEO_FRAME_FORMAT(&frame)));
+    CameraSource::LuminanceFrame luminance;
+    luminance.data = static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)) + luma.offset;
+    luminance.width = GST_VIDEO_FRAME_WIDTH(&frame);
+    luminance.height = GST_VIDEO_FRAME_HEIGHT(&frame);
+    luminance.rowStride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
+    luminance.pixelStride = luma.step;
+    luminance.hold = std::move(held);
+    return luminance;
+}
+
+// The luminance of the preview's copy, held mapped with the copy.
+CameraSource::LuminanceFrame luminanceOf(const QVideoFrame& copy)
+{
+    struct MappedFrame
+    {
+        QVideoFrame frame;
+        ~MappedFrame() { frame.unmap(); }
+    };
+    auto held = std::make_shared<MappedFrame>(MappedFrame{copy});
+    if (!held->frame.map(QVideoFrame::ReadOnly))
+        return {};
+    const Luma luma = lumaOf(held->frame.pixelFormat());
+    CameraSource::LuminanceFrame luminance;
+    luminance.data = held->frame.bits(0) + luma.offset;
+    luminance.width = held->frame.width();
+    luminance.height = held->frame.height();
+    luminance.rowStride = held->frame.bytesPerLine(0);
+    luminance.pixelStride = luma.step;
+    luminance.hold = std::move(held);
+    return luminance;
+}
+
 GstFlowReturn onNewSample(GstAppSink* appsink, gpointer data)
 {
     GstSample* sample = gst_app_sink_pull_sample(appsink);
     if (!sample)
         return GST_FLOW_OK;
-    const QVideoFrame frame = frameOf(sample);
-    gst_sample_unref(sample);
     const auto& link = *static_cast<Link*>(data);
     const Relay& relay = link.relay;
-    if (relay->current.load() != link.generation)
+    if (relay->current.load() != link.generation) {
+        gst_sample_unref(sample);
         return GST_FLOW_OK;
+    }
     relay->frames.fetch_add(1);
+    // The reader gets a frame that is the pipeline's own memory first, before the preview's
+    // copy is made (which then runs beside the read); a frame in the camera's memory is read
+    // from that copy, made while the frame is still the camera's.
+    if (link.ownsFrames) {
+        QMutexLocker lock(&relay->mutex);
+        if (relay->receiver) {
+            CameraSource::LuminanceFrame luminance = luminanceOf(sample);
+            if (luminance.data)
+                relay->receiver(std::move(luminance));
+        }
+    }
+    const QVideoFrame frame = frameOf(sample);
+    gst_sample_unref(sample);
+    if (!frame.isValid())
+        return GST_FLOW_OK;
     QMutexLocker lock(&relay->mutex);
-    if (relay->sink && frame.isValid())
+    if (relay->sink)
         relay->sink->setVideoFrame(frame);
+    if (!link.ownsFrames && relay->receiver) {
+        CameraSource::LuminanceFrame luminance = luminanceOf(frame);
+        if (luminance.data)
+            relay->receiver(std::move(luminance));
+    }
     return GST_FLOW_OK;
 }
 
@@ -313,6 +426,7 @@ namespace {
 int stallTimeoutMs = 4000;
 // Many times what a working camera takes to start, even on a busy machine.
 int startTimeoutMs = 8000;
+std::atomic<bool> copyOutOfPipeWire{true};
 } // namespace
 
 int GstCameraSource::pipelineThreads()
@@ -323,6 +437,11 @@ int GstCameraSource::pipelineThreads()
 void GstCameraSource::setStallTimeoutMs(int ms)
 {
     stallTimeoutMs = ms;
+}
+
+void GstCameraSource::setCopyOutOfPipeWire(bool copy)
+{
+    copyOutOfPipeWire = copy;
 }
 
 void GstCameraSource::setStartTimeoutMs(int ms)
@@ -359,6 +478,7 @@ GstCameraSource::~GstCameraSource()
         QMutexLocker lock(&m_relay->mutex);
         m_relay->owner = nullptr;
         m_relay->sink = nullptr;
+        m_relay->receiver = nullptr;
     }
     teardown();
     // A healthy pipeline is released in a few milliseconds: waiting for it lets the camera go
@@ -368,6 +488,13 @@ GstCameraSource::~GstCameraSource()
     std::unique_lock lock(m_relay->threadsMutex);
     m_relay->threadsDone.wait_for(lock, std::chrono::milliseconds(releaseWaitMs),
                                   [this] { return m_relay->threads == 0; });
+}
+
+bool GstCameraSource::setFrameReceiver(FrameReceiver receiver)
+{
+    QMutexLocker lock(&m_relay->mutex);
+    m_relay->receiver = std::move(receiver);
+    return true;
 }
 
 GstElement* GstCameraSource::pipeline() const
@@ -481,12 +608,15 @@ bool GstCameraSource::build(const CameraDeviceInfo& camera, QString* error)
         g_object_set(source, "stream-properties", properties, nullptr);
         gst_structure_free(properties);
     }
-    if (g_object_class_find_property(G_OBJECT_GET_CLASS(source), "always-copy")) {
+    bool copied = false;
+    if (copyOutOfPipeWire &&
+        g_object_class_find_property(G_OBJECT_GET_CLASS(source), "always-copy")) {
         // pipewiresrc's buffers otherwise point into PipeWire's shared memory, which PipeWire
         // unmaps when the camera goes (unplugged, its node removed) even while a buffer is on
         // its way to us: reading it then reads freed memory (found by AddressSanitizer). A copy
         // made while the buffer is still PipeWire's is ours for as long as we hold it.
         g_object_set(source, "always-copy", TRUE, nullptr);
+        copied = true;
     }
     QList<GstElement*> chain{source};
     QStringList names{QString::fromUtf8(GST_OBJECT_NAME(gst_element_get_factory(source)))};
@@ -526,8 +656,9 @@ bool GstCameraSource::build(const CameraDeviceInfo& camera, QString* error)
     gst_caps_unref(accepted);
     GstAppSinkCallbacks callbacks = {};
     callbacks.new_sample = onNewSample;
-    gst_app_sink_set_callbacks(GST_APP_SINK(appsink), &callbacks, new Link{m_relay, generation},
-                               destroyLink);
+    const bool ownsFrames = copied || plan.convert || plan.kind == CameraFormat::Kind::Jpeg;
+    gst_app_sink_set_callbacks(GST_APP_SINK(appsink), &callbacks,
+                               new Link{m_relay, generation, ownsFrames}, destroyLink);
 
     GstElement* pipeline = gst_pipeline_new("glimmet-camera");
     for (GstElement* element : chain)

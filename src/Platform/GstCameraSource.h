@@ -46,6 +46,7 @@ public:
     bool hasTorch() const override;
     bool setTorch(bool on, QString* error) override;
     QVideoSink* videoSink() const override { return m_sink; }
+    bool setFrameReceiver(FrameReceiver receiver) override;
 
     QList<Camera> cameras() const override;
     QString currentCamera() const override { return m_current.id; }
@@ -60,6 +61,9 @@ public:
     // How long a playing stream may send nothing before it is rebuilt (3 times, then it is a
     // failed camera); from the next start or rebuild on. Tests shorten it.
     static void setStallTimeoutMs(int ms);
+    // Whether PipeWire's frames are copied out of its memory as they arrive (the default); tests
+    // turn it off to read frames the camera still owns, as libcamera's cameras give them.
+    static void setCopyOutOfPipeWire(bool copy);
     // How long a pipeline may take to start playing before it counts as a failed camera.
     static void setStartTimeoutMs(int ms);
     // How long destroying the source waits for its pipelines to be released (see ~GstCameraSource).

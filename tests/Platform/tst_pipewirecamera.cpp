@@ -18,6 +18,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QVideoSink>
 #include <QtTest>
 #include <cstdio>
 #include <future>
@@ -88,12 +89,12 @@ class TestPipeWireCamera : public QObject
                             text = *object.stringValue;
                     }
                 });
-        scanner.setVideoSink(source.videoSink());
+        scanner.setCamera(&source);
         GlimmetTest::PipeWireHarness::waitFor([&] { return !text.isEmpty(); }, ms);
         if (text.isEmpty())
             qWarning("no code in %lld frames (%lld read)", scanner.framesSubmitted(),
                      scanner.framesRead());
-        scanner.setVideoSink(nullptr);
+        scanner.setCamera(nullptr);
         scanner.setActive(false);
         scanner.waitForIdle();
         return text;
@@ -131,10 +132,25 @@ private slots:
 
     void init() { Settings::shared().setValue(Settings::Key::CameraChoice, QString()); }
 
-    // Found through the device monitor, read as YUY2 straight into the reader.
+    void readsAVirtualCamera_data()
+    {
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("frames copied out of PipeWire") << true;
+        QTest::newRow("frames in the camera's memory") << false;
+    }
+
+    // Found through the device monitor, read as YUY2 straight into the reader; the preview
+    // gets every frame too. Frames the pipeline copied are read in that copy, frames still
+    // the camera's (libcamera's) in the preview's copy.
     void readsAVirtualCamera()
     {
+        QFETCH(bool, copied);
+        GstCameraSource::setCopyOutOfPipeWire(copied);
+        const auto restore = qScopeGuard([] { GstCameraSource::setCopyOutOfPipeWire(true); });
         auto source = opened();
+        int shown = 0;
+        connect(source->videoSink(), &QVideoSink::videoFrameChanged, source.get(),
+                [&shown] { ++shown; });
         QCOMPARE(source->backendName(), QStringLiteral("pipewire"));
         QVERIFY(source->hasDevice());
         QCOMPARE(source->currentCamera(), QStringLiteral("glimmet-qr"));
@@ -144,6 +160,7 @@ private slots:
                  qPrintable(pipeline));
         QVERIFY2(!pipeline.contains(QLatin1String("videoconvert")), qPrintable(pipeline));
         QCOMPARE(readText(*source), QStringLiteral("Glimmet QR"));
+        QTRY_VERIFY(shown > 0);
     }
 
     // Two cameras: a switch reads the other one and is remembered for the next source.

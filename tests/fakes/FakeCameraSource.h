@@ -8,6 +8,7 @@
 #include <QVideoFrameFormat>
 #include <QVideoSink>
 #include <cstring>
+#include <memory>
 
 // A camera for tests: frames are pushed by the test as NV12 frames (the layout most cameras
 // deliver), and the device's answers (present, opens, torch, torch failure) are set up front.
@@ -21,6 +22,10 @@ public:
     QStringList torchCalls; // "on" / "off" as set
     bool running = false;
     bool opened = false;
+    // Whether the camera hands the reader its frames' luminance itself (hand()), as the
+    // PipeWire camera does, or the reader takes the sink's frames.
+    bool handsFramesOver = false;
+    FrameReceiver receiver;
 
     explicit FakeCameraSource(QObject* parent = nullptr)
         : CameraSource(parent)
@@ -52,6 +57,24 @@ public:
         return true;
     }
     QVideoSink* videoSink() const override { return m_sink; }
+    bool setFrameReceiver(FrameReceiver to) override
+    {
+        receiver = handsFramesOver ? std::move(to) : FrameReceiver();
+        return handsFramesOver;
+    }
+
+    // Hands the image's gray levels to the receiver; `held` sees how long they are kept.
+    bool hand(const QImage& image, std::weak_ptr<const void>* held = nullptr)
+    {
+        auto gray =
+            std::make_shared<const QImage>(image.convertToFormat(QImage::Format_Grayscale8));
+        LuminanceFrame frame{
+            gray->constBits(), gray->width(), gray->height(), int(gray->bytesPerLine()), 1, gray};
+        if (held)
+            *held = gray;
+        gray.reset();
+        return receiver && receiver(std::move(frame));
+    }
 
     // The image as an NV12 frame (its gray levels as the Y plane).
     static QVideoFrame frameOf(const QImage& image)
