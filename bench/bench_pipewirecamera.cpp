@@ -19,8 +19,11 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <string>
 #include <time.h>
 #include <vector>
 
@@ -57,6 +60,19 @@ void watchAppsink(GstElement* appsink)
     GstPad* pad = gst_element_get_static_pad(appsink, "sink");
     gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, stampArrival, nullptr, nullptr);
     gst_object_unref(pad);
+}
+
+// Every frame's time by pipeline, over all runs: their median is the figure a slow moment of
+// the scheduler moves least.
+std::map<std::string, std::vector<double>> frameTimes;
+
+double medianOf(std::vector<double> times)
+{
+    if (times.empty())
+        return 0;
+    std::sort(times.begin(), times.end());
+    const size_t middle = times.size() / 2;
+    return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
 }
 
 // Waits on the interface thread for the next result; its latency from the appsink.
@@ -98,8 +114,11 @@ void ourSource(benchmark::State& state)
     results.next(); // the first frame, as the stream settles
     const qint64 cpuStart = threadCpuNs();
     const qint64 wallStart = nowNs();
-    for (auto _ : state)
-        state.SetIterationTime(results.next());
+    auto& frames = frameTimes["ours"];
+    for (auto _ : state) {
+        frames.push_back(results.next());
+        state.SetIterationTime(frames.back());
+    }
     const double busy = double(threadCpuNs() - cpuStart);
     state.counters["ui_busy_ms_per_frame"] = busy / double(state.iterations()) / 1e6;
     state.counters["ui_busy_share"] = busy / double(nowNs() - wallStart);
@@ -165,8 +184,11 @@ void barePipeline(benchmark::State& state, bool copied)
     gst_app_sink_set_callbacks(GST_APP_SINK(appsink), &callbacks, &bare, nullptr);
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
     results.next();
-    for (auto _ : state)
-        state.SetIterationTime(results.next());
+    auto& frames = frameTimes[copied ? "bare copied" : "bare"];
+    for (auto _ : state) {
+        frames.push_back(results.next());
+        state.SetIterationTime(frames.back());
+    }
     state.counters["frames_with_code"] = results.found;
     gst_element_set_state(pipeline, GST_STATE_NULL);
     gst_object_unref(appsink);
@@ -187,21 +209,24 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "PipeWire could not be started: %s\n", qPrintable(pipewire.why()));
         return 1;
     }
+    // Runs differ by up to 15 % on a quiet machine (the scheduler, not the pipelines): the
+    // ratios compare medians of 15 runs of 50 frames each.
+    constexpr int repeats = 15;
     benchmark::RegisterBenchmark("FrameToResult/720p/our_source", ourSource)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(50)
-        ->Repetitions(5);
+        ->Repetitions(repeats);
     benchmark::RegisterBenchmark("FrameToResult/720p/bare_pipewiresrc_copied", barePipeline, true)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(50)
-        ->Repetitions(5);
+        ->Repetitions(repeats);
     benchmark::RegisterBenchmark("FrameToResult/720p/bare_pipewiresrc", barePipeline, false)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(50)
-        ->Repetitions(5);
+        ->Repetitions(repeats);
     // The three pipelines' runs are interleaved in a random order: the machine is still settling
     // after PipeWire's start, and whichever ran first came out slower (an option given on the
     // command line comes later and wins).
@@ -212,12 +237,22 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, args.data());
     RatioReporter reporter(
         {{"Frame to result, ours / bare pipewiresrc, both copying, 720p",
-          "FrameToResult/720p/our_source/iterations:50/repeats:5/manual_time",
-          "FrameToResult/720p/bare_pipewiresrc_copied/iterations:50/repeats:5/manual_time", 1.10},
+          "FrameToResult/720p/our_source/iterations:50/repeats:15/manual_time",
+          "FrameToResult/720p/bare_pipewiresrc_copied/iterations:50/repeats:15/manual_time", 1.10},
          {"Frame to result, ours / bare pipewiresrc in PipeWire's memory, 720p",
-          "FrameToResult/720p/our_source/iterations:50/repeats:5/manual_time",
-          "FrameToResult/720p/bare_pipewiresrc/iterations:50/repeats:5/manual_time", 0}});
+          "FrameToResult/720p/our_source/iterations:50/repeats:15/manual_time",
+          "FrameToResult/720p/bare_pipewiresrc/iterations:50/repeats:15/manual_time", 0}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double ours = medianOf(frameTimes["ours"]), copied = medianOf(frameTimes["bare copied"]),
+                 inPlace = medianOf(frameTimes["bare"]);
+    if (ours > 0 && copied > 0 && inPlace > 0) {
+        std::printf("\nPer-frame medians over every run (%zu frames each): ours %.2f ms, bare "
+                    "copying %.2f ms, bare in PipeWire's memory %.2f ms\n"
+                    "  ours / bare pipewiresrc, both copying %6.2f\n"
+                    "  ours / bare pipewiresrc in PipeWire's memory %6.2f\n",
+                    frameTimes["ours"].size(), ours * 1e3, copied * 1e3, inPlace * 1e3,
+                    ours / copied, ours / inPlace);
+    }
     benchmark::Shutdown();
     return 0;
 }
