@@ -248,10 +248,10 @@ int main(int argc, char** argv)
     if (ours > 0 && copied > 0 && inPlace > 0) {
         std::printf("\nPer-frame medians over every run (%zu frames each): ours %.2f ms, bare "
                     "copying %.2f ms, bare in PipeWire's memory %.2f ms\n"
-                    "  ours / bare pipewiresrc, both copying %6.2f\n"
+                    "  ours / bare pipewiresrc, both copying %6.2f  (target <= 1.10: %s)\n"
                     "  ours / bare pipewiresrc in PipeWire's memory %6.2f\n",
                     frameTimes["ours"].size(), ours * 1e3, copied * 1e3, inPlace * 1e3,
-                    ours / copied, ours / inPlace);
+                    ours / copied, ours / copied <= 1.10 ? "met" : "MISSED", ours / inPlace);
     }
     benchmark::Shutdown();
     return 0;
