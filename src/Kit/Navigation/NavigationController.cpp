@@ -154,18 +154,12 @@ void NavigationController::showTop(ViewController* leaving, bool animated, bool 
 {
     ViewController* arriving = topViewController();
     updateBar();
-    const bool onScreen = isAppearing();
     if (arriving) {
         arriving->loadViewIfNeeded();
         arriving->setGeometry(contentRect());
     }
-    if (onScreen) {
-        if (leaving && leaving != arriving)
-            leaving->beginAppearanceTransition(false, animated);
-        if (arriving && arriving != leaving)
-            arriving->beginAppearanceTransition(true, animated);
-    }
-    const auto finish = [this, leaving, arriving, removed, onScreen] {
+    beginChildAppearance(leaving, arriving, animated);
+    const auto finish = [this, leaving, arriving, removed] {
         m_transitioning = false;
         if (leaving && leaving != arriving) {
             leaving->hide();
@@ -175,12 +169,7 @@ void NavigationController::showTop(ViewController* leaving, bool animated, bool 
             arriving->move(0, 0);
             arriving->setGeometry(contentRect());
         }
-        if (onScreen) {
-            if (leaving && leaving != arriving)
-                leaving->endAppearanceTransition();
-            if (arriving && arriving != leaving)
-                arriving->endAppearanceTransition();
-        }
+        endChildAppearance(leaving, arriving);
         for (ViewController* gone : removed) {
             if (gone && gone != arriving) {
                 gone->setParentViewController(nullptr);

@@ -9,8 +9,10 @@
 #include "Kit/Navigation/TabBar.h"
 #include "Kit/Navigation/TabBarItem.h"
 #include "Platform/Strings.h"
+#include "fakes/Kit/Animation/ManualAnimationDriver.h"
 #include "support/GlimmetTest.h"
 
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QtTest>
 
@@ -144,6 +146,52 @@ private Q_SLOTS:
         QCOMPARE(g_events, (QStringList{"modal.willDisappear", "root.willAppear",
                                         "modal.didDisappear", "root.didAppear"}));
         QTRY_VERIFY(!modal);
+    }
+
+    // A stack changed while its own presentation slides in (a code read from the first frame
+    // pushes its page then) ends as it would have with no race: the new top has appeared, the
+    // screen it covered went through the whole disappearance, whichever animation ends first.
+    void stackChangedDuringItsPresentation_data()
+    {
+        QTest::addColumn<bool>("animatedPush");
+        QTest::addColumn<int>("pushAtMs");
+        QTest::newRow("animated push at once") << true << 0;
+        QTest::newRow("animated push halfway") << true << 150;
+        QTest::newRow("instant push halfway") << false << 150;
+    }
+
+    void stackChangedDuringItsPresentation()
+    {
+        QFETCH(bool, animatedPush);
+        QFETCH(int, pushAtMs);
+        Animator::setInstant(false);
+        const auto instantAgain = qScopeGuard([] { Animator::setInstant(true); });
+        ManualAnimationDriver time;
+        AppWindow window;
+        auto* root = new Screen(QStringLiteral("root"));
+        window.setRootViewController(root);
+        window.show();
+        auto* scanner = new Screen(QStringLiteral("scanner"));
+        auto* navigation = new QRNavigationController(scanner);
+        navigation->setNavigationBarHidden(true);
+        root->present(navigation, true);
+        time.advanceBy(pushAtMs);
+        g_events.clear();
+        auto* page = new Screen(QStringLiteral("page"));
+        navigation->pushViewController(page, animatedPush);
+        time.advanceBy(1000);
+
+        QCOMPARE(navigation->topViewController(), page);
+        QVERIFY(navigation->isAppearing());
+        QVERIFY(page->isAppearing());
+        QVERIFY(page->isVisible());
+        QVERIFY(!scanner->isAppearing());
+        QVERIFY(!scanner->isVisible());
+        const auto of = [](const QString& name) {
+            return g_events.filter(QRegularExpression(QLatin1Char('^') + name + "\\."));
+        };
+        QCOMPARE(of("page"), (QStringList{"page.load", "page.willAppear", "page.didAppear"}));
+        QCOMPARE(of("scanner"), (QStringList{"scanner.willDisappear", "scanner.didDisappear"}));
     }
 
     void tabBarLook_data()
