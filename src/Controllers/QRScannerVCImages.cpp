@@ -119,6 +119,7 @@ void QRScannerVC::scanImage(const QImage& image)
     if (image.isNull() || m_imageRead.isRunning() || m_documentRead.isRunning())
         return;
     loadViewIfNeeded();
+    m_pictureOpened = true;
     leaveDocument();
     if (m_picker)
         m_picker->deleteLater();
@@ -217,6 +218,7 @@ void QRScannerVC::startDocumentRead(const std::function<DocumentReader::Result()
     if (m_imageRead.isRunning() || m_documentRead.isRunning())
         return;
     loadViewIfNeeded();
+    m_pictureOpened = true;
     leaveStillImage();
     stopScanning();
     m_codeRead = false;

@@ -1,0 +1,478 @@
+#include "App/AppDelegate.h"
+#include "App/Application.h"
+#include "Controllers/QRCodeListTVC.h"
+#include "Controllers/QRCodeTVC.h"
+#include "Controllers/QRContinuousScan.h"
+#include "Controllers/QRScanSessionTVC.h"
+#include "Controllers/QRScannerVC.h"
+#include "Controllers/QRTabBarController.h"
+#include "Kit/Animation/Animator.h"
+#include "Kit/Controls/Button.h"
+#include "Kit/Drawing/Layer.h"
+#include "Kit/Navigation/AppWindow.h"
+#include "Kit/Navigation/BarButtonItem.h"
+#include "Kit/Navigation/NavigationBar.h"
+#include "Kit/Navigation/NavigationController.h"
+#include "Kit/Navigation/NavigationItem.h"
+#include "Kit/Popups/AlertController.h"
+#include "Kit/Popups/ModalLayer.h"
+#include "Managers/FrameScanner.h"
+#include "Model/AMCoreData.h"
+#include "Model/Code.h"
+#include "Platform/Permissions.h"
+#include "Platform/Settings.h"
+#include "Platform/Strings.h"
+#include "Views/QRCodePickerView.h"
+#include "Views/QRGradientButton.h"
+#include "Views/QRPageStepper.h"
+#include "fakes/FakeCameraSource.h"
+#include "fakes/Kit/Animation/ManualAnimationDriver.h"
+#include "support/DocumentFixtures.h"
+#include "support/GlimmetTest.h"
+#include "support/ScreenTour.h"
+
+#include <QDeadlineTimer>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QToolButton>
+#include <QVariantAnimation>
+
+// A person's whole journeys through Glimmet's window, each from the list back to the list,
+// with the kit's real animations on a clock the test moves: what the screen shows at each
+// step (the screen on top, its bar's title and items), and what the list shows after.
+// Camera frames come when the test hands them over, so a code can be in view from the
+// scanner's first frame, while the scanner is still sliding in.
+
+namespace {
+
+QImage symbol(const QString& name)
+{
+    return QImage(GlimmetTest::testDataPath(QStringLiteral("symbols/")) + name +
+                  QStringLiteral(".png"));
+}
+
+// A 1280 × 720 camera picture (or a photo) with the symbols, enlarged on white paper.
+QImage scene(const QList<QPair<QString, QPoint>>& symbols)
+{
+    QImage image(1280, 720, QImage::Format_RGB32);
+    image.fill(QColor(190, 186, 178));
+    QPainter painter(&image);
+    for (const auto& [name, centre] : symbols) {
+        const QImage picture = symbol(name);
+        const int scale = std::max(1, 260 / std::max(picture.width(), picture.height()));
+        QRect target(QPoint(), picture.size() * scale);
+        target.moveCenter(centre);
+        painter.fillRect(target.adjusted(-30, -30, 30, 30), Qt::white);
+        painter.drawImage(target, picture);
+    }
+    return image;
+}
+
+QImage codeInView()
+{
+    return scene({{QStringLiteral("qr_code"), QPoint(640, 360)}});
+}
+
+const QString qrText = QStringLiteral("Glimmet QR");
+
+QStringList texts(const CodeQuery::Codes& codes)
+{
+    QStringList list;
+    for (const auto& code : codes)
+        list << code->rawValue().value_or(QString());
+    return list;
+}
+
+QToolButton* barButton(NavigationBar* bar, const QList<BarButtonItem*>& items)
+{
+    return items.isEmpty() ? nullptr : bar->buttonFor(items.first());
+}
+
+// Glimmet as started: the first screen, then the main tabs, in a window of the row's size.
+struct Journey
+{
+    ManualAnimationDriver time;
+    AppDelegate delegate;
+    AppWindow window;
+    QPointer<QRTabBarController> tabs;
+    QPointer<FakeCameraSource> camera;
+    QVariantAnimation m_keepTicking;
+
+    // `image`: started as `glimmet IMAGE`, the image asked for before the tabs are up.
+    explicit Journey(const QSize& size, const QString& image = {})
+    {
+        // Qt's animation timer restarts its count when it falls idle, and the clock would then
+        // hand a newly started animation all the time passed so far: one animation always runs.
+        m_keepTicking.setDuration(1000);
+        m_keepTicking.setStartValue(0);
+        m_keepTicking.setEndValue(1);
+        m_keepTicking.setLoopCount(-1);
+        m_keepTicking.start();
+        time.advanceBy(0);
+        QRScannerVC::setCameraFactory([this]() -> std::unique_ptr<CameraSource> {
+            auto made = std::make_unique<FakeCameraSource>();
+            camera = made.get();
+            return made;
+        });
+        delegate.setWindow(&window);
+        if (!image.isEmpty())
+            Application::handleRequest(image);
+        delegate.showInitialScreen();
+        window.resize(size);
+        run(image.isEmpty() ? 1000 : 0);
+        tabs = qobject_cast<QRTabBarController*>(window.rootViewController());
+    }
+    ~Journey()
+    {
+        delegate.setWindow(nullptr);
+        QRScannerVC::setCameraFactory({});
+    }
+
+    // `ms` of animation time pass, in steps, so an animation started when another ends runs.
+    void run(int ms)
+    {
+        for (int passed = 0; passed < ms; passed += 50) {
+            time.advanceBy(50);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    ViewController* shown() const { return ScreenTour::shownScreen(window); }
+    QRCodeListTVC* list() const
+    {
+        auto* navigation = qobject_cast<NavigationController*>(tabs->viewControllers().value(0));
+        return navigation ? qobject_cast<QRCodeListTVC*>(navigation->viewControllers().value(0))
+                          : nullptr;
+    }
+    QRScannerVC* scanner() const { return window.findChild<QRScannerVC*>(); }
+    ModalCard* card() const { return ModalLayer::shownCard(&window); }
+
+    void click(QWidget* widget, QPoint at = {})
+    {
+        QVERIFY(widget);
+        QVERIFY2(widget->isVisible(), widget->metaObject()->className());
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
+        run(600);
+    }
+
+    // One of the add menu's buttons, where the person sees it drawn; `settle`: the clock
+    // then moves on until what it opened is up (else it stands at the opening's start).
+    void clickMenu(QRGradientButton* button, bool settle = true)
+    {
+        click(tabs->buttonAdd()->button());
+        QVERIFY(tabs->isAddMenuDisplayed());
+        const QRectF drawn = Layer::of(button)->transform().mapRect(QRectF(button->rect()));
+        QTest::mouseClick(
+            tabs->viewOverlay(), Qt::LeftButton, {},
+            tabs->viewOverlay()->mapFrom(tabs, button->pos() + drawn.center().toPoint()));
+        // The animations started register with the clock, which moves a step only.
+        time.advanceBy(16);
+        if (settle)
+            run(1000);
+    }
+
+    // Animation time passes (in steps) until `done`, while background work (an image read)
+    // finishes in its own time.
+    bool runUntil(const std::function<bool()>& done)
+    {
+        QDeadlineTimer deadline(20000);
+        while (!done()) {
+            if (deadline.hasExpired())
+                return false;
+            run(50);
+            QThread::yieldCurrentThread();
+        }
+        return true;
+    }
+
+    // The picture in front of the camera, frame by frame, until a code page is on top or
+    // `frames` went by. The animation clock stands still meanwhile.
+    void showToCamera(const QImage& image, int frames = 8)
+    {
+        QVERIFY(camera && scanner());
+        for (int i = 0; i < frames && !qobject_cast<QRCodeTVC*>(shown()); ++i) {
+            camera->push(image);
+            scanner()->frameScanner()->waitForIdle();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // The alert's button of that title, clicked.
+    void answerAlert(const QString& title)
+    {
+        auto* alert = qobject_cast<AlertController*>(card());
+        QVERIFY(alert);
+        for (QPushButton* button : alert->buttons()) {
+            if (button->text() == title) {
+                click(button);
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("no button \"%1\"").arg(title)));
+    }
+
+    // The code page is on top, whole, with its bar: the title and the two items.
+    void verifyPage(const QString& title, const QString& leftText, const QString& rightText)
+    {
+        auto* page = qobject_cast<QRCodeTVC*>(shown());
+        QVERIFY(page);
+        QVERIFY(page->isAppearing());
+        QVERIFY(page->isVisible());
+        QCOMPARE(page->window(), &window);
+        NavigationController* navigation = page->navigationController();
+        QVERIFY(navigation);
+        NavigationBar* bar = navigation->navigationBar();
+        QVERIFY(!navigation->isNavigationBarHidden());
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->height() > 20);
+        QCOMPARE(bar->mapTo(&window, QPoint(0, 0)), QPoint(0, 0));
+        QCOMPARE(bar->titleText(), title);
+        QToolButton* left = barButton(bar, page->navigationItem()->leftBarButtonItems());
+        QToolButton* right = barButton(bar, page->navigationItem()->rightBarButtonItems());
+        QVERIFY(left && left->isVisible() && left->isEnabled());
+        QVERIFY(right && right->isVisible() && right->isEnabled());
+        QCOMPARE(left->text(), leftText);
+        if (!rightText.isEmpty())
+            QCOMPARE(right->text(), rightText);
+        QVERIFY(!card());
+    }
+    void verifyNewCodePage(const QString& text, const char* titleKey = "t_new_qrcode")
+    {
+        verifyPage(Strings::text(titleKey), Strings::text("b_cancel"), Strings::text("b_save"));
+        if (QTest::currentTestFailed())
+            return;
+        auto* page = qobject_cast<QRCodeTVC*>(shown());
+        QCOMPARE(page->mode(), QRCodeTVCMode::add);
+        QCOMPARE(page->code()->rawValue().value_or(QString()), text);
+    }
+
+    // Cancel or Save (confirmed) on the new code's page: everything presented closes.
+    void leavePage(bool save)
+    {
+        auto* page = qobject_cast<QRCodeTVC*>(shown());
+        QVERIFY(page);
+        NavigationBar* bar = page->navigationController()->navigationBar();
+        if (save) {
+            click(barButton(bar, page->navigationItem()->rightBarButtonItems()));
+            answerAlert(Strings::text("b_save"));
+        } else {
+            click(barButton(bar, page->navigationItem()->leftBarButtonItems()));
+        }
+        run(600);
+    }
+
+    // Back at the list, nothing over it, the list showing these codes.
+    void verifyList(const QStringList& codes)
+    {
+        QVERIFY(window.presentedViewControllers().isEmpty());
+        QCOMPARE(shown(), list());
+        QVERIFY(list()->isAppearing());
+        QVERIFY(list()->isVisible());
+        QVERIFY(!card());
+        QCOMPARE(texts(list()->codes()), codes);
+        QVERIFY(!window.findChild<QRScannerVC*>());
+    }
+};
+
+void addLooks()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("dark");
+}
+
+QList<std::tuple<QString, QSize, bool>> looks()
+{
+    QList<std::tuple<QString, QSize, bool>> all;
+    for (const auto& [name, size] : {std::pair{QStringLiteral("phone"), QSize(360, 720)},
+                                     std::pair{QStringLiteral("desktop"), QSize(1280, 800)}}) {
+        for (bool dark : {false, true})
+            all.append(
+                {name + (dark ? QStringLiteral(" dark") : QStringLiteral(" light")), size, dark});
+    }
+    return all;
+}
+
+} // namespace
+
+class TestJourneys : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_files;
+
+private slots:
+    void initTestCase()
+    {
+        Strings::install();
+        Animator::setInstant(false);
+        Settings::shared().setNextPromo(100);
+        QVERIFY(m_files.isValid());
+    }
+
+    void init()
+    {
+        for (const auto& code : AMCoreData::fetch<Code>(AMCoreData::context()))
+            AMCoreData::context()->deleteObject(code);
+        Permissions::shared().setState(Permissions::Capability::Camera,
+                                       Permissions::State::Authorized);
+        Permissions::shared().setState(Permissions::Capability::Location,
+                                       Permissions::State::Denied);
+        QFETCH(bool, dark);
+        qputenv("GLIMMET_APPEARANCE", dark ? "dark" : "light");
+    }
+
+    void cleanup() { qunsetenv("GLIMMET_APPEARANCE"); }
+
+    // The scanner from the add menu; the code in view from its first frame (read while the
+    // scanner still slides in) or appearing later. Save keeps it, Cancel keeps nothing; the
+    // person scans again, the code appearing later this time, and cancels.
+    void scanWithTheCamera_data()
+    {
+        addLooks();
+        QTest::addColumn<bool>("atOnce");
+        QTest::addColumn<bool>("save");
+        for (const auto& [name, size, dark] : looks()) {
+            for (bool atOnce : {true, false}) {
+                for (bool save : {true, false}) {
+                    const QString row = QStringLiteral("%1, %2, %3")
+                                            .arg(name, atOnce ? "in view at once" : "later",
+                                                 save ? "save" : "cancel");
+                    QTest::newRow(qPrintable(row)) << size << dark << atOnce << save;
+                }
+            }
+        }
+    }
+
+    void scanWithTheCamera()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, atOnce);
+        QFETCH(bool, save);
+        Journey app(size);
+        QVERIFY(app.tabs);
+        app.verifyList({});
+
+        app.clickMenu(app.tabs->buttonScan(), false);
+        auto* scannerStack =
+            qobject_cast<NavigationController*>(app.tabs->presentedViewController());
+        QVERIFY(scannerStack);
+        QVERIFY(!scannerStack->isAppearing()); // still sliding in
+        if (atOnce) {
+            app.showToCamera(codeInView());
+            QVERIFY(qobject_cast<QRCodeTVC*>(scannerStack->topViewController()));
+            QVERIFY(!scannerStack->isAppearing()); // read during the presentation
+        } else {
+            app.run(1000);
+            QCOMPARE(app.shown(), app.scanner());
+            QVERIFY(scannerStack->isNavigationBarHidden());
+            app.showToCamera(scene({}), 3);
+            QCOMPARE(app.shown(), app.scanner());
+            app.showToCamera(codeInView());
+        }
+        app.run(1000);
+        app.verifyNewCodePage(qrText);
+        // The scanner under the page: camera stopped, frame frozen on the code.
+        QVERIFY(!app.camera->running);
+        QVERIFY(!app.scanner()->isPulsing());
+        QVERIFY(!app.scanner()->isAppearing());
+
+        app.leavePage(save);
+        const QStringList kept = save ? QStringList{qrText} : QStringList{};
+        app.verifyList(kept);
+        QCOMPARE(AMCoreData::fetch<Code>(AMCoreData::context()).size(), kept.size());
+
+        // Again, the code coming into view once the scanner is up.
+        app.clickMenu(app.tabs->buttonScan());
+        QCOMPARE(app.shown(), app.scanner());
+        app.showToCamera(codeInView());
+        app.run(1000);
+        app.verifyNewCodePage(qrText);
+        app.leavePage(false);
+        app.verifyList(kept);
+    }
+
+    // `glimmet IMAGE` on a first start, no camera answer given: the image's code (picked
+    // among several, or on a document's second page) opens with its bar, and nothing asks
+    // for the camera; Cancel goes back to the list and keeps nothing, Save keeps the code.
+    void openAnImageOnAFirstStart_data()
+    {
+        addLooks();
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("text");
+        for (const auto& [name, size, dark] : looks()) {
+            for (const char* file : {"one code", "several codes", "two-page document"}) {
+                QTest::newRow(qPrintable(name + QStringLiteral(", ") + QLatin1String(file)))
+                    << size << dark << QString::fromLatin1(file)
+                    << (QLatin1String(file) == QLatin1String("two-page document")
+                            ? QStringLiteral("second page")
+                            : qrText);
+            }
+        }
+    }
+
+    void openAnImageOnAFirstStart()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, file);
+        QFETCH(QString, text);
+        Permissions::shared().setState(Permissions::Capability::Camera,
+                                       Permissions::State::NotDetermined);
+        QString path;
+        if (file == QLatin1String("two-page document")) {
+            path = m_files.filePath(QStringLiteral("two pages.pdf"));
+            using DocumentFixtures::Symbol;
+            const Symbol first{
+                ZXing::BarcodeFormat::QRCode, QStringLiteral("first page"), {60, 60}, 0.8};
+            const Symbol second{
+                ZXing::BarcodeFormat::QRCode, QStringLiteral("second page"), {60, 60}, 0.8};
+            QVERIFY(DocumentFixtures::writePdf(path, {{{first}, {}, {}}, {{second}, {}, {}}}));
+        } else {
+            path = m_files.filePath(file + QStringLiteral(".png"));
+            const QImage image = file == QLatin1String("one code")
+                                     ? codeInView()
+                                     : scene({{QStringLiteral("qr_code"), QPoint(320, 360)},
+                                              {QStringLiteral("code_128"), QPoint(960, 360)}});
+            QVERIFY(image.save(path));
+        }
+
+        Journey app(size, path);
+        QVERIFY(app.runUntil([&] { return app.scanner() != nullptr; }));
+        QRScannerVC* scanner = app.scanner();
+        if (file != QLatin1String("one code")) {
+            QVERIFY(app.runUntil([&] { return scanner->pickerView() != nullptr; }));
+            app.run(600);
+            QCOMPARE(app.shown(), scanner);
+            QVERIFY(!app.card());
+            if (file == QLatin1String("two-page document")) {
+                app.click(scanner->pageStepper()->nextButton());
+                QCOMPARE(scanner->documentPage(), 2);
+            }
+            QRCodePickerView* picker = scanner->pickerView();
+            // The QR code's mark (of several codes, the QR code lies on the left).
+            QVERIFY(picker && !picker->marks().isEmpty());
+            QPolygonF mark = picker->marks().first();
+            for (const QPolygonF& each : picker->marks()) {
+                if (each.boundingRect().left() < mark.boundingRect().left())
+                    mark = each;
+            }
+            app.click(picker, mark.boundingRect().center().toPoint());
+        }
+        QVERIFY(app.runUntil([&] { return qobject_cast<QRCodeTVC*>(app.shown()) != nullptr; }));
+        app.run(1000);
+        app.verifyNewCodePage(text);
+        // No camera is needed for a picture: nothing asked, nothing opened.
+        QCOMPARE(Permissions::shared().state(Permissions::Capability::Camera),
+                 Permissions::State::NotDetermined);
+        QVERIFY(!app.camera->opened);
+        app.leavePage(false);
+        app.verifyList({});
+        QVERIFY(!app.card());
+        QCOMPARE(Permissions::shared().state(Permissions::Capability::Camera),
+                 Permissions::State::NotDetermined);
+    }
+};
+
+GLIMMET_TEST_MAIN(TestJourneys)
+#include "tst_journeys.moc"
