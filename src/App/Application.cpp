@@ -5,6 +5,7 @@
 #include "App/TerminationSignals.h"
 #include "Controllers/QRScannerVC.h"
 #include "Extensions/DocumentReader.h"
+#include "Kit/Navigation/AppWindow.h"
 #include "Kit/Navigation/NavigationController.h"
 #include "Platform/Strings.h"
 
@@ -25,11 +26,13 @@ void openScannerOnImage(const QString& path)
     if (!delegate)
         return;
     ViewController* main = delegate->mainInterface();
-    if (!main) {
+    if (!main || !delegate->window()) {
         QTimer::singleShot(50, [path] { openScannerOnImage(path); });
         return;
     }
-    if (ViewController* shown = main->presentedViewController()) {
+    // Whoever presented it: the tabs, or a list opening one of its codes.
+    const QList<ViewController*> presented = delegate->window()->presentedViewControllers();
+    if (ViewController* shown = presented.isEmpty() ? nullptr : presented.last()) {
         if (QRScannerVC* scanner = AppDelegate::scannerOnScreen(shown)) {
             scanner->scanImageFile(path);
             return;

@@ -1,6 +1,8 @@
 #include "App/AppDelegate.h"
 #include "App/Application.h"
+#include "Controllers/QRCodeListSelection.h"
 #include "Controllers/QRCodeListTVC.h"
+#include "Controllers/QRCodeSection.h"
 #include "Controllers/QRCodeTVC.h"
 #include "Controllers/QRContinuousScan.h"
 #include "Controllers/QRScanSessionTVC.h"
@@ -16,12 +18,16 @@
 #include "Kit/Navigation/NavigationItem.h"
 #include "Kit/Popups/AlertController.h"
 #include "Kit/Popups/ModalLayer.h"
+#include "Kit/Popups/UndoToast.h"
+#include "Kit/Table/TableView.h"
 #include "Managers/FrameScanner.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
+#include "Model/QRCodeType.h"
 #include "Platform/Permissions.h"
 #include "Platform/Settings.h"
 #include "Platform/Strings.h"
+#include "Views/QRCellTextField.h"
 #include "Views/QRCodePickerView.h"
 #include "Views/QRGradientButton.h"
 #include "Views/QRPageStepper.h"
@@ -44,6 +50,14 @@
 // step (the screen on top, its bar's title and items), and what the list shows after.
 // Camera frames come when the test hands them over, so a code can be in view from the
 // scanner's first frame, while the scanner is still sliding in.
+
+// A step of a journey that checks what it sees: once one failed, the journey goes no further.
+#define STEP(call)                                                                                 \
+    do {                                                                                           \
+        call;                                                                                      \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)
 
 namespace {
 
@@ -163,6 +177,7 @@ struct Journey
     {
         click(tabs->buttonAdd()->button());
         QVERIFY(tabs->isAddMenuDisplayed());
+        run(1000);
         const QRectF drawn = Layer::of(button)->transform().mapRect(QRectF(button->rect()));
         QTest::mouseClick(
             tabs->viewOverlay(), Qt::LeftButton, {},
@@ -199,6 +214,25 @@ struct Journey
         }
     }
 
+    // The list's card of that row, tapped where it is drawn; the card reports the tap a
+    // moment later (on the wall clock).
+    void tapCard(int row, bool settle = true)
+    {
+        TableView* table = list()->tableView();
+        table->layoutIfNeeded();
+        QWidget* cell = table->cellForRow(IndexPath{0, row});
+        QVERIFY(cell && cell->isVisible());
+        const QPoint at = cell->mapTo(&window, cell->rect().center());
+        QWidget* target = window.childAt(at);
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window, at));
+        const ViewController* before = shown();
+        const int selected = list()->selection()->count();
+        QTRY_VERIFY(shown() != before || list()->selection()->count() != selected);
+        if (settle)
+            run(1000);
+    }
+
     // The alert's button of that title, clicked.
     void answerAlert(const QString& title)
     {
@@ -217,7 +251,7 @@ struct Journey
     void verifyPage(const QString& title, const QString& leftText, const QString& rightText)
     {
         auto* page = qobject_cast<QRCodeTVC*>(shown());
-        QVERIFY(page);
+        QVERIFY2(page, shown() ? shown()->metaObject()->className() : "nothing");
         QVERIFY(page->isAppearing());
         QVERIFY(page->isVisible());
         QCOMPARE(page->window(), &window);
@@ -319,6 +353,7 @@ private slots:
                                        Permissions::State::Authorized);
         Permissions::shared().setState(Permissions::Capability::Location,
                                        Permissions::State::Denied);
+        Settings::shared().setValue(Settings::Key::ScanContinuous, false);
         QFETCH(bool, dark);
         qputenv("GLIMMET_APPEARANCE", dark ? "dark" : "light");
     }
@@ -352,45 +387,45 @@ private slots:
         QFETCH(bool, save);
         Journey app(size);
         QVERIFY(app.tabs);
-        app.verifyList({});
+        STEP(app.verifyList({}));
 
-        app.clickMenu(app.tabs->buttonScan(), false);
+        STEP(app.clickMenu(app.tabs->buttonScan(), false));
         auto* scannerStack =
             qobject_cast<NavigationController*>(app.tabs->presentedViewController());
         QVERIFY(scannerStack);
         QVERIFY(!scannerStack->isAppearing()); // still sliding in
         if (atOnce) {
-            app.showToCamera(codeInView());
+            STEP(app.showToCamera(codeInView()));
             QVERIFY(qobject_cast<QRCodeTVC*>(scannerStack->topViewController()));
             QVERIFY(!scannerStack->isAppearing()); // read during the presentation
         } else {
             app.run(1000);
             QCOMPARE(app.shown(), app.scanner());
             QVERIFY(scannerStack->isNavigationBarHidden());
-            app.showToCamera(scene({}), 3);
+            STEP(app.showToCamera(scene({}), 3));
             QCOMPARE(app.shown(), app.scanner());
-            app.showToCamera(codeInView());
+            STEP(app.showToCamera(codeInView()));
         }
         app.run(1000);
-        app.verifyNewCodePage(qrText);
+        STEP(app.verifyNewCodePage(qrText));
         // The scanner under the page: camera stopped, frame frozen on the code.
         QVERIFY(!app.camera->running);
         QVERIFY(!app.scanner()->isPulsing());
         QVERIFY(!app.scanner()->isAppearing());
 
-        app.leavePage(save);
+        STEP(app.leavePage(save));
         const QStringList kept = save ? QStringList{qrText} : QStringList{};
-        app.verifyList(kept);
+        STEP(app.verifyList(kept));
         QCOMPARE(AMCoreData::fetch<Code>(AMCoreData::context()).size(), kept.size());
 
         // Again, the code coming into view once the scanner is up.
-        app.clickMenu(app.tabs->buttonScan());
+        STEP(app.clickMenu(app.tabs->buttonScan()));
         QCOMPARE(app.shown(), app.scanner());
-        app.showToCamera(codeInView());
+        STEP(app.showToCamera(codeInView()));
         app.run(1000);
-        app.verifyNewCodePage(qrText);
-        app.leavePage(false);
-        app.verifyList(kept);
+        STEP(app.verifyNewCodePage(qrText));
+        STEP(app.leavePage(false));
+        STEP(app.verifyList(kept));
     }
 
     // `glimmet IMAGE` on a first start, no camera answer given: the image's code (picked
@@ -446,7 +481,7 @@ private slots:
             QCOMPARE(app.shown(), scanner);
             QVERIFY(!app.card());
             if (file == QLatin1String("two-page document")) {
-                app.click(scanner->pageStepper()->nextButton());
+                STEP(app.click(scanner->pageStepper()->nextButton()));
                 QCOMPARE(scanner->documentPage(), 2);
             }
             QRCodePickerView* picker = scanner->pickerView();
@@ -457,20 +492,169 @@ private slots:
                 if (each.boundingRect().left() < mark.boundingRect().left())
                     mark = each;
             }
-            app.click(picker, mark.boundingRect().center().toPoint());
+            STEP(app.click(picker, mark.boundingRect().center().toPoint()));
         }
         QVERIFY(app.runUntil([&] { return qobject_cast<QRCodeTVC*>(app.shown()) != nullptr; }));
         app.run(1000);
-        app.verifyNewCodePage(text);
+        STEP(app.verifyNewCodePage(text));
         // No camera is needed for a picture: nothing asked, nothing opened.
         QCOMPARE(Permissions::shared().state(Permissions::Capability::Camera),
                  Permissions::State::NotDetermined);
         QVERIFY(!app.camera->opened);
-        app.leavePage(false);
-        app.verifyList({});
+        STEP(app.leavePage(false));
+        STEP(app.verifyList({}));
         QVERIFY(!app.card());
         QCOMPARE(Permissions::shared().state(Permissions::Capability::Camera),
                  Permissions::State::NotDetermined);
+    }
+
+    // A second start's image arrives while a screen is still sliding in: a new code's page
+    // from the add menu or a code's page opened from the list (the image waits until it is
+    // closed), or the scanner (it reads the image itself). Whatever was sliding in ends
+    // whole, with its bar.
+    void aSecondStartsImageDuringAPresentation_data()
+    {
+        addLooks();
+        QTest::addColumn<QString>("opening");
+        for (const auto& [name, size, dark] : looks()) {
+            for (const char* opening : {"new code's page", "code from the list", "scanner"})
+                QTest::newRow(qPrintable(name + QStringLiteral(", ") + QLatin1String(opening)))
+                    << size << dark << QString::fromLatin1(opening);
+        }
+    }
+
+    void aSecondStartsImageDuringAPresentation()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, opening);
+        const QString path = m_files.filePath(QStringLiteral("second start.png"));
+        QVERIFY(codeInView().save(path));
+        const QString older = QStringLiteral("Saved before");
+        ScreenTour::savedCode(older);
+        Journey app(size);
+        STEP(app.verifyList({older}));
+
+        if (opening == QLatin1String("scanner"))
+            STEP(app.clickMenu(app.tabs->buttonScan(), false));
+        else if (opening == QLatin1String("new code's page"))
+            STEP(app.clickMenu(app.tabs->buttonGenerate(), false));
+        else
+            STEP(app.tapCard(0, false));
+        QCOMPARE(app.window.presentedViewControllers().size(), 1);
+        ViewController* sliding = app.window.presentedViewControllers().first();
+        QVERIFY(!sliding->isAppearing());
+        Application::handleRequest(path);
+        if (opening != QLatin1String("scanner")) {
+            app.run(1000);
+            const bool fromList = opening == QLatin1String("code from the list");
+            STEP(app.verifyPage(fromList ? ::title(QRCodeType::qr) : Strings::text("t_new_qrcode"),
+                                Strings::text("b_cancel"), {}));
+            QCOMPARE(app.window.presentedViewControllers(), QList<ViewController*>{sliding});
+            QVERIFY(!app.scanner());
+            STEP(app.leavePage(false));
+        }
+        // The image's code, read while the scanner slid in or once the page had gone.
+        QVERIFY(app.runUntil([&] {
+            auto* page = qobject_cast<QRCodeTVC*>(app.shown());
+            return page && page->mode() == QRCodeTVCMode::add && app.scanner();
+        }));
+        app.run(1000);
+        STEP(app.verifyNewCodePage(qrText));
+        STEP(app.leavePage(true));
+        STEP(app.verifyList({qrText, older}));
+    }
+
+    // Scanning continuously: each code is kept as it is read; Escape ends the session with
+    // the list of its codes, whose Done goes back to the main list.
+    void aContinuousSessionEndsWithItsList_data()
+    {
+        addLooks();
+        for (const auto& [name, size, dark] : looks())
+            QTest::newRow(qPrintable(name)) << size << dark;
+    }
+
+    void aContinuousSessionEndsWithItsList()
+    {
+        QFETCH(QSize, size);
+        Journey app(size);
+        STEP(app.clickMenu(app.tabs->buttonScan()));
+        QRScannerVC* scanner = app.scanner();
+        QVERIFY(scanner);
+        STEP(app.click(scanner->continuousScan()->toggle()));
+        QVERIFY(scanner->continuousScan()->isOn());
+        STEP(app.showToCamera(codeInView(), 4));
+        STEP(app.showToCamera(scene({{QStringLiteral("code_128"), QPoint(640, 360)}}), 4));
+        QCOMPARE(scanner->continuousScan()->count(), 2);
+        QCOMPARE(app.shown(), scanner);
+
+        QTest::keyClick(scanner, Qt::Key_Escape);
+        app.run(1000);
+        auto* session = qobject_cast<QRScanSessionTVC*>(app.shown());
+        QVERIFY(session);
+        QVERIFY(session->isAppearing());
+        NavigationBar* bar = session->navigationController()->navigationBar();
+        QVERIFY(!session->navigationController()->isNavigationBarHidden());
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->titleText(), Strings::text("t_scan_session_title").arg(2));
+        QCOMPARE(session->codes().size(), 2);
+        QToolButton* done = bar->buttonFor(session->doneButton());
+        QVERIFY(done && done->isVisible());
+        STEP(app.click(done));
+        // Kept, both: the QR code in the QR codes' list, the barcode in the barcodes'.
+        STEP(app.verifyList({QStringLiteral("Glimmet QR")}));
+        QCOMPARE(AMCoreData::fetch<Code>(AMCoreData::context()).size(), 2);
+    }
+
+    // A code made from the add menu: typed, saved, opened from the list and closed again;
+    // then deleted from the list, and brought back with Undo.
+    void createOpenDeleteAndUndo_data()
+    {
+        addLooks();
+        for (const auto& [name, size, dark] : looks())
+            QTest::newRow(qPrintable(name)) << size << dark;
+    }
+
+    void createOpenDeleteAndUndo()
+    {
+        QFETCH(QSize, size);
+        const QString text = QStringLiteral("Made on the way");
+        Journey app(size);
+        STEP(app.clickMenu(app.tabs->buttonGenerate()));
+        STEP(app.verifyPage(Strings::text("t_new_qrcode"), Strings::text("b_cancel"),
+                            Strings::text("b_save")));
+        auto* page = qobject_cast<QRCodeTVC*>(app.shown());
+        TableView* table = page->tableView();
+        const IndexPath valueRow{int(QRCodeSection::values), 0};
+        table->scrollToRow(valueRow, TableView::ScrollPosition::None, false);
+        table->layoutIfNeeded();
+        auto* field = qobject_cast<QRCellTextField*>(table->cellForRow(valueRow));
+        QVERIFY(field);
+        QWidget* label = field->labelTitle();
+        STEP(app.click(field, label->mapTo(field, label->rect().center())));
+        QVERIFY(field->textField()->hasFocus());
+        QTest::keyClicks(field->textField(), text);
+        QTest::keyClick(field->textField(), Qt::Key_Return);
+        STEP(app.leavePage(true));
+        STEP(app.verifyList({text}));
+
+        STEP(app.tapCard(0));
+        STEP(app.verifyPage(::title(QRCodeType::qr), Strings::text("b_cancel"), {}));
+        QCOMPARE(qobject_cast<QRCodeTVC*>(app.shown())->code()->rawValue(), text);
+        STEP(app.leavePage(false));
+        STEP(app.verifyList({text}));
+
+        QRCodeListTVC* list = app.list();
+        STEP(app.click(
+            list->navigationController()->navigationBar()->buttonFor(list->selectButton())));
+        STEP(app.tapCard(0));
+        QCOMPARE(list->selection()->count(), 1);
+        STEP(app.click(list->selection()->actionButton(QStringLiteral("selectionDelete"))));
+        STEP(app.answerAlert(Strings::text("b_delete")));
+        STEP(app.verifyList({}));
+        UndoToast* toast = UndoToast::current(list);
+        QVERIFY(toast);
+        STEP(app.click(toast->actionButton()));
+        STEP(app.verifyList({text}));
     }
 };
 
