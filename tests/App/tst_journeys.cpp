@@ -1,5 +1,10 @@
+#include "Kit/Controls/Label.h"
+#include "Model/Location.h"
+#include "Views/QRCellCodeItem.h"
+#include "Views/QRCellSwitch.h"
 #include "support/GlimmetTest.h"
 #include "support/Journey.h"
+#include "support/ScanPlace.h"
 
 using namespace Journeys;
 
@@ -105,6 +110,50 @@ private slots:
         STEP(app.verifyNewCodePage(qrText));
         STEP(app.leavePage(false));
         STEP(app.verifyList(kept));
+    }
+
+    // A code in view at once, kept with the place it was scanned at: the switch on the new
+    // code's page, the address shown, Save (the user confirms every question here).
+    void scanAndKeepThePlace_data()
+    {
+        addLooks();
+        for (const auto& [name, size, dark] : looks())
+            QTest::newRow(qPrintable(name)) << size << dark;
+    }
+
+    void scanAndKeepThePlace()
+    {
+        QFETCH(QSize, size);
+        ScanPlace place;
+        Journey app(size);
+        STEP(app.clickMenu(app.tabs->buttonScan(), false));
+        STEP(app.showToCamera(codeInView()));
+        app.run(1000);
+        STEP(app.verifyNewCodePage(qrText));
+        auto* page = qobject_cast<QRCodeTVC*>(app.shown());
+        const auto cell = [&page](QRCodeSection section) {
+            TableView* table = page->tableView();
+            const IndexPath path{int(section), 0};
+            table->scrollToRow(path, TableView::ScrollPosition::None, false);
+            table->layoutIfNeeded();
+            return table->cellForRow(path);
+        };
+        auto* toggle = qobject_cast<QRCellSwitch*>(cell(QRCodeSection::saveLocation));
+        QVERIFY(toggle);
+        QTest::mouseClick(toggle->switcher(), Qt::LeftButton);
+        QVERIFY(app.runUntil([&] {
+            auto* shown = qobject_cast<QRCellCodeItem*>(cell(QRCodeSection::location));
+            return shown && shown->labelSubtitle()->text() == ScanPlace::addressLine();
+        }));
+        NavigationBar* bar = page->navigationController()->navigationBar();
+        STEP(app.click(barButton(bar, page->navigationItem()->rightBarButtonItems())));
+        QVERIFY(app.runUntil([&] { return app.window.presentedViewControllers().isEmpty(); }));
+        app.run(600);
+        STEP(app.verifyList({qrText}));
+        const std::shared_ptr<Code> kept = app.list()->codes().value(0);
+        QVERIFY(kept && kept->location());
+        QVERIFY(qAbs(kept->location()->lat() - ScanPlace::latitude) < 0.001);
+        QCOMPARE(kept->location()->address(), ScanPlace::addressLine());
     }
 
     // `glimmet IMAGE` on a first start, no camera answer given: the image's code (picked
