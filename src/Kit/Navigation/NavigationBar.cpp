@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 
@@ -146,9 +147,14 @@ QToolButton* NavigationBar::makeButton(BarButtonItem* item)
 
 void NavigationBar::rebuild()
 {
-    for (const auto& entry : m_buttons)
-        delete entry.second;
-    m_buttons.clear();
+    // The old buttons go once the event that led here is over, not now: the button pressed is
+    // often the one whose item changed the bar (a push, Select becoming Done), and Qt still
+    // writes to it after its clicked() has returned (QToolButton::mouseReleaseEvent). Deleted
+    // at once, it was freed under Qt, which now and then corrupted the heap.
+    for (const auto& entry : std::exchange(m_buttons, {})) {
+        entry.second->hide();
+        entry.second->deleteLater();
+    }
 
     const bool hasLeftItems = m_item && !m_item->leftBarButtonItems().isEmpty();
     const bool showBack =

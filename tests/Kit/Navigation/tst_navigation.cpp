@@ -117,6 +117,32 @@ private Q_SLOTS:
         QVERIFY(later.appearance().configured);
     }
 
+    // A bar button whose press changes the bar (a push, Select becoming Done) outlives the
+    // press: Qt still writes to it after clicked() returns, so the bar must not free it then.
+    void buttonThatChangesTheBarOutlivesItsPress()
+    {
+        AppWindow window;
+        auto* root = new Screen(QStringLiteral("root"));
+        auto* next = new BarButtonItem(QStringLiteral("Next"), BarButtonItem::Style::Plain, root);
+        root->navigationItem()->setRightBarButtonItem(next);
+        auto* navigation = new QRNavigationController(root);
+        window.setRootViewController(navigation);
+        window.show();
+        QPointer<QToolButton> pressed = navigation->navigationBar()->buttonFor(next);
+        QVERIFY(pressed);
+        bool aliveAfterPush = false;
+        connect(next, &BarButtonItem::triggered, navigation, [&] {
+            navigation->pushViewController(new Screen(QStringLiteral("second")), false);
+            aliveAfterPush = !pressed.isNull();
+        });
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QVERIFY(aliveAfterPush);
+        QCOMPARE(navigation->topViewController()->title(), QStringLiteral("second"));
+        QVERIFY(!navigation->navigationBar()->buttonFor(next));
+        // Gone once the press is over.
+        QTRY_VERIFY(!pressed);
+    }
+
     void fullScreenPresentationAndDismissal()
     {
         AppWindow window;
