@@ -138,9 +138,20 @@ void VKPopupView::show(QWidget* content, const QRect& from)
         });
 }
 
+QWidget* VKPopupView::host()
+{
+    return popupHost();
+}
+
 void VKPopupView::onBackgroundTap(GestureRecognizer* recognizer)
 {
-    if (recognizer->state() != GestureRecognizer::State::Ended || m_animating || !isShown())
+    if (recognizer->state() == GestureRecognizer::State::Ended)
+        hide();
+}
+
+void VKPopupView::hide()
+{
+    if (m_animating || !isShown())
         return;
     if (VKPopupViewDelegate* delegate = m_delegate.get())
         delegate->popupViewWillHide(this);
