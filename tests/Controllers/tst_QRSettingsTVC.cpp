@@ -2,10 +2,14 @@
 #include "Controllers/QRNavigationController.h"
 #include "Controllers/QRSettingsTVC.h"
 #include "Kit/Animation/Animator.h"
+#include "Kit/Drawing/Appearance.h"
 #include "Kit/Navigation/AppWindow.h"
 #include "Kit/Popups/AlertController.h"
 #include "Kit/Popups/FQValuePicker.h"
+#include "Kit/Popups/FolderBrowser.h"
+#include "Kit/Popups/ModalLayer.h"
 #include "Kit/Popups/SharePresenter.h"
+#include "Kit/Popups/TextFieldSheet.h"
 #include "Managers/MBHapticManager.h"
 #include "Platform/Settings.h"
 #include "Platform/Strings.h"
@@ -14,10 +18,14 @@
 #include "fakes/Kit/Popups/RecordingSharePresenter.h"
 #include "support/GlimmetTest.h"
 
-#include <QInputDialog>
+#include <QFileSystemModel>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -242,24 +250,89 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, entered);
         QFETCH(bool, accepted);
-        QList<QString> errors;
-        AlertController::setPresentationHook([&errors](AlertController* alert) {
-            errors << alert->message();
-            alert->deleteLater();
-        });
         Screen screen;
+        screen.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen.window));
         const QString before = screen.subtitle(2, row);
         screen.select(2, row);
-        QInputDialog* editor = screen.settings->openEditor();
+        // A sheet inside the window, not a window of its own.
+        QPointer<TextFieldSheet> editor = screen.settings->openEditor();
         QVERIFY(editor);
-        editor->setTextValue(entered);
-        editor->accept();
-        QCOMPARE(errors.isEmpty(), accepted);
+        QVERIFY(!editor->isWindow());
+        QCOMPARE(editor->window(), &screen.window);
+        QCOMPARE(ModalLayer::shownCard(&screen.window), editor.data());
+        QCOMPARE(QApplication::focusWidget(), editor->field());
+        editor->field()->setText(entered);
+        QTest::keyClick(editor->field(), Qt::Key_Return);
         const QString after = screen.subtitle(2, row);
-        if (accepted)
+        if (accepted) {
             QCOMPARE(after, entered.isEmpty() ? Strings::text("t_default") : entered);
-        else
+            QVERIFY(!editor || editor->isDismissing());
+        } else {
+            // Refused: the reason shows in the sheet, which keeps what was typed.
             QCOMPARE(after, before);
+            QVERIFY(editor && !editor->isDismissing());
+            QVERIFY(!editor->error().isEmpty());
+            QCOMPARE(editor->field()->text(), entered);
+            QTest::keyClick(editor->field(), Qt::Key_Escape);
+            QVERIFY(!editor || editor->isDismissing());
+            QCOMPARE(screen.subtitle(2, row), before);
+        }
+    }
+
+    // The editors take the window's appearance.
+    void editorSheetFollowsTheAppearance_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void editorSheetFollowsTheAppearance()
+    {
+        QFETCH(bool, dark);
+        Screen screen;
+        screen.window.setPalette(Appearance::palette(dark));
+        screen.window.resize(360, 640);
+        screen.select(2, QRSettingsTVC::mapTileServer);
+        TextFieldSheet* editor = screen.settings->openEditor();
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->isShown());
+        QVERIFY(editor->width() <= 360);
+        const QImage shot = editor->grab().toImage();
+        const QColor middle = shot.pixelColor(shot.width() / 2, 6);
+        QCOMPARE(middle.lightnessF() < 0.5, dark);
+    }
+
+    // Where the desktop has no file chooser (a test's bus has none), the folder is chosen
+    // inside the sheet.
+    void contactsFolderIsChosenInTheSheet()
+    {
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("cards/family")));
+        Screen screen;
+        screen.select(2, QRSettingsTVC::contactsFolder);
+        TextFieldSheet* editor = screen.settings->openEditor();
+        QVERIFY(editor);
+        editor->field()->setText(root.path());
+        auto* choose = editor->findChild<QPushButton*>(QStringLiteral("chooseFolder"));
+        QVERIFY(choose);
+        choose->click();
+        auto* browser = qobject_cast<FolderBrowser*>(editor->extension());
+        QVERIFY(browser);
+        QCOMPARE(browser->folder(), root.path());
+        // Into cards with the keyboard, then take it.
+        QFileSystemModel* model = browser->model();
+        QTRY_VERIFY(model->index(root.filePath(QStringLiteral("cards"))).isValid());
+        browser->list()->setCurrentIndex(model->index(root.filePath(QStringLiteral("cards"))));
+        QTest::keyClick(browser->list(), Qt::Key_Return);
+        QCOMPARE(browser->folder(), root.filePath(QStringLiteral("cards")));
+        QVERIFY(!editor->isDismissing());
+        browser->chooseButton()->click();
+        QCOMPARE(editor->field()->text(), root.filePath(QStringLiteral("cards")));
+        QVERIFY(!editor->extension());
+        QVERIFY(editor->save());
+        QCOMPARE(Settings::shared().text(Settings::Key::ContactsFolder),
+                 root.filePath(QStringLiteral("cards")));
     }
 
     void backendPickerStoresTheChoice()
@@ -267,11 +340,13 @@ private slots:
         Screen screen;
         screen.select(2, QRSettingsTVC::contactsBackend);
         FQValuePicker* picker = screen.settings->backendPicker();
-        QCOMPARE(picker->items(), QList<QStringList>{QRSettingsTVC::contactsBackends()});
+        QCOMPARE(picker->items(), (QList<QStringList>{{"Automatic", "Evolution address book",
+                                                       "A folder of vCard files"}}));
         QCOMPARE(picker->selectedIndexes(), QList<int>{0});
         screen.settings->valuePickerDidFinish(picker, {2}, {QStringLiteral("vdir")});
         QCOMPARE(Settings::shared().text(Settings::Key::ContactsBackend), QStringLiteral("vdir"));
-        QCOMPARE(screen.subtitle(2, QRSettingsTVC::contactsBackend), QStringLiteral("vdir"));
+        QCOMPARE(screen.subtitle(2, QRSettingsTVC::contactsBackend),
+                 QStringLiteral("A folder of vCard files"));
     }
 
     void permissionsRowPushesThePermissionsPage()
