@@ -49,9 +49,9 @@ const Row privacyRows[] = {
     {"t_map_tiles", "ic_settings_tiles", false},
     {"t_map_tile_server", "ic_settings_tiles", true},
     {"t_haptics", "ic_settings_haptics", false},
-    {"t_scan_sound", "ic_scan", false},
+    {"t_scan_sound", "ic_settings_sound", false},
     {"t_scan_save_place", "ic_location", false},
-    {"t_scan_ignore_history", "ic_scan", false},
+    {"t_scan_ignore_history", "ic_settings_history", false},
 };
 
 const Row& rowAt(const IndexPath& path)
@@ -224,6 +224,8 @@ TableViewCell* QRSettingsTVC::cellForRow(TableView* table, const IndexPath& inde
     cell->labelTitle()->setText(Strings::text(row.title));
     cell->labelTitle()->setTextColor(Appearance::label(cell));
     cell->labelSubtitle()->setText(subtitle);
+    // A row with only a title centres it beside the icon.
+    cell->labelSubtitle()->setVisible(!subtitle.isEmpty());
     cell->labelSubtitle()->setTextColor(AppColors::accentBlue());
     cell->imageViewIcon()->setImageName(QString::fromLatin1(row.icon));
     cell->setAccessory(row.disclosure ? QRSettingsCell::Accessory::DisclosureIndicator

@@ -3,6 +3,7 @@
 #include "Controllers/QRSettingsTVC.h"
 #include "Kit/Animation/Animator.h"
 #include "Kit/Drawing/Appearance.h"
+#include "Kit/Drawing/Layer.h"
 #include "Kit/Navigation/AppWindow.h"
 #include "Kit/Popups/AlertController.h"
 #include "Kit/Popups/FQValuePicker.h"
@@ -347,6 +348,97 @@ private slots:
         QCOMPARE(Settings::shared().text(Settings::Key::ContactsBackend), QStringLiteral("vdir"));
         QCOMPARE(screen.subtitle(2, QRSettingsTVC::contactsBackend),
                  QStringLiteral("A folder of vCard files"));
+    }
+
+    // Every row's icon stands out from the row in both appearances.
+    void rowIconsShow_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void rowIconsShow()
+    {
+        QFETCH(bool, dark);
+        Screen screen;
+        screen.window.setPalette(Appearance::palette(dark));
+        TableView* table = screen.settings->tableView();
+        table->reloadData();
+        for (int section = 0; section < table->numberOfSections(); ++section) {
+            for (int row = 0; row < table->numberOfRows(section); ++row) {
+                QRSettingsCell* cell = screen.cell(section, row);
+                QVERIFY(cell);
+                const QRect icon(cell->imageViewIcon()->mapTo(cell, QPoint(0, 0)),
+                                 cell->imageViewIcon()->size());
+                const QImage shot = cell->grab(icon).toImage();
+                const QColor ground = Appearance::background(cell);
+                int standingOut = 0;
+                for (int y = 0; y < shot.height(); ++y)
+                    for (int x = 0; x < shot.width(); ++x) {
+                        const QColor c = shot.pixelColor(x, y);
+                        standingOut += std::abs(c.red() - ground.red()) +
+                                           std::abs(c.green() - ground.green()) +
+                                           std::abs(c.blue() - ground.blue()) >
+                                       120;
+                    }
+                QVERIFY2(standingOut > 20, qPrintable(cell->labelTitle()->text()));
+            }
+        }
+    }
+
+    // A row without a subtitle puts its title in the middle, beside the icon and chevron.
+    void titleOnlyRowsCentreTheirTitle_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("hasSubtitle");
+        QTest::newRow("share") << 0 << 0 << false;
+        QTest::newRow("rate") << 1 << int(QRSettingsTVC::rate) << false;
+        QTest::newRow("permissions") << 2 << int(QRSettingsTVC::permissions) << false;
+        QTest::newRow("version") << 1 << int(QRSettingsTVC::version) << true;
+    }
+    void titleOnlyRowsCentreTheirTitle()
+    {
+        QFETCH(int, section);
+        QFETCH(int, row);
+        QFETCH(bool, hasSubtitle);
+        Screen screen;
+        QRSettingsCell* cell = screen.cell(section, row);
+        QVERIFY(cell);
+        QCOMPARE(cell->labelSubtitle()->isVisible(), hasSubtitle);
+        const auto middle = [cell](QWidget* w) {
+            return w->mapTo(cell, QPoint(0, 0)).y() + w->height() / 2;
+        };
+        const int icon = middle(cell->imageViewIcon());
+        const int title = middle(cell->labelTitle());
+        if (hasSubtitle)
+            QVERIFY(title < icon);
+        else
+            QVERIFY2(std::abs(title - icon) <= 1,
+                     qPrintable(QStringLiteral("title %1, icon %2").arg(title).arg(icon)));
+    }
+
+    // Dragging off a held row lets it go: no grey is left behind.
+    void dragOffARowLeavesNoHighlight()
+    {
+        Screen screen;
+        QRSettingsCell* cell = screen.cell(2, QRSettingsTVC::geocoder);
+        QVERIFY(cell);
+        const QColor resting = Appearance::background(cell);
+        const bool geocoder = Settings::shared().flag(Settings::Key::GeocoderEnabled);
+        const QPoint start = cell->rect().center();
+        QTest::mousePress(cell, Qt::LeftButton, {}, start);
+        QVERIFY(cell->isHeld());
+        QCOMPARE(Layer::of(cell->viewContainer())->backgroundColor(), FKCellBasic::heldColor());
+        QMouseEvent move(QEvent::MouseMove, start + QPoint(0, 40),
+                         cell->mapToGlobal(start + QPoint(0, 40)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(cell, &move);
+        QTest::mouseRelease(cell, Qt::LeftButton, {}, start + QPoint(0, 40));
+        QVERIFY(!cell->isHeld());
+        QCOMPARE(Layer::of(cell->viewContainer())->backgroundColor(), resting);
+        // And nothing was chosen.
+        QCOMPARE(Settings::shared().flag(Settings::Key::GeocoderEnabled), geocoder);
     }
 
     void permissionsRowPushesThePermissionsPage()
