@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileSystemModel>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListView>
 #include <QPushButton>
@@ -47,11 +46,9 @@ FolderBrowser::FolderBrowser(const QString& start, QWidget* parent)
     layout->setSpacing(4);
     layout->addWidget(m_path);
     layout->addWidget(m_list, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addWidget(m_up);
-    buttons->addWidget(m_choose);
-    layout->addLayout(buttons);
+    // One above the other: side by side, longer languages' titles do not fit a phone.
+    layout->addWidget(m_up);
+    layout->addWidget(m_choose);
 
     connect(m_list, &QListView::doubleClicked, this,
             [this](const QModelIndex& index) { openFolder(m_model->filePath(index)); });
