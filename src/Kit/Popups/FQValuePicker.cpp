@@ -13,8 +13,10 @@
 namespace {
 
 constexpr int kPanelSide = 300;
-// The panel in the dark appearance: the light one's grey would glare over the dark blur.
+// The panel in the dark appearance: the light one's grey would glare over the dark blur, and
+// the dark blur alone would not stand out from the dark blur around it.
 const QColor kDarkPanel(44, 44, 46);
+const QColor kDarkPanelFill(58, 58, 60, 235);
 
 QWidget* makeSeparator(QWidget* parent, int y)
 {
@@ -56,6 +58,13 @@ void FQValuePicker::buildPanel()
     layer->setCornerRadius(0.1 * kPanelSide);
     layer->setMasksToBounds(true);
     m_contentView = panel;
+    if (m_dark) {
+        auto* fill = new QWidget(panel);
+        fill->setObjectName(QStringLiteral("panelFill"));
+        fill->setGeometry(panel->rect());
+        fill->setAttribute(Qt::WA_TransparentForMouseEvents);
+        Layer::of(fill)->setBackgroundColor(kDarkPanelFill);
+    }
 
     auto* picker = new PickerView(panel);
     QPalette palette = picker->palette();
