@@ -48,8 +48,8 @@ public:
     // coordinates). Nothing happens without a topmost screen.
     void show(QWidget* content, const QRect& from);
     bool isShown() const { return !m_backgroundView.isNull(); }
-    // Closes the popup as a tap on its blur does (the keyboard's way out). Nothing happens
-    // while it is still springing in or already closing.
+    // Closes the popup as a tap on its blur does (the keyboard's way out); asked while it
+    // still springs in, it closes once at rest. Nothing happens while it is closing.
     void hide();
 
     BlurView* backgroundView() const { return m_backgroundView; }
@@ -81,4 +81,6 @@ private:
     QPointer<QWidget> m_contentView;
     GestureRecognizer* m_tap = nullptr;
     bool m_animating = false;
+    bool m_closing = false;
+    bool m_hideWhenShown = false;
 };

@@ -185,6 +185,21 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), opener);
     }
 
+    // A key pressed while the panel still springs in closes it once it rests.
+    void closingKeyDuringTheShowIsKept()
+    {
+        Fixture f;
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        Animator::setInstant(false);
+        f.picker.show();
+        QVERIFY(f.picker.popup()->isShown());
+        QTest::keyClick(f.window.windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.picker.popup()->isShown(), 3000);
+        Animator::setInstant(true);
+        QCOMPARE(f.recorder.calls.last(), QStringLiteral("finish [2] [Type]"));
+    }
+
     void screenReadersSeeTheOptions()
     {
         Fixture f;
