@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -192,11 +193,11 @@ private slots:
         f.window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f.window));
         Animator::setInstant(false);
+        const auto instantAgain = qScopeGuard([] { Animator::setInstant(true); });
         f.picker.show();
         QVERIFY(f.picker.popup()->isShown());
         QTest::keyClick(f.window.windowHandle(), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!f.picker.popup()->isShown(), 3000);
-        Animator::setInstant(true);
         QCOMPARE(f.recorder.calls.last(), QStringLiteral("finish [2] [Type]"));
     }
 
