@@ -64,7 +64,11 @@ void PortalFolderChooser::listen(const QString& path)
 void PortalFolderChooser::choose(const QString& title, const QString& current)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || m_pending) {
+    if (m_pending) {
+        emit failed(QStringLiteral("the file chooser portal is already asking"));
+        return;
+    }
+    if (!bus.isConnected()) {
         emit failed(QStringLiteral("no session bus for the file chooser portal"));
         return;
     }
