@@ -43,6 +43,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 
@@ -713,6 +714,61 @@ private slots:
         QTRY_VERIFY(codePage());
         QCOMPARE(*codePage()->code()->rawValue(), QStringLiteral("Glimmet DM"));
         QCOMPARE(codePage()->code()->type(), QRCodeType::bar);
+    }
+
+    // A picture the scanner is opened on (the main screen's Ctrl+V, a file, a document) is
+    // read with no camera question; the question comes once the camera shows again.
+    void picturesAskForNoCamera_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("paste image") << "paste image";
+        QTest::newRow("image file") << "image file";
+        QTest::newRow("document") << "document";
+    }
+
+    void picturesAskForNoCamera()
+    {
+        QFETCH(QString, how);
+        Permissions::shared().setState(Permissions::Capability::Camera,
+                                       Permissions::State::NotDetermined);
+        QList<QPointer<AlertController>> alerts;
+        AlertController::setPresentationHook(
+            [&alerts](AlertController* alert) { alerts << alert; });
+        const auto unhook = qScopeGuard([&alerts] {
+            AlertController::setPresentationHook({});
+            for (const auto& alert : alerts)
+                delete alert.data();
+        });
+        const QString file = QDir(GlimmetTest::runDirectory().path()).filePath("dm.png");
+        QVERIFY(scene(QStringLiteral("data_matrix")).save(file));
+        presentScanner(false);
+        if (how == QLatin1String("paste image")) {
+            auto* data = new QMimeData;
+            data->setImageData(scene(QStringLiteral("data_matrix")));
+            QGuiApplication::clipboard()->setMimeData(data);
+            m_screen.scanner->pasteImage();
+        } else if (how == QLatin1String("image file")) {
+            m_screen.scanner->scanImageFile(file); // as a dropped file or `glimmet IMAGE`
+        } else {
+            QFile image(file);
+            QVERIFY(image.open(QIODevice::ReadOnly));
+            const QByteArray svg =
+                QByteArrayLiteral("<svg xmlns='http://www.w3.org/2000/svg' "
+                                  "xmlns:xlink='http://www.w3.org/1999/xlink' width='1280' "
+                                  "height='720'><image width='1280' height='720' "
+                                  "xlink:href='data:image/png;base64,") +
+                image.readAll().toBase64() + QByteArrayLiteral("'/></svg>");
+            m_screen.scanner->scanDocument(svg, DocumentReader::Format::Svg);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(codePage(), 20000);
+        QCOMPARE(*codePage()->code()->rawValue(), QStringLiteral("Glimmet DM"));
+        QVERIFY(alerts.isEmpty());
+        QVERIFY(!m_camera->opened);
+
+        m_screen.navigation->popViewController(false);
+        QTRY_COMPARE(alerts.size(), 1);
+        QVERIFY(alerts.first());
+        QCOMPARE(alerts.first()->title(), Strings::text("t_allow_camera"));
     }
 
     void scanFromScreen()

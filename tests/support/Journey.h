@@ -44,8 +44,10 @@
 #include "support/ScreenTour.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolButton>
@@ -113,6 +115,7 @@ struct Journey
     QPointer<QRTabBarController> tabs;
     QPointer<FakeCameraSource> camera;
     QVariantAnimation m_keepTicking;
+    int m_pictures = 0;
 
     // `image`: started as `glimmet IMAGE`, the image asked for before the tabs are up.
     // `cameras`: where the scanners get their camera; a fake one the test hands frames to
@@ -277,6 +280,7 @@ struct Journey
         if (!rightText.isEmpty())
             QCOMPARE(right->text(), rightText);
         QVERIFY(!card());
+        keepPicture();
     }
     void verifyNewCodePage(const QString& text, const char* titleKey = "t_new_qrcode")
     {
@@ -286,6 +290,21 @@ struct Journey
         auto* page = qobject_cast<QRCodeTVC*>(shown());
         QCOMPARE(page->mode(), QRCodeTVCMode::add);
         QCOMPARE(page->code()->rawValue().value_or(QString()), text);
+    }
+
+    // GLIMMET_JOURNEY_SHOTS=<folder> keeps a picture of every page a journey checks, for a
+    // look by eye (run under Xvfb with -platform xcb for the real window system's drawing).
+    void keepPicture()
+    {
+        const QString folder = qEnvironmentVariable("GLIMMET_JOURNEY_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QString name = QStringLiteral("%1 %2 %3")
+                           .arg(QLatin1String(QTest::currentTestFunction()),
+                                QLatin1String(QTest::currentDataTag()))
+                           .arg(++m_pictures);
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+        window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
 
     // Cancel or Save (confirmed) on the new code's page: everything presented closes.
