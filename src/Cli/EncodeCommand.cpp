@@ -105,7 +105,9 @@ int EncodeCommand::run(const QCommandLineParser& parser)
     } else if (parser.isSet(m_background)) {
         QImage filled(image.size(), QImage::Format_ARGB32_Premultiplied);
         filled.fill(HexColor::read(parser.value(m_background)));
-        QPainter(&filled).drawImage(0, 0, image);
+        // Pixel for pixel: the code image carries the pixel ratio it was drawn for, and drawn
+        // at a point it would shrink by that ratio (to a quarter of the picture at 2).
+        QPainter(&filled).drawImage(QRect(QPoint(0, 0), image.size()), image);
         image = filled;
     }
 
