@@ -151,6 +151,10 @@
         <source>Not a colour: write # and 6 or 8 hexadecimal digits, for example #1C4E80.</source>
         <translation>Not a colour: write # and 6 or 8 hexadecimal digits, for example #1C4E80.</translation>
     </message>
+    <message id="msg_cannot_open_link">
+        <source>No program here opens this address: %1</source>
+        <translation>No program here opens this address: %1</translation>
+    </message>
     <message id="msg_contact_message">
         <source>Saved from a code with Glimmet</source>
         <translation>Saved from a code with Glimmet</translation>
