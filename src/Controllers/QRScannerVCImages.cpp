@@ -182,7 +182,8 @@ void QRScannerVC::offerCodes(const QImage& image, const QList<MachineReadableCod
     picker->show();
     bringOverlaysToFront();
     picker->setFocus();
-    showMessage(Strings::text("t_scan_pick_code"));
+    // A document's page may hold just one of its several codes.
+    showMessage(Strings::text(codes.size() == 1 ? "t_scan_pick_one_code" : "t_scan_pick_code"));
 }
 
 void QRScannerVC::pick(int index)

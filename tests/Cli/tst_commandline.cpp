@@ -178,7 +178,7 @@ void TestCommandLine::badUsage_data()
                                                       QStringLiteral("-o"),
                                                       out,
                                                       QStringLiteral("hi")}
-                                       << QStringLiteral("'#12345' is not a colour");
+                                       << QStringLiteral("'#12345' is not a color");
     QTest::newRow("inspect nothing")
         << QStringList{QStringLiteral("inspect"), QStringLiteral("--json")}
         << QStringLiteral("no TEXT");
@@ -380,7 +380,7 @@ void TestCommandLine::encodeSvgReadsBack()
 
 void TestCommandLine::encodeColoursAndShare()
 {
-    const QString out = path(QStringLiteral("coloured.png"));
+    const QString out = path(QStringLiteral("colored.png"));
     QCOMPARE(run({QStringLiteral("encode"), QStringLiteral("--foreground"),
                   QStringLiteral("#C00000"), QStringLiteral("-o"), out, QStringLiteral("red")})
                  .exitCode,

@@ -244,7 +244,7 @@ private slots:
         QTRY_COMPARE(screen.selection()->count(), 2);
         QCOMPARE(screen.cell(1)->selectionMark(), QRCellCode::SelectionMark::Checked);
         QCOMPARE(screen.cell(0)->selectionMark(), QRCellCode::SelectionMark::Unchecked);
-        QCOMPARE(screen.list->title(), Strings::text("t_n_selected").arg(2));
+        QCOMPARE(screen.list->title(), Strings::text("t_n_selected", 2));
         QCOMPARE(screen.checkedTexts(), (QStringList{"three", "one"}));
         QVERIFY(screen.selection()->actionButton(QStringLiteral("selectionDelete"))->isEnabled());
         // Tapping a checked row unchecks it.
@@ -306,7 +306,7 @@ private slots:
         QTRY_COMPARE(screen.selection()->count(), 2);
         screen.selection()->actionButton(QStringLiteral("selectionDelete"))->click();
         QCOMPARE(m_alerts.size(), 1);
-        QCOMPARE(m_alerts.first()->message(), Strings::text("msg_delete_codes").arg(2));
+        QCOMPARE(m_alerts.first()->message(), Strings::text("msg_delete_codes", 2));
         QVERIFY(m_alerts.first()->triggerAction(Strings::text("b_delete")));
 
         QCOMPARE(storeContents().size(), 3);
@@ -314,7 +314,7 @@ private slots:
         QVERIFY(!screen.selection()->isActive());
         UndoToast* toast = UndoToast::current(screen.list);
         QVERIFY(toast);
-        QCOMPARE(toast->message(), Strings::text("t_codes_deleted").arg(2));
+        QCOMPARE(toast->message(), Strings::text("t_codes_deleted", 2));
         QCOMPARE(toast->timer().interval(), 5000);
         toast->actionButton()->click();
         QCOMPARE(storeContents(), before);
