@@ -79,8 +79,14 @@ void OpenFileSheet::paintEvent(QPaintEvent*)
 void OpenFileSheet::resizeEvent(QResizeEvent* event)
 {
     ModalCard::resizeEvent(event);
+    // A phone's width: the names alone, without the places beside them or the columns of
+    // size, type and date.
+    const bool wide = width() >= sidebarMinWidth;
     if (auto* sidebar = m_dialog->findChild<QWidget*>(QStringLiteral("sidebar")))
-        sidebar->setVisible(width() >= sidebarMinWidth);
+        sidebar->setVisible(wide);
+    const QFileDialog::ViewMode mode = wide ? QFileDialog::Detail : QFileDialog::List;
+    if (m_dialog->viewMode() != mode)
+        m_dialog->setViewMode(mode);
 }
 
 void OpenFileSheet::restyle()
