@@ -78,6 +78,29 @@ ZXing::Results readSymbols(const LuminanceView& view, BarcodeFormats formats,
     }
 }
 
+// Runs task(0) … task(count - 1), side by side on the pool's free threads and this one,
+// taking them in order (the earlier, likelier passes start first); returns when all are done.
+// Helpers are taken only where a thread is free at once, and this thread runs what they do
+// not take, so that a task's own tasks never wait for a busy pool.
+void sideBySide(size_t count, const std::function<void(size_t)>& task)
+{
+    std::atomic<size_t> next = 0;
+    const auto work = [&] {
+        for (size_t i = next++; i < count; i = next++)
+            task(i);
+    };
+    const auto done = std::make_shared<QSemaphore>();
+    int helpers = 0;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    while (size_t(helpers) + 1 < count && pool->tryStart([&work, done] {
+        work();
+        done->release();
+    }))
+        ++helpers;
+    work();
+    done->acquire(helpers);
+}
+
 FoundCode convertResult(const ZXing::Result& result, const QTransform& toImage)
 {
     FoundCode code;
@@ -257,27 +280,10 @@ void CodeSearch::runSteps(const std::vector<Step>& steps)
     for (const Step& step : steps)
         searches.push_back(
             std::unique_ptr<CodeSearch>(new CodeSearch(*this, step.stage, &settled)));
-    // Workers take the steps in order, so that the earlier (and likelier) passes start first.
-    std::atomic<size_t> next = 0;
-    const auto work = [&] {
-        for (size_t i = next++; i < steps.size(); i = next++) {
-            if (settled.load(std::memory_order_relaxed) < steps[i].stage)
-                continue;
+    sideBySide(steps.size(), [&](size_t i) {
+        if (settled.load(std::memory_order_relaxed) >= steps[i].stage)
             steps[i].run(*searches[i]);
-        }
-    };
-    // Helpers from the pool where a thread is free at once; the steps no helper takes are
-    // run here, so that a step's own steps never wait for a busy pool.
-    const auto done = std::make_shared<QSemaphore>();
-    int helpers = 0;
-    QThreadPool* pool = QThreadPool::globalInstance();
-    while (helpers + 1 < int(steps.size()) && pool->tryStart([&work, done] {
-        work();
-        done->release();
-    }))
-        ++helpers;
-    work();
-    done->acquire(helpers);
+    });
     for (size_t i = 0; i < steps.size(); ++i) {
         if (i > 0 && steps[i].stage != steps[i - 1].stage && m_decoded)
             break;
@@ -746,7 +752,13 @@ void CodeSearch::zbarPass(int density)
 {
     if (enough())
         return;
-    const QList<FoundCode> found = ZbarReader::read(m_image, density);
+    // zbar's barcodes along the rows, along the columns and its QR codes side by side: on a
+    // picture without a code this is the longest of the extra passes.
+    const ZbarReader::Part parts[] = {ZbarReader::Part::Rows, ZbarReader::Part::Columns,
+                                      ZbarReader::Part::QrCodes};
+    QList<FoundCode> each[3];
+    sideBySide(3, [&](size_t i) { each[i] = ZbarReader::read(m_image, density, parts[i]); });
+    const QList<FoundCode> found = each[0] + each[1] + each[2];
     std::vector<QList<FoundCode>> altered;
     const auto confirmations = [&](const FoundCode& code) {
         if (altered.empty()) {
