@@ -264,7 +264,11 @@ QList<FoundCode> CodeSearch::run()
         {3, [h](CodeSearch& s) { s.dataMatrixPass(0, h); }},
         {4, [](CodeSearch& s) { s.turnedLinearPass(30); }},
         {4, [](CodeSearch& s) { s.turnedLinearPass(-30); }},
-        {5, [](CodeSearch& s) { s.zbarPass(1); }},
+        // zbar's barcodes along the rows, along the columns and its QR codes side by side: on a
+        // picture without a code this is the longest of the extra passes.
+        {5, [](CodeSearch& s) { s.zbarPass(1, ZbarReader::Part::Rows); }},
+        {5, [](CodeSearch& s) { s.zbarPass(1, ZbarReader::Part::Columns); }},
+        {5, [](CodeSearch& s) { s.zbarPass(1, ZbarReader::Part::QrCodes); }},
         {6, [](CodeSearch& s) { s.rescaledLinearPass(0.8); }},
         {7, [](CodeSearch& s) { s.rescaledLinearPass(1.25); }},
     });
@@ -748,17 +752,11 @@ FoundCode CodeSearch::convert(const ZXing::Result& result, const QTransform& toI
 // rarely survives a change of scale or a small turn while a real reading does, so a linear
 // reading counts when two of three altered copies of the image give it again. QR codes carry
 // their own error correction.
-void CodeSearch::zbarPass(int density)
+void CodeSearch::zbarPass(int density, ZbarReader::Part part)
 {
     if (enough())
         return;
-    // zbar's barcodes along the rows, along the columns and its QR codes side by side: on a
-    // picture without a code this is the longest of the extra passes.
-    const ZbarReader::Part parts[] = {ZbarReader::Part::Rows, ZbarReader::Part::Columns,
-                                      ZbarReader::Part::QrCodes};
-    QList<FoundCode> each[3];
-    sideBySide(3, [&](size_t i) { each[i] = ZbarReader::read(m_image, density, parts[i]); });
-    const QList<FoundCode> found = each[0] + each[1] + each[2];
+    const QList<FoundCode> found = ZbarReader::read(m_image, density, part);
     std::vector<QList<FoundCode>> altered;
     const auto confirmations = [&](const FoundCode& code) {
         if (altered.empty()) {

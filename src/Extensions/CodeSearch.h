@@ -2,6 +2,7 @@
 
 #include "Extensions/CodeReader.h"
 #include "Extensions/LuminanceBuffer.h"
+#include "Extensions/ZbarReader.h"
 
 #include <QList>
 #include <ZXing/DecodeHints.h>
@@ -77,7 +78,7 @@ private:
     void perspectivePass(const LuminanceView& source, const Bullseye& eye,
                          const QTransform& moduleToImage);
     void dataMatrixPass(int fromRow, int toRow);
-    void zbarPass(int density);
+    void zbarPass(int density, ZbarReader::Part part);
     bool zbarAgrees(const FoundCode& code);
 
     const LuminanceView& m_image;
