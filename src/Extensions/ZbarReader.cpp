@@ -135,11 +135,12 @@ QList<FoundCode> ZbarReader::read(const LuminanceView& image, int density, Part 
     if (part == Part::All || part == Part::QrCodes)
         zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
     density = std::max(1, density);
-    // zbar's two densities space its scan lines in the two directions; 0 leaves one out.
+    // zbar's X density spaces its scan lines across the picture (along the columns), its Y
+    // density down it (along the rows); 0 leaves that direction out.
     zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_X_DENSITY,
-                                        part == Part::Columns ? 0 : density);
-    zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_Y_DENSITY,
                                         part == Part::Rows ? 0 : density);
+    zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_Y_DENSITY,
+                                        part == Part::Columns ? 0 : density);
     zbar::zbar_image_t* zimage = zbar::zbar_image_create();
     zbar::zbar_image_set_format(zimage, zbar_fourcc('Y', '8', '0', '0'));
     zbar::zbar_image_set_size(zimage, unsigned(image.width), unsigned(image.height));
