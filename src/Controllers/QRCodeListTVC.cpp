@@ -320,7 +320,7 @@ void QRCodeListTVC::selectionChanged()
 {
     const bool active = m_selection->isActive();
     if (active) {
-        setTitle(Strings::text("t_n_selected").arg(m_selection->count()));
+        setTitle(Strings::text("t_n_selected", int(m_selection->count())));
         navigationItem()->setLeftBarButtonItems({m_selectAllButton});
         navigationItem()->setRightBarButtonItems({m_doneButton});
         navigationItem()->setHidesBackButton(true);

@@ -243,7 +243,7 @@ void QRScannerVC::askForCamera()
 {
     // Opened to pick a file: the camera is asked about once the file dialog has closed, not
     // over it.
-    if (auto* dialog = findChild<QDialog*>(QStringLiteral("openImageDialog"));
+    if (auto* dialog = window()->findChild<QDialog*>(QStringLiteral("openImageDialog"));
         dialog && dialog->isVisible()) {
         connect(dialog, &QDialog::finished, this, &QRScannerVC::askForCamera, Qt::QueuedConnection);
         return;

@@ -157,6 +157,7 @@ void TableView::setTableHeaderView(QWidget* view)
     m_tableHeader = view;
     if (view) {
         view->setParent(viewport());
+        view->installEventFilter(this);
         view->show();
     }
     setNeedsLayout();
@@ -170,6 +171,7 @@ void TableView::setTableFooterView(QWidget* view)
     m_tableFooter = view;
     if (view) {
         view->setParent(viewport());
+        view->installEventFilter(this);
         view->show();
     }
     setNeedsLayout();
@@ -478,6 +480,16 @@ void TableView::fadeIn(const QList<int>& sections, const QList<IndexPath>& rows)
 }
 
 // ---- Layout ---------------------------------------------------------------------------
+
+bool TableView::eventFilter(QObject* watched, QEvent* event)
+{
+    // A header or footer whose contents change size (a button shown or hidden in it) takes
+    // its new height only at the table's next layout.
+    if (event->type() == QEvent::LayoutRequest &&
+        (watched == m_tableHeader || watched == m_tableFooter))
+        setNeedsLayout();
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
 
 void TableView::setNeedsLayout()
 {
