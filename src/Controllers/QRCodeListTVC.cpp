@@ -132,6 +132,8 @@ void QRCodeListTVC::viewDidLoad()
     table->setBackgroundColor(QColor()); // the page colour of the appearance
     table->setContentInsets(QMargins(0, 4, 0, 4));
     table->setFocusPolicy(Qt::StrongFocus);
+    // The list rings its row, not itself.
+    table->setProperty("kitDrawsOwnFocus", true);
     table->installEventFilter(this);
 
     m_pickerSort->setDelegate(this);
@@ -301,8 +303,11 @@ void QRCodeListTVC::tableViewCellDidTap(FQTableViewCell* cell)
         m_selection->extendTo(code, source);
     else if ((modifiers & Qt::ControlModifier) || m_selection->isActive())
         m_selection->toggle(code);
-    else
+    else {
+        // Back from the code's page, the keyboard goes on from this row.
+        m_keyboardRow = path->row;
         openCode(code);
+    }
 }
 
 void QRCodeListTVC::longPressCode(const std::shared_ptr<Code>& code)
@@ -521,6 +526,9 @@ bool QRCodeListTVC::eventFilter(QObject* watched, QEvent* event)
                 break;
             }
         } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            // The focus on the list is on one of its rows, shown from the start.
+            if (event->type() == QEvent::FocusIn && !m_keyboardRow && !rowSource().isEmpty())
+                m_keyboardRow = 0;
             showKeyboardRow();
         }
     }

@@ -354,11 +354,17 @@ private slots:
         Main main;
         QCOMPARE(main.tabs->hasNotch(), notch);
         const QRect bar = main.tabs->tabBar()->geometry();
-        const int centreY = main.tabs->buttonAdd()->geometry().center().y();
+        const QRect button = main.tabs->buttonAdd()->geometry();
+        // The circle and its shadow are whole: on the bar's middle, or as low as leaves them
+        // inside the window.
+        QVERIFY2(button.bottom() + 5 < main.tabs->height(),
+                 qPrintable(QStringLiteral("bottom %1 of %2").arg(button.bottom()).arg(
+                     main.tabs->height())));
+        const int lowest = main.tabs->height() - 5 - button.height() / 2;
         if (notch)
-            QVERIFY(qAbs(centreY - (bar.top() - 8)) <= 1);
+            QVERIFY(qAbs(button.center().y() - (bar.top() - 8)) <= 1);
         else
-            QVERIFY(qAbs(centreY - bar.center().y()) <= 1);
+            QVERIFY(qAbs(button.center().y() - std::min(bar.center().y(), lowest)) <= 1);
         QRTabBarController::setSafeAreaSource({});
         QRTabBarController::setOrientationSource({});
     }
