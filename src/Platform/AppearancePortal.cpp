@@ -47,7 +47,7 @@ void AppearancePortal::start()
     if (!bus.isConnected())
         return;
     bus.connect(service, path, interface, QStringLiteral("SettingChanged"), this,
-                SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+                SLOT(onSettingChanged(QDBusMessage)));
     QDBusMessage read = QDBusMessage::createMethodCall(service, path, interface,
                                                        QStringLiteral("Read"));
     read << group << key;
@@ -60,13 +60,14 @@ void AppearancePortal::start()
         m_scheme = fromValue(value);
 }
 
-void AppearancePortal::onSettingChanged(const QString& changedGroup, const QString& changedKey,
-                                        const QDBusVariant& value)
+void AppearancePortal::onSettingChanged(const QDBusMessage& message)
 {
-    if (changedGroup != group || changedKey != key)
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() != 3 || arguments.at(0).toString() != group ||
+        arguments.at(1).toString() != key)
         return;
     bool ok = false;
-    const Scheme scheme = fromValue(unwrapped(value.variant()).toUInt(&ok));
+    const Scheme scheme = fromValue(unwrapped(arguments.at(2)).toUInt(&ok));
     if (!ok || scheme == m_scheme)
         return;
     m_scheme = scheme;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDBusVariant>
+#include <QDBusMessage>
 #include <QObject>
 
 // The desktop's colour scheme, as the desktop portal's Settings interface tells it
@@ -29,7 +29,8 @@ signals:
     void schemeChanged(AppearancePortal::Scheme scheme);
 
 private slots:
-    void onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+    // SettingChanged(group, key, value).
+    void onSettingChanged(const QDBusMessage& message);
 
 private:
     Scheme m_scheme = Scheme::Unknown;

@@ -30,6 +30,9 @@ QRCellTextField::QRCellTextField(QWidget* parent)
     m_textField->setPalette(palette);
     m_textField->setAutoFillBackground(false);
     m_textField->installEventFilter(this);
+    // The field stays disabled until the row is tapped; the keyboard reaches it through the
+    // row, which Tab stops at and which hands its focus to the field.
+    setFocusPolicy(Qt::TabFocus);
     QFont font = m_textField->font();
     font.setPixelSize(17);
     m_textField->setFont(font);
@@ -59,6 +62,13 @@ void QRCellTextField::beginEditing()
     m_textField->setEnabled(true);
     m_textField->setFocus(Qt::MouseFocusReason);
     m_textField->end(false);
+}
+
+void QRCellTextField::focusInEvent(QFocusEvent* event)
+{
+    QRCellCodeItem::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        beginEditing();
 }
 
 void QRCellTextField::endEditing()

@@ -944,6 +944,15 @@ bool TableView::event(QEvent* event)
             if (view)
                 colourTitleView(view, this);
         }
+        // Cells take their colours from the appearance when they are filled: the other
+        // appearance (the desktop switched) fills them again, once the change has settled.
+        if (isVisible() && !m_reloadForAppearance) {
+            m_reloadForAppearance = true;
+            QTimer::singleShot(0, this, [this] {
+                m_reloadForAppearance = false;
+                reloadData();
+            });
+        }
     }
     return QAbstractScrollArea::event(event);
 }

@@ -224,4 +224,5 @@ private:
     bool m_layoutPending = false;
     bool m_inLayout = false;
     int m_lastWidth = -1;
+    bool m_reloadForAppearance = false;
 };
