@@ -25,6 +25,7 @@
 #include "Views/QRCellCode.h"
 #include "Views/SearchBar.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -558,5 +559,14 @@ void QRCodeListTVC::showKeyboardRow()
         Layer* layer = Layer::of(codeCell->subContentView());
         layer->setBorderColor(AppColors::accentBlue());
         layer->setBorderWidth(marked ? 2 : 0);
+        codeCell->setProperty("kitKeyboardRow", marked);
+        // Screen readers follow the keyboard's row, not only the list.
+        if (marked && m_toldRow != codeCell) {
+            m_toldRow = codeCell;
+            QAccessibleEvent told(codeCell, QAccessible::Focus);
+            QAccessible::updateAccessibility(&told);
+        }
     }
+    if (!focused)
+        m_toldRow = nullptr;
 }
