@@ -104,10 +104,9 @@ int Application::main(int argc, char* argv[])
     AppearancePortal appearance;
     appearance.start();
     AppColors::setStatedScheme(statedScheme(appearance.scheme()));
-    QObject::connect(&appearance, &AppearancePortal::schemeChanged, &app,
-                     [](AppearancePortal::Scheme scheme) {
-                         AppColors::setStatedScheme(statedScheme(scheme));
-                     });
+    QObject::connect(
+        &appearance, &AppearancePortal::schemeChanged, &app,
+        [](AppearancePortal::Scheme scheme) { AppColors::setStatedScheme(statedScheme(scheme)); });
     KeyboardFollower keyboard(OnScreenKeyboard::forSession());
     AppDelegate delegate;
     if (!delegate.didFinishLaunching())

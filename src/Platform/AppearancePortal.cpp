@@ -26,8 +26,7 @@ QVariant unwrapped(QVariant value)
 
 AppearancePortal::AppearancePortal(QObject* parent)
     : QObject(parent)
-{
-}
+{}
 
 AppearancePortal::Scheme AppearancePortal::fromValue(uint value)
 {
@@ -48,8 +47,8 @@ void AppearancePortal::start()
         return;
     bus.connect(service, path, interface, QStringLiteral("SettingChanged"), this,
                 SLOT(onSettingChanged(QDBusMessage)));
-    QDBusMessage read = QDBusMessage::createMethodCall(service, path, interface,
-                                                       QStringLiteral("Read"));
+    QDBusMessage read =
+        QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Read"));
     read << group << key;
     const QDBusMessage answer = bus.call(read, QDBus::Block, answerMs);
     if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty())

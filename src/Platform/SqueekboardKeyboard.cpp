@@ -13,9 +13,9 @@ bool SqueekboardKeyboard::available()
 
 void SqueekboardKeyboard::setVisible(bool visible)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QLatin1String(service), QLatin1String(path), QLatin1String(service),
-        QStringLiteral("SetVisible"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QLatin1String(service), QLatin1String(path),
+                                       QLatin1String(service), QStringLiteral("SetVisible"));
     call << visible;
     // Not waited for: the field keeps the focus and the typing while the keyboard slides.
     QDBusConnection::sessionBus().call(call, QDBus::NoBlock);

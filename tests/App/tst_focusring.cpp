@@ -84,7 +84,7 @@ private slots:
     {
         QTest::addColumn<int>("screen");
         // The control's name, "row" for the list's first row, "tabs" for the tab bar (its tabs
-    // are gone through with the arrows), "field" for a text field.
+        // are gone through with the arrows), "field" for a text field.
         QTest::addColumn<QString>("control");
         QTest::addColumn<bool>("dark");
         const QList<QPair<Screen, QString>> controls{
@@ -113,7 +113,7 @@ private slots:
         AppColors::setStatedScheme(dark ? 1 : 0);
         ScreenTour::savedCode(QStringLiteral("https://example.org/focus"));
         ScreenTour::App app(QSize(390, 844));
-        QVERIFY(app.window.palette().color(QPalette::Window).lightness() < 128 == dark);
+        QCOMPARE(app.window.palette().color(QPalette::Window).lightness() < 128, dark);
         if (Screen(screen) == Screen::newCode)
             QVERIFY(app.newCode());
         app.window.activateWindow();
@@ -133,8 +133,8 @@ private slots:
         };
         QWidget* focus = nullptr;
         for (int tab = 0; tab < 40 && !reached(focus); ++tab) {
-            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget()
-                                                          : &app.window;
+            QWidget* target =
+                QApplication::focusWidget() ? QApplication::focusWidget() : &app.window;
             QTest::keyClick(target, Qt::Key_Tab);
             ScreenTour::settle();
             focus = QApplication::focusWidget();
@@ -151,8 +151,8 @@ private slots:
             seen = list->tableView()->cellForRow(IndexPath{0, 0});
             QVERIFY(seen);
         }
-        const QRect area = QRect(seen->mapTo(&app.window, QPoint()), seen->size())
-                               .adjusted(-6, -6, 6, 6);
+        const QRect area =
+            QRect(seen->mapTo(&app.window, QPoint()), seen->size()).adjusted(-6, -6, 6, 6);
         const qreal ratio = after.devicePixelRatio();
         const QRect pixels(area.topLeft() * ratio, area.size() * ratio);
         QVERIFY2(changed(before, after, pixels) > 40,

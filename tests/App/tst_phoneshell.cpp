@@ -95,8 +95,7 @@ public:
             if (!m_keyboard.running())
                 return QStringLiteral("squeekboard ended at its start:\n") + m_keyboard.log();
             if (deadline.hasExpired())
-                return QStringLiteral("squeekboard took no name within 30 s:\n") +
-                       m_keyboard.log();
+                return QStringLiteral("squeekboard took no name within 30 s:\n") + m_keyboard.log();
             QThread::msleep(20);
         }
         return {};
@@ -278,9 +277,9 @@ private slots:
         // The search field takes the focus: the keyboard comes up and the window is given the
         // room above it, which it takes whole.
         QVERIFY(!m_session.keyboardVisible());
-        QVERIFY(PhoneSession::keys({QStringLiteral("-M"), QStringLiteral("ctrl"),
-                                    QStringLiteral("f"), QStringLiteral("-m"),
-                                    QStringLiteral("ctrl")}));
+        QVERIFY(
+            PhoneSession::keys({QStringLiteral("-M"), QStringLiteral("ctrl"), QStringLiteral("f"),
+                                QStringLiteral("-m"), QStringLiteral("ctrl")}));
         WAIT_FOR(has(QStringLiteral("focusClass=QLineEdit")), "the search field focused");
         QTRY_VERIFY2_WITH_TIMEOUT(m_session.keyboardVisible(),
                                   qPrintable(failed("the keyboard up for the search field")),
@@ -301,9 +300,9 @@ private slots:
                  "the window at the output's size again");
 
         // A new code's page: its text field has the focus, the keyboard comes up again.
-        QVERIFY(PhoneSession::keys({QStringLiteral("-M"), QStringLiteral("ctrl"),
-                                    QStringLiteral("n"), QStringLiteral("-m"),
-                                    QStringLiteral("ctrl")}));
+        QVERIFY(
+            PhoneSession::keys({QStringLiteral("-M"), QStringLiteral("ctrl"), QStringLiteral("n"),
+                                QStringLiteral("-m"), QStringLiteral("ctrl")}));
         WAIT_FOR(screens().contains(QStringLiteral("QRCodeTVC")), "the new code's page");
         // Tab to its text, as a keyboard's owner would tap it.
         for (int tab = 0; tab < 12 && !editing(); ++tab) {
@@ -313,8 +312,7 @@ private slots:
         }
         QVERIFY2(editing(), qPrintable(failed("Tab to the code's text")));
         QTRY_VERIFY2_WITH_TIMEOUT(m_session.keyboardVisible(),
-                                  qPrintable(failed("the keyboard up for the code's text")),
-                                  10000);
+                                  qPrintable(failed("the keyboard up for the code's text")), 10000);
         QTRY_VERIFY2_WITH_TIMEOUT(lastConfigure(printed).height() < logicalHeight,
                                   qPrintable(failed("phoc's smaller size, again")), 10000);
         const QSize page = lastConfigure(printed);
@@ -322,9 +320,9 @@ private slots:
                  "the page at the size phoc asked for above the keyboard");
         QVERIFY(!m_session.shot(QStringLiteral("code-keyboard.png")).isNull());
 
-        QVERIFY(PhoneSession::keys({QStringLiteral("-M"), QStringLiteral("ctrl"),
-                                    QStringLiteral("q"), QStringLiteral("-m"),
-                                    QStringLiteral("ctrl")}));
+        QVERIFY(
+            PhoneSession::keys({QStringLiteral("-M"), QStringLiteral("ctrl"), QStringLiteral("q"),
+                                QStringLiteral("-m"), QStringLiteral("ctrl")}));
         QVERIFY2(glimmet.waitForFinished(30000), qPrintable(failed("quitting")));
         printed += glimmet.readAll();
         GlimmetTest::showSanitizerReport(glimmet.exitCode(), QString::fromLocal8Bit(printed));

@@ -7,6 +7,7 @@ Read and ReadAll answer org.freedesktop.appearance color-scheme with SCHEME (0 n
 1 prefer dark, 2 prefer light). Each line read from standard input is a new scheme: it is
 stored and announced with SettingChanged. Prints "ready" once the name is taken.
 """
+import os
 import sys
 
 import dbus
@@ -54,18 +55,21 @@ def main():
     name = dbus.service.BusName("org.freedesktop.portal.Desktop", bus)
     portal = Portal(bus, int(sys.argv[1]))
 
-    def line(source, condition):
-        text = sys.stdin.readline()
-        if not text:
-            GLib.MainLoop().quit()
+    loop = GLib.MainLoop()
+
+    def lines(source, condition):
+        # Read unbuffered: several lines may come in one chunk.
+        data = os.read(0, 4096)
+        if not data:
+            loop.quit()
             return False
-        if text.strip():
+        for text in data.decode().split():
             portal.change(int(text))
         return True
 
-    GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, line)
+    GLib.io_add_watch(0, GLib.IO_IN | GLib.IO_HUP, lines)
     print("ready", flush=True)
-    GLib.MainLoop().run()
+    loop.run()
     del name, portal
 
 

@@ -107,8 +107,8 @@ void FocusRing::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF ring = QRectF(rect()).adjusted(ringWidth / 2.0, ringWidth / 2.0,
-                                                -ringWidth / 2.0, -ringWidth / 2.0);
+    const QRectF ring = QRectF(rect()).adjusted(ringWidth / 2.0, ringWidth / 2.0, -ringWidth / 2.0,
+                                                -ringWidth / 2.0);
     // Round like the kit's controls, at most half the height (a pill for round buttons).
     const qreal radius = std::min<qreal>(10, ring.height() / 2);
     painter.setPen(QPen(AppColors::accentBlue(), ringWidth));

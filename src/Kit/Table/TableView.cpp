@@ -41,8 +41,8 @@ QWidget* makeTitleView(const QString& title, bool header)
 // palette is the application's, which is light whatever the window shows.
 void colourTitleView(QWidget* view, const QWidget* table)
 {
-    if (auto* label = view->findChild<Label*>(QStringLiteral("sectionTitle"),
-                                              Qt::FindDirectChildrenOnly))
+    if (auto* label =
+            view->findChild<Label*>(QStringLiteral("sectionTitle"), Qt::FindDirectChildrenOnly))
         label->setTextColor(Appearance::secondaryLabel(table));
 }
 

@@ -74,8 +74,8 @@ QString describe()
     const bool exposed = window->windowHandle() && window->windowHandle()->isExposed();
     lines << QStringLiteral("exposed=%1").arg(exposed ? 1 : 0);
     lines << QStringLiteral("size=%1x%2").arg(window->width()).arg(window->height());
-    const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins()
-                                                  : QMargins();
+    const QMargins frame =
+        window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
     lines << QStringLiteral("frame=%1,%2,%3,%4")
                  .arg(frame.left())
                  .arg(frame.top())
