@@ -572,6 +572,8 @@ TableViewCell* QRCodeTVC::valueCell(TableView* table, const IndexPath& indexPath
     }
     auto* cell = static_cast<QRCellTextField*>(
         table->dequeueReusableCell(QRCellTextField::reuseIdentifier(), indexPath));
+    // Tab reaches the text through its row.
+    cell->setFocusPolicy(Qt::TabFocus);
     if (cell->labelTitle())
         cell->labelTitle()->setText(entry.title);
     if (QLineEdit* field = cell->textField()) {

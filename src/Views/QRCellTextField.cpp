@@ -30,9 +30,6 @@ QRCellTextField::QRCellTextField(QWidget* parent)
     m_textField->setPalette(palette);
     m_textField->setAutoFillBackground(false);
     m_textField->installEventFilter(this);
-    // The field stays disabled until the row is tapped; the keyboard reaches it through the
-    // row, which Tab stops at and which hands its focus to the field.
-    setFocusPolicy(Qt::TabFocus);
     QFont font = m_textField->font();
     font.setPixelSize(17);
     m_textField->setFont(font);
@@ -64,6 +61,8 @@ void QRCellTextField::beginEditing()
     m_textField->end(false);
 }
 
+// The field stays disabled until the row is tapped; a page whose rows Tab stops at
+// (setFocusPolicy) has the row hand its focus to the field.
 void QRCellTextField::focusInEvent(QFocusEvent* event)
 {
     QRCellCodeItem::focusInEvent(event);

@@ -59,7 +59,6 @@ QAccessible::State TableViewCellAccessible::state() const
         state.selectable = true;
         state.selected = cell()->isSelected();
         // The row the keyboard is on, in a list that marks its row rather than itself.
-        state.focusable = true;
         state.focused = cell()->property("kitKeyboardRow").toBool();
     }
     return state;
