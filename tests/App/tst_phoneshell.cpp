@@ -213,6 +213,12 @@ private slots:
     // focus; with the keyboard up the window takes the size phoc gives it; no title bar.
     void usedInThePhoneShell()
     {
+        for (const char* text : {"https://example.org/phone", "Glimmet on a phone"}) {
+            QProcess add;
+            add.start(GlimmetTest::glimmetBinary(), {QStringLiteral("add"), QLatin1String(text)});
+            QVERIFY(add.waitForFinished(60000));
+            QCOMPARE(add.exitCode(), 0);
+        }
         QProcess portal;
         portal.setProcessChannelMode(QProcess::MergedChannels);
         portal.start(python,
