@@ -9,12 +9,14 @@
 #include "Kit/Table/TableViewCell.h"
 #include "Platform/Settings.h"
 #include "Platform/Strings.h"
+#include "Views/QRCellTextField.h"
 #include "support/GlimmetTest.h"
 #include "support/ScreenTour.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QLineEdit>
+#include <QScrollBar>
 
 namespace {
 
@@ -187,6 +189,47 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), table);
         QTest::keyClick(table, Qt::Key_Down);
         QCOMPARE(list->keyboardRow(), std::optional<int>(2));
+    }
+
+    // The window made shorter (the on-screen keyboard came up) keeps the field being typed
+    // in on view: the page scrolls it up.
+    void aShorterWindowKeepsTheFieldInView()
+    {
+        const auto code = ScreenTour::savedCode(
+            QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Hopper;Grace;;;\r\nFN:Grace "
+                           "Hopper\r\nORG:Navy\r\nTITLE:Rear admiral\r\nTEL:+1 555 0100\r\n"
+                           "EMAIL:grace@example.org\r\nURL:https://example.org\r\n"
+                           "NOTE:Compilers\r\nEND:VCARD\r\n"),
+            QRCodeType::qr, true);
+        ScreenTour::App app(QSize(360, 720));
+        QRCodeTVC* page = app.viewCode(code);
+        QVERIFY(page);
+        page->tableView()->verticalScrollBar()->setValue(
+            page->tableView()->verticalScrollBar()->maximum());
+        ScreenTour::settle();
+        QRCellTextField* last = nullptr;
+        for (TableViewCell* cell : page->tableView()->visibleCells()) {
+            auto* field = qobject_cast<QRCellTextField*>(cell);
+            if (field && (!last || field->y() > last->y()))
+                last = field;
+        }
+        QVERIFY(last);
+        last->beginEditing();
+        ScreenTour::settle();
+        QCOMPARE(QApplication::focusWidget(), last->textField());
+
+        app.window.resize(360, 400);
+        ScreenTour::settle();
+        QCOMPARE(QApplication::focusWidget(), last->textField());
+        QWidget* viewport = page->tableView()->viewport();
+        const QRect field(last->textField()->mapTo(viewport, QPoint()), last->textField()->size());
+        QVERIFY2(viewport->rect().contains(field),
+                 qPrintable(QStringLiteral("the field at %1,%2 %3x%4 of a %5 px high view")
+                                .arg(field.x())
+                                .arg(field.y())
+                                .arg(field.width())
+                                .arg(field.height())
+                                .arg(viewport->height())));
     }
 };
 

@@ -145,6 +145,8 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // Scrolls the row holding the focused field into view.
+    void keepFocusedRowInView();
     TableViewDelegate* activeDelegate();
     friend class TableViewCell;
     enum class ItemKind
