@@ -25,7 +25,8 @@ bool OnScreenKeyboard::qtTextInputWorks()
 
 std::unique_ptr<OnScreenKeyboard> OnScreenKeyboard::forSession()
 {
-    if (qtTextInputWorks() || !SqueekboardKeyboard::available())
+    if (qtTextInputWorks())
         return nullptr;
+    // Asked for at each change, not once: the shell may start its keyboard after Glimmet.
     return std::make_unique<SqueekboardKeyboard>();
 }

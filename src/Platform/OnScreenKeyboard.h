@@ -11,9 +11,8 @@ public:
 
     virtual void setVisible(bool visible) = 0;
 
-    // The keyboard to drive in this session, or none: none where Qt's own text input reaches
-    // the compositor (it shows the keyboard, with the field's input hints), and none where no
-    // keyboard answers.
+    // The keyboard to drive in this session, or none where Qt's own text input reaches the
+    // compositor (it shows the keyboard, with the field's input hints).
     static std::unique_ptr<OnScreenKeyboard> forSession();
     // Whether the compositor offers a text-input protocol that this Qt speaks.
     static bool qtTextInputWorks();

@@ -13,6 +13,9 @@ bool SqueekboardKeyboard::available()
 
 void SqueekboardKeyboard::setVisible(bool visible)
 {
+    // Where no squeekboard runs (a desktop) nothing is sent.
+    if (!available())
+        return;
     QDBusMessage call =
         QDBusMessage::createMethodCall(QLatin1String(service), QLatin1String(path),
                                        QLatin1String(service), QStringLiteral("SetVisible"));

@@ -2,8 +2,9 @@
 
 #include "Platform/OnScreenKeyboard.h"
 
-// Phosh's keyboard, squeekboard, told to show or hide over the session bus. It takes no input
-// hints that way: it picks its layout from what the compositor says of the field.
+// Phosh's keyboard, squeekboard, told to show or hide over the session bus while it is there.
+// It takes no input hints that way: it picks its layout from what the compositor says of the
+// field.
 class SqueekboardKeyboard : public OnScreenKeyboard
 {
 public:
