@@ -86,7 +86,8 @@ private slots:
     {
         QTest::addColumn<int>("screen");
         // The control's name, "row" for the list's first row, "tabs" for the tab bar (its tabs
-        // are gone through with the arrows), "field" for a text field.
+        // are gone through with the arrows), "segments" for a segmented control, "field" for a
+        // text field.
         QTest::addColumn<QString>("control");
         QTest::addColumn<bool>("dark");
         const QList<QPair<Screen, QString>> controls{
@@ -96,6 +97,7 @@ private slots:
             {Screen::list, QStringLiteral("tabs")},
             {Screen::list, QStringLiteral("row")},
             {Screen::newCode, Strings::text("b_cancel")},
+            {Screen::newCode, QStringLiteral("segments")},
             {Screen::newCode, Strings::text("b_customize")},
             {Screen::newCode, QStringLiteral("field")},
         };
@@ -127,6 +129,8 @@ private slots:
                 return false;
             if (control == QLatin1String("row"))
                 return focus->inherits("TableView") && focus->property("kitDrawsOwnFocus").toBool();
+            if (control == QLatin1String("segments"))
+                return focus->inherits("SPSegmentedControl");
             if (control == QLatin1String("tabs"))
                 return focus->inherits("TabBar");
             if (control == QLatin1String("field"))
