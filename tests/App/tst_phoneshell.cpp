@@ -384,7 +384,8 @@ private:
     static QString focusLines()
     {
         return value(QStringLiteral("focus")) + QLatin1Char('\n') +
-               value(QStringLiteral("focusClass"));
+               value(QStringLiteral("focusClass")) + QLatin1Char('\n') +
+               value(QStringLiteral("focusAt"));
     }
 
     // A text field or editor has the focus.

@@ -11,6 +11,7 @@
 //   frame=L,T,R,B        the decoration's margins around the window (a title bar of Qt's own)
 //   dark=0|1             the window's palette is the dark appearance's
 //   focusClass=NAME      the focused widget's class
+//   focusAt=X,Y          the focused widget's centre (two controls may share a name)
 //   screens=A,B          the screens (view controllers) on view, by class
 //   alert=TITLE          the title of the alert or sheet on view, if any
 //   focus=TEXT           the focused control's text or accessible name, "alert:TEXT" for
@@ -114,6 +115,8 @@ QString describe()
             card = card->parentWidget();
         lines << QStringLiteral("focus=") + (card ? QStringLiteral("alert:") : QString()) + text;
         lines << QStringLiteral("focusClass=") + QLatin1String(focus->metaObject()->className());
+        if (focus->window() == window)
+            lines << QStringLiteral("focusAt=") + centre(focus, window);
     }
     return lines.join(QLatin1Char('\n'));
 }
