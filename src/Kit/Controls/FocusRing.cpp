@@ -94,11 +94,13 @@ void FocusRing::follow()
     }
     const QRect frame = QRect(target->mapTo(window, visible.topLeft()), visible.size())
                             .adjusted(-margin, -margin, margin, margin);
+    // Followed often: only a move, a restack or a first show repaints.
     if (geometry() != frame)
         setGeometry(frame);
-    raise();
-    show();
-    update();
+    if (window->children().constLast() != this)
+        raise();
+    if (isHidden())
+        show();
     if (!m_follow.isActive())
         m_follow.start();
 }
