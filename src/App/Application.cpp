@@ -1,12 +1,17 @@
 #include "App/Application.h"
 
 #include "App/AppDelegate.h"
+#include "App/KeyboardFollower.h"
 #include "App/SingleInstance.h"
 #include "App/TerminationSignals.h"
 #include "Controllers/QRScannerVC.h"
 #include "Extensions/DocumentReader.h"
+#include "Kit/Drawing/AppColors.h"
 #include "Kit/Navigation/AppWindow.h"
 #include "Kit/Navigation/NavigationController.h"
+#include "Platform/AppearancePortal.h"
+#include "Platform/OnScreenKeyboard.h"
+#include "Platform/PhoneShell.h"
 #include "Platform/Strings.h"
 
 #include <QApplication>
@@ -16,6 +21,19 @@
 #include <QTimer>
 
 namespace {
+
+int statedScheme(AppearancePortal::Scheme scheme)
+{
+    switch (scheme) {
+    case AppearancePortal::Scheme::Dark:
+        return 1;
+    case AppearancePortal::Scheme::Light:
+        return 0;
+    case AppearancePortal::Scheme::Unknown:
+        break;
+    }
+    return -1;
+}
 
 // Once the main interface is up, the scanner is presented over it, reading the image. A
 // scanner already on screen reads it itself; any other presented screen (a new code's page,
@@ -73,6 +91,7 @@ bool Application::opensImage(int argc, char* argv[])
 
 int Application::main(int argc, char* argv[])
 {
+    PhoneShell::prepareWindowSystem();
     QApplication app(argc, argv);
     // Ended by the session or a terminal, Glimmet saves as when quit.
     TerminationSignals termination;
@@ -84,6 +103,14 @@ int Application::main(int argc, char* argv[])
     if (!instance.claim(image))
         return 0;
     Strings::install();
+    // The desktop's colour scheme, before the window takes its palette.
+    AppearancePortal appearance;
+    appearance.start();
+    AppColors::setStatedScheme(statedScheme(appearance.scheme()));
+    QObject::connect(
+        &appearance, &AppearancePortal::schemeChanged, &app,
+        [](AppearancePortal::Scheme scheme) { AppColors::setStatedScheme(statedScheme(scheme)); });
+    KeyboardFollower keyboard(OnScreenKeyboard::forSession());
     AppDelegate delegate;
     if (!delegate.didFinishLaunching())
         return 1;

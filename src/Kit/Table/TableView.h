@@ -146,6 +146,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Scrolls the row holding the focused field into view.
+    void keepFocusedRowInView();
     TableViewDelegate* activeDelegate();
     friend class TableViewCell;
     enum class ItemKind
@@ -225,4 +227,5 @@ private:
     bool m_layoutPending = false;
     bool m_inLayout = false;
     int m_lastWidth = -1;
+    bool m_reloadForAppearance = false;
 };

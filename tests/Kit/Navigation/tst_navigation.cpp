@@ -13,6 +13,8 @@
 #include "fakes/Kit/Animation/ManualAnimationDriver.h"
 #include "support/GlimmetTest.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QToolButton>
 #include <QtTest>
@@ -56,6 +58,51 @@ private Q_SLOTS:
     }
 
     void init() { g_events.clear(); }
+
+    // Back from a pushed or presented screen, the focus is on the control it was opened from
+    // again (the keyboard goes on from there).
+    void goingBackGivesTheFocusBack_data()
+    {
+        QTest::addColumn<bool>("presented");
+        QTest::newRow("pushed") << false;
+        QTest::newRow("presented") << true;
+    }
+    void goingBackGivesTheFocusBack()
+    {
+        QFETCH(bool, presented);
+        Animator::setInstant(true);
+        AppWindow window;
+        auto* root = new Screen(QStringLiteral("root"));
+        auto* navigation = new QRNavigationController(root);
+        window.setRootViewController(navigation);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Other controls around it, where the focus would fall on its own.
+        for (const char* name : {"Before", "After"}) {
+            auto* other = new QPushButton(QLatin1String(name), root);
+            other->show();
+        }
+        auto* opener = new QPushButton(QStringLiteral("Open"), root);
+        opener->show();
+        opener->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), opener);
+
+        auto* detail = new Screen(QStringLiteral("detail"));
+        auto* field = new QLineEdit(detail);
+        if (presented)
+            root->present(detail, false);
+        else
+            navigation->pushViewController(detail, false);
+        QCoreApplication::processEvents();
+        field->setFocus();
+        QCOMPARE(QApplication::focusWidget(), field);
+        if (presented)
+            root->dismiss(false);
+        else
+            navigation->popViewController(false);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), opener);
+    }
 
     void pushAndPopReportTheLifeCycleInOrder()
     {
