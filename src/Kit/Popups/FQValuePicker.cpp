@@ -122,7 +122,9 @@ void FQValuePicker::show(const std::optional<QRect>& from)
 
 bool FQValuePicker::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_valuePicker || event->type() != QEvent::KeyPress)
+    // The type first: the wheel also passes events while it is being destroyed, when the
+    // pointer's downcast to PickerView would read a half-destroyed object.
+    if (event->type() != QEvent::KeyPress || watched != m_valuePicker)
         return QObject::eventFilter(watched, event);
     switch (static_cast<QKeyEvent*>(event)->key()) {
     case Qt::Key_Return:
