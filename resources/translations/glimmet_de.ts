@@ -399,6 +399,30 @@
         <source>E-mail</source>
         <translation>E-Mail</translation>
     </message>
+    <message id="t_kind_tel">
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message id="t_kind_sms">
+        <source>Message</source>
+        <translation>Nachricht</translation>
+    </message>
+    <message id="t_kind_geo">
+        <source>Place</source>
+        <translation>Ort</translation>
+    </message>
+    <message id="t_kind_otp">
+        <source>Authenticator key</source>
+        <translation>Authenticator-Schlüssel</translation>
+    </message>
+    <message id="t_kind_event">
+        <source>Event</source>
+        <translation>Termin</translation>
+    </message>
+    <message id="t_kind_payment">
+        <source>Payment</source>
+        <translation>Zahlung</translation>
+    </message>
     <message id="t_empty_data">
         <source>There is nothing to copy</source>
         <translation>Es gibt nichts zu kopieren</translation>

@@ -399,6 +399,30 @@
         <source>E-mail</source>
         <translation>E-mail</translation>
     </message>
+    <message id="t_kind_tel">
+        <source>Phone</source>
+        <translation>Phone</translation>
+    </message>
+    <message id="t_kind_sms">
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message id="t_kind_geo">
+        <source>Place</source>
+        <translation>Place</translation>
+    </message>
+    <message id="t_kind_otp">
+        <source>Authenticator key</source>
+        <translation>Authenticator key</translation>
+    </message>
+    <message id="t_kind_event">
+        <source>Event</source>
+        <translation>Event</translation>
+    </message>
+    <message id="t_kind_payment">
+        <source>Payment</source>
+        <translation>Payment</translation>
+    </message>
     <message id="t_empty_data">
         <source>There is nothing to copy</source>
         <translation>There is nothing to copy</translation>
