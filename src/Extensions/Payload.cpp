@@ -155,8 +155,14 @@ QString Payload::displayText() const
     switch (m_kind) {
     case Kind::text:
     case Kind::url:
-    case Kind::contact:
         break;
+    case Kind::contact: {
+        // A card that gives only a formatted name (MECARD's N without a comma) shows that.
+        const Contact& card = *as<Contact>();
+        const QString text = CodeText::contactText(card);
+        lines.append(text.isEmpty() ? card.formattedName() : text);
+        break;
+    }
     case Kind::wifi:
         lines.append(as<WifiCode>()->ssid);
         break;

@@ -62,8 +62,8 @@ public:
 
     // The short text lists, callouts and the printed history show: a Wi-Fi network's name, an
     // event's summary and date, a payment's name and amount, a key's issuer and account;
-    // never a secret. Empty for text, url and contact payloads, which the code's own display
-    // text describes.
+    // a contact's name lines; never a secret. Empty for text and url payloads, which show
+    // their text.
     QString displayText() const;
 
 private:
