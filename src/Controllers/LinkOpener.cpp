@@ -36,6 +36,17 @@ ViewController* presenterOr(ViewController* presenter)
 
 } // namespace
 
+bool openURLDirectly(const QUrl& url)
+{
+    if (!url.isValid() || url.scheme().isEmpty())
+        return false;
+    if (handler()) {
+        handler()(url);
+        return true;
+    }
+    return QDesktopServices::openUrl(url);
+}
+
 void setURLOpenHandler(std::function<void(const QUrl&)> newHandler)
 {
     handler() = std::move(newHandler);
