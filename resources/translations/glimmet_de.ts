@@ -15,6 +15,10 @@
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
+    <message id="b_choose_folder">
+        <source>Choose folder…</source>
+        <translation>Ordner wählen…</translation>
+    </message>
     <message id="b_connect">
         <source>Connect</source>
         <translation>Verbinden</translation>
@@ -71,6 +75,10 @@
         <source>Open in maps</source>
         <translation>In Karten öffnen</translation>
     </message>
+    <message id="b_parent_folder">
+        <source>Up one folder</source>
+        <translation>Einen Ordner höher</translation>
+    </message>
     <message id="b_pick_contact">
         <source>Pick contact</source>
         <translation>Kontakt wählen</translation>
@@ -126,6 +134,10 @@
     <message id="b_show">
         <source>Show</source>
         <translation>Zeigen</translation>
+    </message>
+    <message id="b_use_folder">
+        <source>Use this folder</source>
+        <translation>Diesen Ordner verwenden</translation>
     </message>
     <message id="b_zoom_in">
         <source>Zoom in</source>
@@ -358,6 +370,18 @@
     <message id="t_contacts_backend">
         <source>Contacts store</source>
         <translation>Kontaktspeicher</translation>
+    </message>
+    <message id="t_contacts_backend_auto">
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message id="t_contacts_backend_eds">
+        <source>Evolution address book</source>
+        <translation>Evolution-Adressbuch</translation>
+    </message>
+    <message id="t_contacts_backend_vdir">
+        <source>A folder of vCard files</source>
+        <translation>Ein Ordner mit vCard-Dateien</translation>
     </message>
     <message id="t_contacts_eds">
         <source>your address book (Evolution Data Server, as GNOME Contacts shows it)</source>

@@ -15,6 +15,10 @@
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
+    <message id="b_choose_folder">
+        <source>Choose folder…</source>
+        <translation>Choose folder…</translation>
+    </message>
     <message id="b_connect">
         <source>Connect</source>
         <translation>Connect</translation>
@@ -71,6 +75,10 @@
         <source>Open in maps</source>
         <translation>Open in maps</translation>
     </message>
+    <message id="b_parent_folder">
+        <source>Up one folder</source>
+        <translation>Up one folder</translation>
+    </message>
     <message id="b_pick_contact">
         <source>Pick contact</source>
         <translation>Pick contact</translation>
@@ -126,6 +134,10 @@
     <message id="b_show">
         <source>Show</source>
         <translation>Show</translation>
+    </message>
+    <message id="b_use_folder">
+        <source>Use this folder</source>
+        <translation>Use this folder</translation>
     </message>
     <message id="b_zoom_in">
         <source>Zoom in</source>
@@ -358,6 +370,18 @@
     <message id="t_contacts_backend">
         <source>Contacts store</source>
         <translation>Contacts store</translation>
+    </message>
+    <message id="t_contacts_backend_auto">
+        <source>Automatic</source>
+        <translation>Automatic</translation>
+    </message>
+    <message id="t_contacts_backend_eds">
+        <source>Evolution address book</source>
+        <translation>Evolution address book</translation>
+    </message>
+    <message id="t_contacts_backend_vdir">
+        <source>A folder of vCard files</source>
+        <translation>A folder of vCard files</translation>
     </message>
     <message id="t_contacts_eds">
         <source>your address book (Evolution Data Server, as GNOME Contacts shows it)</source>

@@ -9,14 +9,18 @@
 #include "Kit/Navigation/TopViewController.h"
 #include "Kit/Popups/AlertController.h"
 #include "Kit/Popups/FQValuePicker.h"
+#include "Kit/Popups/FolderBrowser.h"
 #include "Kit/Popups/SharePresenter.h"
+#include "Kit/Popups/TextFieldSheet.h"
 #include "Managers/MBHapticManager.h"
+#include "Platform/FolderChooser.h"
 #include "Platform/Settings.h"
 #include "Platform/Strings.h"
 #include "Views/QRSettingsCell.h"
 
 #include <QDir>
-#include <QInputDialog>
+#include <QLineEdit>
+#include <QListView>
 #include <QUrl>
 #include <algorithm>
 #include <iterator>
@@ -45,9 +49,9 @@ const Row privacyRows[] = {
     {"t_map_tiles", "ic_settings_tiles", false},
     {"t_map_tile_server", "ic_settings_tiles", true},
     {"t_haptics", "ic_settings_haptics", false},
-    {"t_scan_sound", "ic_scan", false},
+    {"t_scan_sound", "ic_settings_sound", false},
     {"t_scan_save_place", "ic_location", false},
-    {"t_scan_ignore_history", "ic_scan", false},
+    {"t_scan_ignore_history", "ic_settings_history", false},
 };
 
 const Row& rowAt(const IndexPath& path)
@@ -94,6 +98,8 @@ QRSettingsTVC::QRSettingsTVC(QWidget* parent)
     , m_backendPicker(new FQValuePicker(this))
 {}
 
+QRSettingsTVC::~QRSettingsTVC() = default;
+
 QString QRSettingsTVC::versionText()
 {
     return QStringLiteral(GLIMMET_VERSION) + QStringLiteral(" (") +
@@ -103,6 +109,18 @@ QString QRSettingsTVC::versionText()
 QStringList QRSettingsTVC::contactsBackends()
 {
     return {QStringLiteral("auto"), QStringLiteral("eds"), QStringLiteral("vdir")};
+}
+
+QStringList QRSettingsTVC::contactsBackendNames()
+{
+    return {Strings::text("t_contacts_backend_auto"), Strings::text("t_contacts_backend_eds"),
+            Strings::text("t_contacts_backend_vdir")};
+}
+
+QString QRSettingsTVC::contactsBackendName(const QString& backend)
+{
+    const qsizetype index = contactsBackends().indexOf(backend);
+    return index < 0 ? backend : contactsBackendNames().at(index);
 }
 
 void QRSettingsTVC::viewDidLoad()
@@ -168,7 +186,7 @@ TableViewCell* QRSettingsTVC::cellForRow(TableView* table, const IndexPath& inde
         const Settings& settings = Settings::shared();
         switch (indexPath.row) {
         case contactsBackend:
-            subtitle = settings.text(Settings::Key::ContactsBackend);
+            subtitle = contactsBackendName(settings.text(Settings::Key::ContactsBackend));
             break;
         case contactsFolder: {
             const QString folder = settings.text(Settings::Key::ContactsFolder);
@@ -206,6 +224,8 @@ TableViewCell* QRSettingsTVC::cellForRow(TableView* table, const IndexPath& inde
     cell->labelTitle()->setText(Strings::text(row.title));
     cell->labelTitle()->setTextColor(Appearance::label(cell));
     cell->labelSubtitle()->setText(subtitle);
+    // A row with only a title centres it beside the icon.
+    cell->labelSubtitle()->setVisible(!subtitle.isEmpty());
     cell->labelSubtitle()->setTextColor(AppColors::accentBlue());
     cell->imageViewIcon()->setImageName(QString::fromLatin1(row.icon));
     cell->setAccessory(row.disclosure ? QRSettingsCell::Accessory::DisclosureIndicator
@@ -250,7 +270,7 @@ void QRSettingsTVC::didSelectRow(TableView* table, const IndexPath& indexPath)
         break;
     case contactsBackend: {
         const QStringList backends = contactsBackends();
-        m_backendPicker->setItems({backends});
+        m_backendPicker->setItems({contactsBackendNames()});
         m_backendPicker->setSelectedIndexes(
             {std::max(0, int(backends.indexOf(settings.text(Settings::Key::ContactsBackend))))});
         m_backendPicker->show();
@@ -312,53 +332,90 @@ void QRSettingsTVC::toggle(int row)
 void QRSettingsTVC::editText(int row)
 {
     if (m_editor)
-        m_editor->close();
+        m_editor->cancel();
     const char* title = privacyRows[row].title;
-    auto* editor = new QInputDialog(this);
-    editor->setObjectName(QStringLiteral("settingEditor"));
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->setWindowTitle(Strings::text(title));
-    editor->setLabelText(Strings::text(row == contactsFolder     ? "msg_contacts_folder"
-                                       : row == geocoderEndpoint ? "msg_geocoder_endpoint"
-                                                                 : "msg_map_tile_server"));
-    editor->setTextValue(Settings::shared().text(textKey(row)));
-    connect(editor, &QInputDialog::textValueSelected, this,
-            [this, row](const QString& text) { applyText(row, text.trimmed()); });
-    m_editor = editor;
-    editor->open();
+    auto* sheet =
+        new TextFieldSheet(Strings::text(title),
+                           Strings::text(row == contactsFolder     ? "msg_contacts_folder"
+                                         : row == geocoderEndpoint ? "msg_geocoder_endpoint"
+                                                                   : "msg_map_tile_server"),
+                           Settings::shared().text(textKey(row)), this);
+    sheet->setObjectName(QStringLiteral("settingEditor"));
+    if (row == contactsFolder) {
+        sheet->field()->setPlaceholderText(Strings::text("t_default"));
+        sheet->addAction(
+            Strings::text("b_choose_folder"), [this, sheet] { chooseFolder(sheet); },
+            QStringLiteral("chooseFolder"));
+    } else {
+        sheet->field()->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase);
+    }
+    sheet->setValidator([row](const QString& text) {
+        const char* message = refusal(row, text);
+        return message ? Strings::text(message) : QString();
+    });
+    connect(sheet, &TextFieldSheet::accepted, this,
+            [this, row](const QString& text) { applyText(row, text); });
+    m_editor = sheet;
+    sheet->presentOver(this);
 }
 
-bool QRSettingsTVC::applyText(int row, const QString& text)
+void QRSettingsTVC::chooseFolder(TextFieldSheet* sheet)
 {
-    bool valid = true;
-    const char* message = nullptr;
+    QPointer<TextFieldSheet> target(sheet);
+    const auto fill = [target](const QString& folder) {
+        if (!target)
+            return;
+        target->field()->setText(folder);
+        target->setExtension(nullptr);
+        target->field()->setFocus(Qt::OtherFocusReason);
+    };
+    const QString current = sheet->field()->text().trimmed();
+    m_folderChooser = FolderChooser::system();
+    if (m_folderChooser) {
+        connect(m_folderChooser.get(), &FolderChooser::chosen, this, fill);
+        // A portal that fails leaves the chooser inside the sheet.
+        connect(m_folderChooser.get(), &FolderChooser::failed, this, [this, target, current] {
+            m_folderChooser.reset();
+            if (target)
+                chooseFolder(target);
+        });
+        m_folderChooser->choose(Strings::text("t_contacts_folder"),
+                                current.isEmpty() ? QDir::homePath() : current);
+        return;
+    }
+    auto* browser = new FolderBrowser(current.isEmpty() ? QDir::homePath() : current);
+    connect(browser, &FolderBrowser::chosen, this, fill);
+    sheet->setExtension(browser);
+    browser->list()->setFocus(Qt::OtherFocusReason);
+}
+
+const char* QRSettingsTVC::refusal(int row, const QString& text)
+{
     switch (row) {
     case contactsFolder:
         // Empty means the standard folder.
-        valid = text.isEmpty() || QDir::isAbsolutePath(text);
-        message = "msg_invalid_folder";
-        break;
+        return text.isEmpty() || QDir::isAbsolutePath(text) ? nullptr : "msg_invalid_folder";
     case geocoderEndpoint:
-        valid = isWebAddress(text);
-        message = "msg_invalid_address";
-        break;
-    case mapTileServer:
-        valid = isWebAddress(QString(text)
-                                 .replace(QLatin1String("{z}"), QLatin1String("0"))
-                                 .replace(QLatin1String("{x}"), QLatin1String("0"))
-                                 .replace(QLatin1String("{y}"), QLatin1String("0"))) &&
-                text.contains(QLatin1String("{z}")) && text.contains(QLatin1String("{x}")) &&
-                text.contains(QLatin1String("{y}"));
-        message = "msg_invalid_tile_server";
-        break;
+        return isWebAddress(text) ? nullptr : "msg_invalid_address";
+    case mapTileServer: {
+        const bool valid = isWebAddress(QString(text)
+                                            .replace(QLatin1String("{z}"), QLatin1String("0"))
+                                            .replace(QLatin1String("{x}"), QLatin1String("0"))
+                                            .replace(QLatin1String("{y}"), QLatin1String("0"))) &&
+                           text.contains(QLatin1String("{z}")) &&
+                           text.contains(QLatin1String("{x}")) &&
+                           text.contains(QLatin1String("{y}"));
+        return valid ? nullptr : "msg_invalid_tile_server";
+    }
     default:
-        return false;
+        return "msg_invalid_address";
     }
-    if (!valid) {
-        AlertController::showError(this, Strings::text(message));
-        return false;
-    }
+}
+
+void QRSettingsTVC::applyText(int row, const QString& text)
+{
+    if (refusal(row, text))
+        return;
     Settings::shared().setValue(textKey(row), text);
     tableView()->reloadData();
-    return true;
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "Kit/Popups/FQValuePickerDelegate.h"
+#include "Kit/Popups/TextFieldSheet.h"
 #include "Kit/Table/TableViewController.h"
 
-#include <QInputDialog>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 class FQValuePicker;
+class FolderChooser;
 
 // The settings tab: share Glimmet, rate it, visit the maker, read the version, and the
 // privacy settings (access Glimmet was given, where contacts are kept, address look-ups,
@@ -46,14 +48,18 @@ public:
     };
 
     explicit QRSettingsTVC(QWidget* parent = nullptr);
+    ~QRSettingsTVC() override;
 
     // "1.4 (12)": the version and the build number the build stamped in.
     static QString versionText();
-    // The texts the contacts backend picker offers, in order.
+    // The values of the contacts backend setting, in the picker's order.
     static QStringList contactsBackends();
+    // What the picker and the row show for each of them: names a person understands.
+    static QStringList contactsBackendNames();
+    static QString contactsBackendName(const QString& backend);
 
     // The editor of a text setting while one is open.
-    QInputDialog* openEditor() const { return m_editor; }
+    TextFieldSheet* openEditor() const { return m_editor; }
     FQValuePicker* backendPicker() const { return m_backendPicker; }
 
     int numberOfSections(TableView* tableView) override;
@@ -71,9 +77,14 @@ protected:
 
 private:
     void editText(int row);
-    bool applyText(int row, const QString& text);
+    // The message key of why `text` cannot be the setting of `row`; null when it can.
+    static const char* refusal(int row, const QString& text);
+    void applyText(int row, const QString& text);
     void toggle(int row);
+    // The contacts folder's chooser: the desktop's, else one inside the sheet.
+    void chooseFolder(TextFieldSheet* sheet);
 
     FQValuePicker* m_backendPicker;
-    QPointer<QInputDialog> m_editor;
+    QPointer<TextFieldSheet> m_editor;
+    std::unique_ptr<FolderChooser> m_folderChooser;
 };

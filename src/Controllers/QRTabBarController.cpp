@@ -21,6 +21,7 @@
 #include "Platform/Strings.h"
 #include "Views/QRGradientButton.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -190,6 +191,19 @@ void QRTabBarController::onButtonAdd()
     MBHapticManager::shared().impact();
     m_isAddMenuDisplayed = !m_isAddMenuDisplayed;
     updateAddMenu();
+    // The open menu has the keys: the focus goes to its first button, and back to the add
+    // button when it closes.
+    if (m_isAddMenuDisplayed && m_buttonScan)
+        m_buttonScan->button()->setFocus(Qt::PopupFocusReason);
+    else if (m_buttonAdd && isMenuFocused())
+        m_buttonAdd->button()->setFocus(Qt::PopupFocusReason);
+}
+
+bool QRTabBarController::isMenuFocused() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && ((m_buttonScan && focus == m_buttonScan->button()) ||
+                     (m_buttonGenerate && focus == m_buttonGenerate->button()));
 }
 
 // Tab reaches the menu's buttons only while they can be seen.
@@ -272,10 +286,32 @@ void QRTabBarController::onOverlayTap(const QPoint& point)
 
 bool QRTabBarController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == this && event->type() == QEvent::KeyPress && m_isAddMenuDisplayed &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    if (watched != this || event->type() != QEvent::KeyPress || !m_isAddMenuDisplayed)
+        return TabBarController::eventFilter(watched, event);
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Escape:
         onButtonAdd();
         return true;
+    // Scan is drawn on the left, generate on the right.
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        if (m_buttonScan)
+            m_buttonScan->button()->setFocus(Qt::OtherFocusReason);
+        return true;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        if (m_buttonGenerate)
+            m_buttonGenerate->button()->setFocus(Qt::OtherFocusReason);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (isMenuFocused()) {
+            static_cast<QAbstractButton*>(QApplication::focusWidget())->click();
+            return true;
+        }
+        break;
+    default:
+        break;
     }
     return TabBarController::eventFilter(watched, event);
 }

@@ -53,6 +53,8 @@ private:
                                      const QString& imageName);
     void placeButtons();
     void closeAddMenu();
+    // The focus is on one of the open menu's buttons.
+    bool isMenuFocused() const;
     void onOverlayTap(const QPoint& point);
 
     QPointer<QRGradientButton> m_buttonAdd;

@@ -1,8 +1,10 @@
 #include "Controllers/QRCodeListTVC.h"
+#include "Controllers/QRSettingsTVC.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Gestures/TouchTargets.h"
 #include "Kit/Popups/ModalCard.h"
 #include "Kit/Popups/ShortcutOverlay.h"
+#include "Kit/Popups/TextFieldSheet.h"
 #include "Platform/Settings.h"
 #include "Platform/Strings.h"
 #include "support/GlimmetTest.h"
@@ -181,6 +183,39 @@ private slots:
                  list->onButtonSort();
                  ScreenTour::settle();
                  return list;
+             }},
+            {"contacts store picker",
+             [](App& a) {
+                 auto* settings = qobject_cast<QRSettingsTVC*>(a.tab(4));
+                 settings->didSelectRow(
+                     settings->tableView(),
+                     IndexPath{QRSettingsTVC::privacy, QRSettingsTVC::contactsBackend});
+                 ScreenTour::settle();
+                 return settings;
+             }},
+            {"tile server editor",
+             [](App& a) -> QWidget* {
+                 auto* settings = qobject_cast<QRSettingsTVC*>(a.tab(4));
+                 settings->didSelectRow(
+                     settings->tableView(),
+                     IndexPath{QRSettingsTVC::privacy, QRSettingsTVC::mapTileServer});
+                 ScreenTour::settle();
+                 return settings->openEditor();
+             }},
+            {"contacts folder chooser",
+             [](App& a) -> QWidget* {
+                 auto* settings = qobject_cast<QRSettingsTVC*>(a.tab(4));
+                 settings->didSelectRow(
+                     settings->tableView(),
+                     IndexPath{QRSettingsTVC::privacy, QRSettingsTVC::contactsFolder});
+                 ScreenTour::settle();
+                 TextFieldSheet* sheet = settings->openEditor();
+                 if (auto* choose =
+                         sheet ? sheet->findChild<QPushButton*>(QStringLiteral("chooseFolder"))
+                               : nullptr)
+                     choose->click();
+                 ScreenTour::settle();
+                 return sheet;
              }},
             {"keyboard help",
              [](App& a) {

@@ -2,10 +2,15 @@
 #include "Controllers/QRNavigationController.h"
 #include "Controllers/QRSettingsTVC.h"
 #include "Kit/Animation/Animator.h"
+#include "Kit/Drawing/Appearance.h"
+#include "Kit/Drawing/Layer.h"
 #include "Kit/Navigation/AppWindow.h"
 #include "Kit/Popups/AlertController.h"
 #include "Kit/Popups/FQValuePicker.h"
+#include "Kit/Popups/FolderBrowser.h"
+#include "Kit/Popups/ModalLayer.h"
 #include "Kit/Popups/SharePresenter.h"
+#include "Kit/Popups/TextFieldSheet.h"
 #include "Managers/MBHapticManager.h"
 #include "Platform/Settings.h"
 #include "Platform/Strings.h"
@@ -14,10 +19,14 @@
 #include "fakes/Kit/Popups/RecordingSharePresenter.h"
 #include "support/GlimmetTest.h"
 
-#include <QInputDialog>
+#include <QFileSystemModel>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -242,24 +251,89 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, entered);
         QFETCH(bool, accepted);
-        QList<QString> errors;
-        AlertController::setPresentationHook([&errors](AlertController* alert) {
-            errors << alert->message();
-            alert->deleteLater();
-        });
         Screen screen;
+        screen.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen.window));
         const QString before = screen.subtitle(2, row);
         screen.select(2, row);
-        QInputDialog* editor = screen.settings->openEditor();
+        // A sheet inside the window, not a window of its own.
+        QPointer<TextFieldSheet> editor = screen.settings->openEditor();
         QVERIFY(editor);
-        editor->setTextValue(entered);
-        editor->accept();
-        QCOMPARE(errors.isEmpty(), accepted);
+        QVERIFY(!editor->isWindow());
+        QCOMPARE(editor->window(), &screen.window);
+        QCOMPARE(ModalLayer::shownCard(&screen.window), editor.data());
+        QCOMPARE(QApplication::focusWidget(), editor->field());
+        editor->field()->setText(entered);
+        QTest::keyClick(editor->field(), Qt::Key_Return);
         const QString after = screen.subtitle(2, row);
-        if (accepted)
+        if (accepted) {
             QCOMPARE(after, entered.isEmpty() ? Strings::text("t_default") : entered);
-        else
+            QVERIFY(!editor || editor->isDismissing());
+        } else {
+            // Refused: the reason shows in the sheet, which keeps what was typed.
             QCOMPARE(after, before);
+            QVERIFY(editor && !editor->isDismissing());
+            QVERIFY(!editor->error().isEmpty());
+            QCOMPARE(editor->field()->text(), entered);
+            QTest::keyClick(editor->field(), Qt::Key_Escape);
+            QVERIFY(!editor || editor->isDismissing());
+            QCOMPARE(screen.subtitle(2, row), before);
+        }
+    }
+
+    // The editors take the window's appearance.
+    void editorSheetFollowsTheAppearance_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void editorSheetFollowsTheAppearance()
+    {
+        QFETCH(bool, dark);
+        Screen screen;
+        screen.window.setPalette(Appearance::palette(dark));
+        screen.window.resize(360, 640);
+        screen.select(2, QRSettingsTVC::mapTileServer);
+        TextFieldSheet* editor = screen.settings->openEditor();
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->isShown());
+        QVERIFY(editor->width() <= 360);
+        const QImage shot = editor->grab().toImage();
+        const QColor middle = shot.pixelColor(shot.width() / 2, 6);
+        QCOMPARE(middle.lightnessF() < 0.5, dark);
+    }
+
+    // Where the desktop has no file chooser (a test's bus has none), the folder is chosen
+    // inside the sheet.
+    void contactsFolderIsChosenInTheSheet()
+    {
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("cards/family")));
+        Screen screen;
+        screen.select(2, QRSettingsTVC::contactsFolder);
+        TextFieldSheet* editor = screen.settings->openEditor();
+        QVERIFY(editor);
+        editor->field()->setText(root.path());
+        auto* choose = editor->findChild<QPushButton*>(QStringLiteral("chooseFolder"));
+        QVERIFY(choose);
+        choose->click();
+        auto* browser = qobject_cast<FolderBrowser*>(editor->extension());
+        QVERIFY(browser);
+        QCOMPARE(browser->folder(), root.path());
+        // Into cards with the keyboard, then take it.
+        QFileSystemModel* model = browser->model();
+        QTRY_VERIFY(model->index(root.filePath(QStringLiteral("cards"))).isValid());
+        browser->list()->setCurrentIndex(model->index(root.filePath(QStringLiteral("cards"))));
+        QTest::keyClick(browser->list(), Qt::Key_Return);
+        QCOMPARE(browser->folder(), root.filePath(QStringLiteral("cards")));
+        QVERIFY(!editor->isDismissing());
+        browser->chooseButton()->click();
+        QCOMPARE(editor->field()->text(), root.filePath(QStringLiteral("cards")));
+        QVERIFY(!editor->extension());
+        QVERIFY(editor->save());
+        QCOMPARE(Settings::shared().text(Settings::Key::ContactsFolder),
+                 root.filePath(QStringLiteral("cards")));
     }
 
     void backendPickerStoresTheChoice()
@@ -267,11 +341,104 @@ private slots:
         Screen screen;
         screen.select(2, QRSettingsTVC::contactsBackend);
         FQValuePicker* picker = screen.settings->backendPicker();
-        QCOMPARE(picker->items(), QList<QStringList>{QRSettingsTVC::contactsBackends()});
+        QCOMPARE(picker->items(), (QList<QStringList>{{"Automatic", "Evolution address book",
+                                                       "A folder of vCard files"}}));
         QCOMPARE(picker->selectedIndexes(), QList<int>{0});
         screen.settings->valuePickerDidFinish(picker, {2}, {QStringLiteral("vdir")});
         QCOMPARE(Settings::shared().text(Settings::Key::ContactsBackend), QStringLiteral("vdir"));
-        QCOMPARE(screen.subtitle(2, QRSettingsTVC::contactsBackend), QStringLiteral("vdir"));
+        QCOMPARE(screen.subtitle(2, QRSettingsTVC::contactsBackend),
+                 QStringLiteral("A folder of vCard files"));
+    }
+
+    // Every row's icon stands out from the row in both appearances.
+    void rowIconsShow_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void rowIconsShow()
+    {
+        QFETCH(bool, dark);
+        Screen screen;
+        screen.window.setPalette(Appearance::palette(dark));
+        TableView* table = screen.settings->tableView();
+        table->reloadData();
+        for (int section = 0; section < table->numberOfSections(); ++section) {
+            for (int row = 0; row < table->numberOfRows(section); ++row) {
+                QRSettingsCell* cell = screen.cell(section, row);
+                QVERIFY(cell);
+                const QRect icon(cell->imageViewIcon()->mapTo(cell, QPoint(0, 0)),
+                                 cell->imageViewIcon()->size());
+                const QImage shot = cell->grab(icon).toImage();
+                const QColor ground = Appearance::background(cell);
+                int standingOut = 0;
+                for (int y = 0; y < shot.height(); ++y)
+                    for (int x = 0; x < shot.width(); ++x) {
+                        const QColor c = shot.pixelColor(x, y);
+                        standingOut += std::abs(c.red() - ground.red()) +
+                                           std::abs(c.green() - ground.green()) +
+                                           std::abs(c.blue() - ground.blue()) >
+                                       120;
+                    }
+                QVERIFY2(standingOut > 20, qPrintable(cell->labelTitle()->text()));
+            }
+        }
+    }
+
+    // A row without a subtitle puts its title in the middle, beside the icon and chevron.
+    void titleOnlyRowsCentreTheirTitle_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("hasSubtitle");
+        QTest::newRow("share") << 0 << 0 << false;
+        QTest::newRow("rate") << 1 << int(QRSettingsTVC::rate) << false;
+        QTest::newRow("permissions") << 2 << int(QRSettingsTVC::permissions) << false;
+        QTest::newRow("version") << 1 << int(QRSettingsTVC::version) << true;
+    }
+    void titleOnlyRowsCentreTheirTitle()
+    {
+        QFETCH(int, section);
+        QFETCH(int, row);
+        QFETCH(bool, hasSubtitle);
+        Screen screen;
+        QRSettingsCell* cell = screen.cell(section, row);
+        QVERIFY(cell);
+        QCOMPARE(cell->labelSubtitle()->isVisible(), hasSubtitle);
+        const auto middle = [cell](QWidget* w) {
+            return w->mapTo(cell, QPoint(0, 0)).y() + w->height() / 2;
+        };
+        const int icon = middle(cell->imageViewIcon());
+        const int title = middle(cell->labelTitle());
+        if (hasSubtitle)
+            QVERIFY(title < icon);
+        else
+            QVERIFY2(std::abs(title - icon) <= 1,
+                     qPrintable(QStringLiteral("title %1, icon %2").arg(title).arg(icon)));
+    }
+
+    // Dragging off a held row lets it go: no grey is left behind.
+    void dragOffARowLeavesNoHighlight()
+    {
+        Screen screen;
+        QRSettingsCell* cell = screen.cell(2, QRSettingsTVC::geocoder);
+        QVERIFY(cell);
+        const QColor resting = Appearance::background(cell);
+        const bool geocoder = Settings::shared().flag(Settings::Key::GeocoderEnabled);
+        const QPoint start = cell->rect().center();
+        QTest::mousePress(cell, Qt::LeftButton, {}, start);
+        QVERIFY(cell->isHeld());
+        QCOMPARE(Layer::of(cell->viewContainer())->backgroundColor(), FKCellBasic::heldColor());
+        QMouseEvent move(QEvent::MouseMove, start + QPoint(0, 40),
+                         cell->mapToGlobal(start + QPoint(0, 40)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(cell, &move);
+        QTest::mouseRelease(cell, Qt::LeftButton, {}, start + QPoint(0, 40));
+        QVERIFY(!cell->isHeld());
+        QCOMPARE(Layer::of(cell->viewContainer())->backgroundColor(), resting);
+        // And nothing was chosen.
+        QCOMPARE(Settings::shared().flag(Settings::Key::GeocoderEnabled), geocoder);
     }
 
     void permissionsRowPushesThePermissionsPage()

@@ -182,6 +182,37 @@ private slots:
         QVERIFY(main.window.childAt(spot) != tabs->viewOverlay());
     }
 
+    // The open menu takes the focus: the arrows go between its buttons, Return presses one,
+    // Escape closes it and the focus is back on the add button.
+    void openMenuAnswersTheKeyboard()
+    {
+        Main main;
+        QRTabBarController* tabs = main.tabs;
+        main.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main.window));
+        QWindow* window = main.window.windowHandle();
+        Button* add = tabs->buttonAdd()->button();
+        add->setFocus();
+        QTest::keyClick(window, Qt::Key_Space);
+        QVERIFY(tabs->isAddMenuDisplayed());
+        QCOMPARE(QApplication::focusWidget(), tabs->buttonScan()->button());
+        QTest::keyClick(window, Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), tabs->buttonGenerate()->button());
+        QTest::keyClick(window, Qt::Key_Left);
+        QCOMPARE(QApplication::focusWidget(), tabs->buttonScan()->button());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(!tabs->isAddMenuDisplayed());
+        QCOMPARE(QApplication::focusWidget(), add);
+
+        QTest::keyClick(window, Qt::Key_Space);
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Return);
+        QVERIFY(!tabs->isAddMenuDisplayed());
+        auto* navigation = qobject_cast<QRNavigationController*>(tabs->presentedViewController());
+        QVERIFY(navigation);
+        QVERIFY(qobject_cast<QRCodeTVC*>(navigation->topViewController()));
+    }
+
     void generateMakesAnOwnCodeOfTheTabsKind_data()
     {
         QTest::addColumn<int>("tab");

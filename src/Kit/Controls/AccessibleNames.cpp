@@ -1,5 +1,7 @@
 #include "Kit/Controls/AccessibleNames.h"
 
+#include "Kit/Controls/PickerView.h"
+#include "Kit/Controls/PickerViewAccessible.h"
 #include "Kit/Navigation/NavigationItem.h"
 #include "Kit/Navigation/TabBar.h"
 #include "Kit/Navigation/TabBarAccessible.h"
@@ -92,6 +94,9 @@ QAccessibleInterface* kitInterface(const QString& className, QObject* object)
     if (className == QLatin1String("TableView"))
         if (auto* table = qobject_cast<TableView*>(object))
             return new QAccessibleWidget(table, QAccessible::List);
+    if (className == QLatin1String("PickerView"))
+        if (auto* picker = qobject_cast<PickerView*>(object))
+            return new PickerViewAccessible(picker);
     if (className == QLatin1String("TableViewCell"))
         if (auto* cell = qobject_cast<TableViewCell*>(object); cell && cell->tableView())
             return new TableViewCellAccessible(cell);

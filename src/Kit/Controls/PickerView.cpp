@@ -1,7 +1,9 @@
 #include "Kit/Controls/PickerView.h"
 
 #include "Kit/Animation/Animator.h"
+#include "Kit/Controls/PickerViewAccessible.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,6 +62,46 @@ void PickerView::selectRow(int row, int component, bool animated)
     row = std::clamp(row, 0, m_wheels[component].rows - 1);
     m_wheels[component].reported = row;
     scrollTo(component, row * rowHeight, animated ? 300 : 0, false);
+    announceRow(component);
+}
+
+void PickerView::turnTo(int row, int component)
+{
+    if (component < 0 || component >= m_wheels.size() || m_wheels[component].rows == 0)
+        return;
+    row = std::clamp(row, 0, m_wheels[component].rows - 1);
+    scrollTo(component, row * rowHeight, 180, true);
+}
+
+QString PickerView::rowTitle(int row, int component) const
+{
+    if (!m_delegate || row < 0 || row >= numberOfRows(component))
+        return {};
+    return m_delegate->titleForRow(const_cast<PickerView*>(this), row, component);
+}
+
+void PickerView::announceRow(int component)
+{
+    if (!QAccessible::isActive())
+        return;
+    const int row = selectedRow(component);
+    if (row < 0)
+        return;
+    const int child = PickerViewAccessible::indexOf(this, row, component);
+    QAccessibleEvent selection(this, QAccessible::Selection);
+    selection.setChild(child);
+    QAccessible::updateAccessibility(&selection);
+    if (hasFocus() && component == m_focused) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(child);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+void PickerView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    announceRow(m_focused);
 }
 
 QSize PickerView::sizeHint() const
@@ -131,9 +173,39 @@ void PickerView::settle(int component, bool report)
     update();
     if (report && row != wheel.reported) {
         wheel.reported = row;
+        announceRow(component);
         if (m_delegate)
             m_delegate->didSelectRow(this, row, component);
     }
+}
+
+qreal PickerView::drumRadius() const
+{
+    return std::max<qreal>(rowHeight, height() / 2.0);
+}
+
+qreal PickerView::distanceAt(qreal y) const
+{
+    // The inverse of the drum in paintEvent: y = centre + radius * sin(distance / radius * pi/2).
+    const qreal radius = drumRadius();
+    const qreal sine = std::clamp((y - height() / 2.0) / radius, -1.0, 1.0);
+    return std::asin(sine) * radius / (M_PI / 2.0);
+}
+
+QRect PickerView::rowRect(int row, int component) const
+{
+    if (component < 0 || component >= m_wheels.size() || row < 0 || row >= m_wheels[component].rows)
+        return {};
+    const qreal radius = drumRadius();
+    const qreal distance = row * rowHeight - m_wheels[component].offset;
+    const qreal angle = std::clamp(distance / radius, -1.0, 1.0) * (M_PI / 2.0);
+    const qreal squash = std::cos(angle);
+    if (squash <= 0.06)
+        return {};
+    const qreal y = height() / 2.0 + radius * std::sin(angle);
+    const QRectF column = columnRect(component);
+    const qreal h = rowHeight * squash;
+    return QRectF(column.left(), y - h / 2, column.width(), h).toAlignedRect();
 }
 
 void PickerView::paintEvent(QPaintEvent*)
@@ -142,7 +214,7 @@ void PickerView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const qreal centreY = height() / 2.0;
-    const qreal radius = std::max<qreal>(rowHeight, height() / 2.0);
+    const qreal radius = drumRadius();
     for (int c = 0; c < m_wheels.size(); ++c) {
         const Wheel& wheel = m_wheels[c];
         const QRectF column = columnRect(c);
@@ -255,8 +327,9 @@ void PickerView::mouseReleaseEvent(QMouseEvent* event)
         // Momentum: the wheel coasts on for a while after the hand lets go.
         target = wheel.offset + m_velocity * 0.25;
     } else {
-        // A click on a row off the centre turns that row in.
-        target = wheel.offset + (event->position().y() - height() / 2.0);
+        // A click on a row off the centre turns that row in. Rows are drawn on a drum, so
+        // the pixels from the centre are mapped back to the distance along the wheel.
+        target = wheel.offset + distanceAt(event->position().y());
     }
     const int row = std::clamp(int(std::lround(target / rowHeight)), 0, wheel.rows - 1);
     const qreal distance = std::abs(row * rowHeight - wheel.offset);
@@ -288,18 +361,18 @@ void PickerView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Up:
     case Qt::Key_Down: {
         const int step = event->key() == Qt::Key_Up ? -1 : 1;
-        const int row =
-            std::clamp(selectedRow(m_focused) + step, 0, std::max(0, m_wheels[m_focused].rows - 1));
-        scrollTo(m_focused, row * rowHeight, 180, true);
+        turnTo(selectedRow(m_focused) + step, m_focused);
         break;
     }
     case Qt::Key_Left:
         m_focused = std::max(0, m_focused - 1);
         update();
+        announceRow(m_focused);
         break;
     case Qt::Key_Right:
         m_focused = std::min(int(m_wheels.size()) - 1, m_focused + 1);
         update();
+        announceRow(m_focused);
         break;
     default:
         QWidget::keyPressEvent(event);

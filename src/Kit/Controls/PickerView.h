@@ -56,6 +56,12 @@ public:
     int numberOfRows(int component) const;
     int selectedRow(int component) const;
     void selectRow(int row, int component, bool animated);
+    // Turns the wheel to `row` as the user would, reporting it once at rest.
+    void turnTo(int row, int component);
+    QString rowTitle(int row, int component) const;
+    // Where row `row` of `component` is drawn now (rows flatten towards the drum's edges);
+    // empty when it is not drawn.
+    QRect rowRect(int row, int component) const;
     // The component the keys act on.
     int focusedComponent() const { return m_focused; }
 
@@ -68,6 +74,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     struct Wheel
@@ -79,9 +86,14 @@ private:
     };
 
     int componentAt(qreal x) const;
+    qreal drumRadius() const;
+    // How far along the wheel (in pixels of offset) the row drawn at `y` lies from the centre.
+    qreal distanceAt(qreal y) const;
     QRectF columnRect(int component) const;
     void scrollTo(int component, qreal offset, int milliseconds, bool report);
     void settle(int component, bool report);
+    // Tells screen readers which row of `component` is at rest in the centre.
+    void announceRow(int component);
 
     DelegatePointer<PickerViewDataSource> m_dataSource;
     DelegatePointer<PickerViewDelegate> m_delegate;

@@ -1,5 +1,7 @@
 #include "Kit/Drawing/KitFonts.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 
 QFont KitFonts::geometricMedium(int pixelSize)
@@ -19,4 +21,15 @@ QFont KitFonts::system(int pixelSize, QFont::Weight weight)
     font.setWeight(weight);
     font.setPixelSize(pixelSize);
     return font;
+}
+
+QFont KitFonts::fitting(const QFont& font, const QString& text, int width, int minimumPixelSize)
+{
+    QFont fitted = font;
+    if (fitted.pixelSize() <= 0)
+        fitted.setPixelSize(QFontInfo(font).pixelSize());
+    while (fitted.pixelSize() > minimumPixelSize &&
+           QFontMetricsF(fitted).horizontalAdvance(text) > width)
+        fitted.setPixelSize(fitted.pixelSize() - 1);
+    return fitted;
 }

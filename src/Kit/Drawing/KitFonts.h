@@ -15,4 +15,7 @@ public:
     static QFont geometricMedium(int pixelSize);
     // The desktop's default face at a pixel size.
     static QFont system(int pixelSize, QFont::Weight weight = QFont::Normal);
+    // `font`, made smaller a pixel at a time until `text` fits in `width` or the size
+    // reaches `minimumPixelSize`. Whatever still does not fit is the caller's to elide.
+    static QFont fitting(const QFont& font, const QString& text, int width, int minimumPixelSize);
 };

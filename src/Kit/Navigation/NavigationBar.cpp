@@ -1,5 +1,6 @@
 #include "Kit/Navigation/NavigationBar.h"
 
+#include "Kit/Controls/FittingLabel.h"
 #include "Kit/Drawing/AppColors.h"
 #include "Kit/Navigation/BarButtonItem.h"
 #include "Kit/Navigation/NavigationItem.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 
@@ -50,18 +52,17 @@ NavigationBar::NavigationBar(QWidget* parent)
     connect(m_backButton, &QToolButton::clicked, this, &NavigationBar::backRequested);
     m_leftLayout->addWidget(m_backButton);
 
-    m_title = new QLabel(this);
+    m_title = new FittingLabel(this);
     m_title->setObjectName(QStringLiteral("title"));
-    m_title->setAlignment(Qt::AlignCenter);
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_title->setMinimumPixelSize(minimumTitlePixelSize);
 
+    // The buttons keep their width; the title takes what is between them (placeTitle).
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_left, 1, Qt::AlignLeft | Qt::AlignVCenter);
-    layout->addWidget(m_title, 2);
-    layout->addWidget(m_right, 1, Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(m_left, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    layout->addStretch(1);
+    layout->addWidget(m_right, 0, Qt::AlignRight | Qt::AlignVCenter);
     rebuild();
 }
 
@@ -146,9 +147,14 @@ QToolButton* NavigationBar::makeButton(BarButtonItem* item)
 
 void NavigationBar::rebuild()
 {
-    for (const auto& entry : m_buttons)
-        delete entry.second;
-    m_buttons.clear();
+    // The old buttons go once the event that led here is over, not now: the button pressed is
+    // often the one whose item changed the bar (a push, Select becoming Done), and Qt still
+    // writes to it after its clicked() has returned (QToolButton::mouseReleaseEvent). Deleted
+    // at once, it was freed under Qt, which now and then corrupted the heap.
+    for (const auto& entry : std::exchange(m_buttons, {})) {
+        entry.second->hide();
+        entry.second->deleteLater();
+    }
 
     const bool hasLeftItems = m_item && !m_item->leftBarButtonItems().isEmpty();
     const bool showBack =
@@ -177,7 +183,43 @@ void NavigationBar::rebuild()
     QPalette palette = m_title->palette();
     palette.setColor(QPalette::WindowText, m_appearance.titleColor());
     m_title->setPalette(palette);
+    placeTitle();
     update();
+}
+
+void NavigationBar::placeTitle()
+{
+    constexpr int gap = 6;
+    const int left = !m_left->isHidden() ? m_left->sizeHint().width() + gap : gap;
+    const int right = width() - (!m_right->isHidden() ? m_right->sizeHint().width() + gap : gap);
+    if (right <= left) {
+        m_title->setGeometry(left, 0, 0, height());
+        return;
+    }
+    const int centre = width() / 2;
+    const int half = std::min(centre - left, right - centre);
+    const int natural = QFontMetrics(m_title->font()).horizontalAdvance(m_title->text());
+    if (half > 0 && natural <= 2 * half)
+        m_title->setGeometry(centre - half, 0, 2 * half, height());
+    else
+        m_title->setGeometry(left, 0, right - left, height());
+}
+
+void NavigationBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeTitle();
+}
+
+bool NavigationBar::event(QEvent* event)
+{
+    // The buttons' widths change with their texts and fonts.
+    if (event->type() == QEvent::LayoutRequest) {
+        const bool handled = QWidget::event(event);
+        placeTitle();
+        return handled;
+    }
+    return QWidget::event(event);
 }
 
 void NavigationBar::paintEvent(QPaintEvent*)

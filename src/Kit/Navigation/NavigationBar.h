@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class FittingLabel;
 class QHBoxLayout;
-class QLabel;
 class QToolButton;
 
 // The bar at the top of a navigation controller: back button, left items, title, right items.
@@ -30,6 +30,9 @@ public:
     // The button showing a bar item (for tests and for anchoring popups).
     QToolButton* buttonFor(const BarButtonItem* item) const;
     QToolButton* backButton() const { return m_backButton; }
+    FittingLabel* titleLabel() const { return m_title; }
+    // The smallest a title shrinks to before it is elided.
+    static constexpr int minimumTitlePixelSize = 14;
 
     QSize sizeHint() const override;
 
@@ -39,9 +42,13 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void rebuild();
+    // Centres the title on the bar where the buttons leave room, else in the room between.
+    void placeTitle();
     QToolButton* makeButton(BarButtonItem* item);
     void styleButton(QToolButton* button, const BarButtonItem* item) const;
     const NavigationBarAppearance& effectiveAppearance() const;
@@ -49,7 +56,7 @@ private:
     NavigationBarAppearance m_appearance;
     QPointer<NavigationItem> m_item;
     QString m_backTitle;
-    QLabel* m_title = nullptr;
+    FittingLabel* m_title = nullptr;
     QToolButton* m_backButton = nullptr;
     QWidget* m_left = nullptr;
     QWidget* m_right = nullptr;

@@ -1,6 +1,7 @@
 #include "Kit/Navigation/TabBar.h"
 
 #include "Kit/Drawing/AppColors.h"
+#include "Kit/Drawing/KitFonts.h"
 #include "Kit/Navigation/TabBarItem.h"
 #include "Platform/Images.h"
 
@@ -91,6 +92,23 @@ QRect TabBar::itemRect(int index) const
     return QRect(qRound(index * itemWidth), 0, qRound(itemWidth), barHeight);
 }
 
+QRect TabBar::titleRect(int index) const
+{
+    const QRect r = itemRect(index);
+    // A little room on either side, so that neighbouring labels never touch.
+    return r.isEmpty() ? r : QRect(r.left() + 2, r.top() + 32, r.width() - 4, 14);
+}
+
+QFont TabBar::titleFont(int index) const
+{
+    const QFont font = index == m_selected ? m_appearance.selectedFont : m_appearance.normalFont;
+    if (index < 0 || index >= m_items.size() || !m_items.at(index))
+        return font;
+    // Long words (German "Einstellungen") get smaller before they are cut.
+    return KitFonts::fitting(font, m_items.at(index)->title(), titleRect(index).width(),
+                             minimumTitlePixelSize);
+}
+
 int TabBar::indexAt(const QPoint& point) const
 {
     for (int i = 0; i < m_items.size(); ++i) {
@@ -121,10 +139,13 @@ void TabBar::paintEvent(QPaintEvent*)
             painter.drawImage(QPoint(r.center().x() - 13, r.top() + 5), icon);
         }
         if (!item->title().isEmpty()) {
-            painter.setFont(selected ? m_appearance.selectedFont : m_appearance.normalFont);
+            const QRect label = titleRect(i);
+            const QFont font = titleFont(i);
+            painter.setFont(font);
             painter.setPen(color);
-            painter.drawText(QRect(r.left(), r.top() + 32, r.width(), 14), Qt::AlignCenter,
-                             item->title());
+            painter.drawText(
+                label, Qt::AlignCenter,
+                QFontMetrics(font).elidedText(item->title(), Qt::ElideRight, label.width()));
         }
     }
 }

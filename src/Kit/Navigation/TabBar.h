@@ -28,6 +28,11 @@ public:
 
     // The rectangle of item `index` (for tests and for placing views over an item).
     QRect itemRect(int index) const;
+    // Where item `index`'s title is drawn, and in which font: the appearance's, made smaller
+    // for a title too long for its tab, down to minimumTitlePixelSize; then it is elided.
+    QRect titleRect(int index) const;
+    QFont titleFont(int index) const;
+    static constexpr int minimumTitlePixelSize = 8;
     QSize sizeHint() const override;
 
 Q_SIGNALS:

@@ -14,7 +14,8 @@
 // Lets the user choose one text in each of one or more columns, on a wheel picker in a
 // popup panel (see VKPopupView). The owner sets items, the rows to preselect, a title and
 // a delegate, then shows the picker; the delegate hears every row turned to and, when the
-// user taps the blur around the panel, the final choice.
+// user taps the blur around the panel (or presses Return or Escape), the final choice.
+// The wheel takes the keyboard focus while shown and hands it back when closed.
 class FQValuePicker : public QObject,
                       public PickerViewDataSource,
                       public PickerViewDelegate,
@@ -58,6 +59,10 @@ public:
     void popupViewWillHide(VKPopupView* popup) override;
     void popupViewDidHide(VKPopupView* popup) override;
 
+protected:
+    // Return and Escape on the wheel close the picker.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildPanel();
     void report(int row, int component);
@@ -73,4 +78,7 @@ private:
     QPointer<PickerView> m_valuePicker;
     QPointer<QWidget> m_topSeparator;
     QPointer<QWidget> m_bottomSeparator;
+    QPointer<QWidget> m_focusBefore;
+    // The panel was built for the dark appearance.
+    bool m_dark = false;
 };

@@ -1,8 +1,8 @@
 #include "Kit/Popups/Toast.h"
 
-#include "Kit/Drawing/Layer.h"
 #include "Kit/Animation/SPAnimationSpring.h"
 #include "Kit/Animation/ViewAnimation.h"
+#include "Kit/Drawing/Layer.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -34,6 +34,9 @@ QFont subtitleFont(const QWidget* w)
 QFont emojiFont(const QWidget* w)
 {
     QFont f = w->font();
+    // The colour-emoji face first (a dependency of the package): a text face that has some
+    // of a sequence's characters, such as the male sign of the shrug, would split it up.
+    f.setFamilies({QStringLiteral("Noto Color Emoji"), f.family()});
     f.setPixelSize(26);
     return f;
 }

@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QScreen>
+#include <utility>
 
 namespace {
 
@@ -128,6 +129,14 @@ void VKPopupView::show(QWidget* content, const QRect& from)
             self->m_animating = false;
             if (self->m_tap)
                 self->m_tap->setEnabled(true);
+            // A close asked for by the keyboard while the popup sprang in.
+            if (std::exchange(self->m_hideWhenShown, false)) {
+                if (VKPopupViewDelegate* delegate = self->m_delegate.get())
+                    delegate->popupViewDidShow(self);
+                if (self)
+                    self->hide();
+                return;
+            }
             if (self->m_title && self->m_labelTitle) {
                 Label* title = self->m_labelTitle;
                 SPAnimation::animate(0.2, 0, AnimationOptionNone,
@@ -138,10 +147,28 @@ void VKPopupView::show(QWidget* content, const QRect& from)
         });
 }
 
+QWidget* VKPopupView::host()
+{
+    return popupHost();
+}
+
 void VKPopupView::onBackgroundTap(GestureRecognizer* recognizer)
 {
-    if (recognizer->state() != GestureRecognizer::State::Ended || m_animating || !isShown())
+    if (recognizer->state() == GestureRecognizer::State::Ended)
+        hide();
+}
+
+void VKPopupView::hide()
+{
+    if (!isShown())
         return;
+    if (m_animating) {
+        // Still springing in: close once it rests. A popup already closing ignores this.
+        if (!m_closing)
+            m_hideWhenShown = true;
+        return;
+    }
+    m_closing = true;
     if (VKPopupViewDelegate* delegate = m_delegate.get())
         delegate->popupViewWillHide(this);
     m_animating = true;
@@ -180,6 +207,7 @@ void VKPopupView::onBackgroundTap(GestureRecognizer* recognizer)
             self->m_labelTitle = nullptr;
             self->m_tap = nullptr;
             self->m_animating = false;
+            self->m_closing = false;
             if (VKPopupViewDelegate* delegate = self->m_delegate.get())
                 delegate->popupViewDidHide(self);
         });

@@ -48,6 +48,9 @@ public:
     // coordinates). Nothing happens without a topmost screen.
     void show(QWidget* content, const QRect& from);
     bool isShown() const { return !m_backgroundView.isNull(); }
+    // Closes the popup as a tap on its blur does (the keyboard's way out); asked while it
+    // still springs in, it closes once at rest. Nothing happens while it is closing.
+    void hide();
 
     BlurView* backgroundView() const { return m_backgroundView; }
     Label* labelTitle() const { return m_labelTitle; }
@@ -57,6 +60,8 @@ public:
     // The screen the popup shows over; by default topViewController(). Tests and the
     // gallery may show popups over any widget.
     static void setHostOverride(QWidget* host);
+    // The screen a popup shown now would cover.
+    static QWidget* host();
 
 private:
     void onBackgroundTap(GestureRecognizer* recognizer);
@@ -76,4 +81,6 @@ private:
     QPointer<QWidget> m_contentView;
     GestureRecognizer* m_tap = nullptr;
     bool m_animating = false;
+    bool m_closing = false;
+    bool m_hideWhenShown = false;
 };

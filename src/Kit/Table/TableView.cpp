@@ -41,8 +41,8 @@ QWidget* makeTitleView(const QString& title, bool header)
 // palette is the application's, which is light whatever the window shows.
 void colourTitleView(QWidget* view, const QWidget* table)
 {
-    if (auto* label = view->findChild<Label*>(QStringLiteral("sectionTitle"),
-                                              Qt::FindDirectChildrenOnly))
+    if (auto* label =
+            view->findChild<Label*>(QStringLiteral("sectionTitle"), Qt::FindDirectChildrenOnly))
         label->setTextColor(Appearance::secondaryLabel(table));
 }
 
@@ -597,7 +597,8 @@ void TableView::enqueue(TableViewCell* cell)
         m_pressedCell = nullptr;
     cell->hide();
     cell->m_pressed = false;
-    cell->m_highlighted = false;
+    // Through the virtual call, so that a row drawing its own hold lets it go too.
+    cell->setHighlighted(false, false);
     cell->m_selected = false;
     cell->setSelectionLevel(0);
     cell->prepareForReuse();
@@ -865,16 +866,15 @@ void TableView::cellPressCancelled(TableViewCell* cell)
 {
     if (m_pressedCell == cell)
         m_pressedCell = nullptr;
-    if (cell->isHighlighted())
-        cell->setHighlighted(false, true);
+    // Asked whatever isHighlighted() says: a row may draw its hold itself (FKCellBasic).
+    cell->setHighlighted(false, true);
 }
 
 void TableView::cellClicked(TableViewCell* cell)
 {
     const std::optional<IndexPath> path = indexPathForCell(cell);
     if (!path || m_pressedCell != cell) {
-        if (cell->isHighlighted())
-            cell->setHighlighted(false, true);
+        cell->setHighlighted(false, true);
         return;
     }
     m_pressedCell = nullptr;

@@ -1,5 +1,6 @@
 #include "Controllers/QRNavigationController.h"
 #include "Kit/Animation/Animator.h"
+#include "Kit/Controls/FittingLabel.h"
 #include "Kit/Drawing/AppColors.h"
 #include "Kit/Navigation/AppWindow.h"
 #include "Kit/Navigation/BarAppearance.h"
@@ -117,6 +118,32 @@ private Q_SLOTS:
         QVERIFY(later.appearance().configured);
     }
 
+    // A bar button whose press changes the bar (a push, Select becoming Done) outlives the
+    // press: Qt still writes to it after clicked() returns, so the bar must not free it then.
+    void buttonThatChangesTheBarOutlivesItsPress()
+    {
+        AppWindow window;
+        auto* root = new Screen(QStringLiteral("root"));
+        auto* next = new BarButtonItem(QStringLiteral("Next"), BarButtonItem::Style::Plain, root);
+        root->navigationItem()->setRightBarButtonItem(next);
+        auto* navigation = new QRNavigationController(root);
+        window.setRootViewController(navigation);
+        window.show();
+        QPointer<QToolButton> pressed = navigation->navigationBar()->buttonFor(next);
+        QVERIFY(pressed);
+        bool aliveAfterPush = false;
+        connect(next, &BarButtonItem::triggered, navigation, [&] {
+            navigation->pushViewController(new Screen(QStringLiteral("second")), false);
+            aliveAfterPush = !pressed.isNull();
+        });
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QVERIFY(aliveAfterPush);
+        QCOMPARE(navigation->topViewController()->title(), QStringLiteral("second"));
+        QVERIFY(!navigation->navigationBar()->buttonFor(next));
+        // Gone once the press is over.
+        QTRY_VERIFY(!pressed);
+    }
+
     void fullScreenPresentationAndDismissal()
     {
         AppWindow window;
@@ -200,6 +227,95 @@ private Q_SLOTS:
         QVERIFY(holds(bar.itemRect(1), look.normalColor));
         QVERIFY(!holds(bar.itemRect(1), look.selectedColor));
         qunsetenv("GLIMMET_APPEARANCE");
+    }
+
+    // A title fits between the bar's buttons: whole where it can, smaller down to a floor,
+    // then elided; it never runs under a button.
+    void titleFitsBetweenTheButtons_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("German create, 390") << 390 << "Neuer QR-Code" << true;
+        QTest::newRow("German create, 360") << 360 << "Neuer QR-Code" << true;
+        QTest::newRow("short") << 360 << "Code" << true;
+        QTest::newRow("too long for any size")
+            << 360 << "Einstellungen der Adresssuche und der Kartenkacheln" << false;
+    }
+    void titleFitsBetweenTheButtons()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, title);
+        QFETCH(bool, whole);
+        AppWindow window;
+        auto* root = new Screen(title);
+        auto* cancel =
+            new BarButtonItem(QStringLiteral("Abbrechen"), BarButtonItem::Style::Plain, root);
+        auto* save = new BarButtonItem(QStringLiteral("Sichern"), BarButtonItem::Style::Done, root);
+        root->navigationItem()->setLeftBarButtonItem(cancel);
+        root->navigationItem()->setRightBarButtonItem(save);
+        auto* navigation = new QRNavigationController(root);
+        window.setRootViewController(navigation);
+        window.resize(width, 640);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        NavigationBar* bar = navigation->navigationBar();
+        QCoreApplication::sendPostedEvents();
+        FittingLabel* label = bar->titleLabel();
+        QCOMPARE(label->text(), title);
+        const QRect text = label->geometry();
+        for (const BarButtonItem* item : {cancel, save}) {
+            const QToolButton* button = bar->buttonFor(item);
+            const QRect drawn(button->mapTo(bar, QPoint(0, 0)), button->size());
+            QVERIFY2(!drawn.intersects(text),
+                     qPrintable(QStringLiteral("%1 under %2").arg(title, button->text())));
+        }
+        const QFont font = label->shownFont();
+        QVERIFY(QFontMetrics(font).horizontalAdvance(label->shownText()) <= label->width());
+        QVERIFY(font.pixelSize() >= NavigationBar::minimumTitlePixelSize);
+        if (whole) {
+            QCOMPARE(label->shownText(), title);
+        } else {
+            QCOMPARE(font.pixelSize(), NavigationBar::minimumTitlePixelSize);
+            QVERIFY(label->shownText().endsWith(QChar(0x2026)));
+        }
+        // Where there is room, the title sits in the middle of the bar.
+        if (title == QLatin1String("Code"))
+            QVERIFY(std::abs(text.center().x() - width / 2) <= 1);
+    }
+
+    // A tab's title fits its tab, smaller where it must be.
+    void tabTitlesFitTheirTabs_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("390") << 390;
+        QTest::newRow("360") << 360;
+    }
+    void tabTitlesFitTheirTabs()
+    {
+        QFETCH(int, width);
+        TabBar bar;
+        QObject owner;
+        QList<TabBarItem*> items;
+        for (const char* title : {"QR-Codes", "Strichcodes", "", "Karte", "Einstellungen"}) {
+            auto* item = new TabBarItem(&owner);
+            item->setTitle(QString::fromUtf8(title));
+            items << item;
+        }
+        bar.setItems(items);
+        applyTabBarAppearance(&bar);
+        bar.resize(width, TabBar::barHeight);
+        for (int selected : {0, 4}) {
+            bar.setSelectedIndex(selected);
+            for (int i = 0; i < items.size(); ++i) {
+                const QString title = items[i]->title();
+                const QFont font = bar.titleFont(i);
+                QVERIFY(bar.itemRect(i).contains(bar.titleRect(i)));
+                QVERIFY2(
+                    QFontMetrics(font).horizontalAdvance(title) <= bar.titleRect(i).width(),
+                    qPrintable(QStringLiteral("%1 at %2 px").arg(title).arg(font.pixelSize())));
+            }
+        }
     }
 
     void darkAppearanceFollowsTheDesktop()

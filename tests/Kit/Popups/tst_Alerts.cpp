@@ -1,3 +1,4 @@
+#include "Controllers/Emoji.h"
 #include "Kit/Animation/Animator.h"
 #include "Kit/Drawing/AppColors.h"
 #include "Kit/Drawing/Appearance.h"
@@ -135,6 +136,40 @@ private slots:
         QTest::mouseClick(toast, Qt::LeftButton);
         QVERIFY(toast);
         QTRY_VERIFY_WITH_TIMEOUT(!toast, Toast::displayMs + 2000);
+    }
+
+    // Each emoji of the toasts is drawn as one coloured picture, not a box or a sequence
+    // broken into pieces.
+    void toastEmojisAreDrawnInColour_data()
+    {
+        QTest::addColumn<QString>("emoji");
+        QTest::newRow("ok hand") << Emoji::okHand();
+        QTest::newRow("party") << Emoji::party();
+        QTest::newRow("shrug") << Emoji::shrug();
+    }
+    void toastEmojisAreDrawnInColour()
+    {
+        QFETCH(QString, emoji);
+        QWidget host;
+        host.resize(390, 700);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QPointer<Toast> toast =
+            Toast::show(&host, QStringLiteral("QR code"), QStringLiteral("Copied"), emoji);
+        const QImage withEmoji = toast->grab().toImage();
+        QPointer<Toast> plain =
+            Toast::show(&host, QStringLiteral("QR code"), QStringLiteral("Copied"), QString());
+        // The emoji's room: what it adds to the toast's width, less the gap after it.
+        const int room = toast->sizeHint().width() - plain->sizeHint().width() - 10;
+        QVERIFY2(room > 10 && room < 26 * 1.6, qPrintable(QString::number(room)));
+        const QRect area(Toast::contentInsets().left(), 0, room, withEmoji.height());
+        int coloured = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = withEmoji.pixelColor(x, y);
+                coloured += c.hsvSaturationF() > 0.4 && c.valueF() > 0.4;
+            }
+        QVERIFY2(coloured > 100, qPrintable(QString::number(coloured)));
     }
 
     void shareGoesThroughThePresenter()

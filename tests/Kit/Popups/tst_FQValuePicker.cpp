@@ -1,5 +1,6 @@
 #include "Kit/Animation/Animator.h"
 #include "Kit/Drawing/AppColors.h"
+#include "Kit/Drawing/Appearance.h"
 #include "Kit/Drawing/Layer.h"
 #include "Kit/Navigation/AppWindow.h"
 #include "Kit/Navigation/ViewController.h"
@@ -7,6 +8,10 @@
 #include "Kit/Popups/VKPopupView.h"
 #include "support/GlimmetTest.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -121,6 +126,136 @@ private slots:
         // At the end nothing turns and nothing is reported.
         QTest::keyClick(wheel, Qt::Key_Down);
         QCOMPARE(f.recorder.calls.size(), 4);
+    }
+
+    // Rows sit on a drum, so the one drawn next to the centre is nearer than a row height.
+    void clickingARowChoosesThatRow_data()
+    {
+        QTest::addColumn<int>("preselected");
+        QTest::addColumn<int>("clicked");
+        QTest::newRow("next") << 0 << 1;
+        QTest::newRow("two on") << 0 << 2;
+        QTest::newRow("back one") << 1 << 0;
+        QTest::newRow("back two") << 2 << 0;
+    }
+    void clickingARowChoosesThatRow()
+    {
+        QFETCH(int, preselected);
+        QFETCH(int, clicked);
+        Fixture f;
+        f.picker.setSelectedIndexes({preselected});
+        f.picker.show();
+        f.recorder.calls.clear();
+        PickerView* wheel = f.picker.valuePicker();
+        const QRect row = wheel->rowRect(clicked, 0);
+        QVERIFY(!row.isEmpty());
+        QTest::mouseClick(wheel, Qt::LeftButton, {}, row.center());
+        QCOMPARE(wheel->selectedRow(0), clicked);
+        QCOMPARE(f.recorder.calls, (QStringList{QStringLiteral("select %1 0").arg(clicked),
+                                                QStringLiteral("note %1").arg(clicked)}));
+    }
+
+    // The wheel has the focus while shown: the window's keys turn it and close it, and the
+    // focus goes back to the button that opened it.
+    void keyboardTurnsAndClosesThePicker_data()
+    {
+        QTest::addColumn<int>("closingKey");
+        QTest::newRow("return") << int(Qt::Key_Return);
+        QTest::newRow("enter") << int(Qt::Key_Enter);
+        QTest::newRow("escape") << int(Qt::Key_Escape);
+    }
+    void keyboardTurnsAndClosesThePicker()
+    {
+        QFETCH(int, closingKey);
+        Fixture f;
+        auto* opener = new QPushButton(QStringLiteral("Sort"), f.root);
+        opener->show();
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        opener->setFocus();
+        f.picker.show();
+        QCOMPARE(QApplication::focusWidget(), f.picker.valuePicker());
+        f.recorder.calls.clear();
+        QTest::keyClick(f.window.windowHandle(), Qt::Key_Up);
+        QTest::keyClick(f.window.windowHandle(), Qt::Key_Tab); // stays on the wheel
+        QTest::keyClick(f.window.windowHandle(), Qt::Key_Up);
+        QCOMPARE(f.recorder.calls, (QStringList{"select 1 0", "note 1", "select 0 0", "note 0"}));
+        QTest::keyClick(f.window.windowHandle(), Qt::Key(closingKey));
+        QCOMPARE(f.recorder.calls.last(), QStringLiteral("finish [0] [Recent]"));
+        QVERIFY(!f.picker.popup()->isShown());
+        QCOMPARE(QApplication::focusWidget(), opener);
+    }
+
+    // A key pressed while the panel still springs in closes it once it rests.
+    void closingKeyDuringTheShowIsKept()
+    {
+        Fixture f;
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        Animator::setInstant(false);
+        const auto instantAgain = qScopeGuard([] { Animator::setInstant(true); });
+        f.picker.show();
+        QVERIFY(f.picker.popup()->isShown());
+        QTest::keyClick(f.window.windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.picker.popup()->isShown(), 3000);
+        QCOMPARE(f.recorder.calls.last(), QStringLiteral("finish [2] [Type]"));
+    }
+
+    void screenReadersSeeTheOptions()
+    {
+        Fixture f;
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        f.picker.show();
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(f.picker.valuePicker());
+        QVERIFY(list);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Sort"));
+        QCOMPARE(list->childCount(), 3);
+        QStringList names;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface* option = list->child(i);
+            QCOMPARE(option->role(), QAccessible::ListItem);
+            QCOMPARE(list->indexOfChild(option), i);
+            QCOMPARE(option->state().selected, i == 2);
+            names << option->text(QAccessible::Name);
+        }
+        QCOMPARE(names, (QStringList{"Recent", "Oldest", "Type"}));
+        QCOMPARE(list->focusChild(), list->child(2));
+        QVERIFY(list->focusChild()->state().focused);
+        // Pressing an option turns the wheel to it.
+        f.recorder.calls.clear();
+        list->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(f.recorder.calls, (QStringList{"select 0 0", "note 0"}));
+        QCOMPARE(list->focusChild(), list->child(0));
+    }
+
+    void darkAppearanceDrawsADarkPanel_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void darkAppearanceDrawsADarkPanel()
+    {
+        QFETCH(bool, dark);
+        Fixture f;
+        f.window.setPalette(Appearance::palette(dark));
+        f.picker.show();
+        PickerView* wheel = f.picker.valuePicker();
+        const QColor panel = Layer::of(f.picker.contentView())->backgroundColor();
+        const QColor text = f.picker.titleColorForRow(wheel, 0, 0);
+        if (dark) {
+            QVERIFY2(panel.lightnessF() < 0.25, qPrintable(panel.name()));
+            QCOMPARE(text, QColor(Qt::white));
+        } else {
+            QCOMPARE(panel, AppColors::gray());
+            QCOMPARE(text, QColor(Qt::black));
+        }
+        // What is drawn: the panel's middle, beside the chosen row's text.
+        const QImage shot = f.picker.contentView()->grab().toImage();
+        const QColor corner = shot.pixelColor(shot.width() / 2, 30);
+        QCOMPARE(corner.lightnessF() < 0.3, dark);
     }
 
     void secondShowRebuildsAndPreselectsAgain()
