@@ -187,7 +187,10 @@ private slots:
         QCOMPARE(glimmet({QStringLiteral("add"), QStringLiteral("WIFI:S:Home;T:WPA;P:s3cret-pw;;")})
                      .exitCode,
                  0);
-        QCOMPARE(glimmet({QStringLiteral("add"), key}).exitCode, 0);
+        // What add prints is what the lists show: the key's issuer and account.
+        const Result added = glimmet({QStringLiteral("add"), key});
+        QCOMPARE(added.exitCode, 0);
+        QCOMPARE(added.out, QStringLiteral("Example: alice@example.com\n"));
         const auto cleanup = qScopeGuard([] {
             for (const auto& code : AMCoreData::fetch<Code>(AMCoreData::context())) {
                 if (code->rawValue()->startsWith(QLatin1String("WIFI:")) ||
