@@ -383,6 +383,8 @@ QList<QRCodeContent> QRCodeTVC::buildContent(const Code* code)
         QList<QRCodeContent> rows{{Strings::text("t_content"),
                                    code->isOwn() ? value : Payload::textWithSecretsHidden(value),
                                    0}};
+        if (!code->isOwn() && shownContact(*code))
+            return contactContent(*code);
         // A scanned Wi-Fi code also shows its network (the password stays in its cell).
         if (!code->isOwn()) {
             if (const auto wifi = WifiCode::parse(value))
@@ -426,6 +428,8 @@ QList<QRCodeActionPair> QRCodeTVC::buildActions(const Code* code)
             return {QRCodeActionPair{QRCodeAction::addToAuthenticator, std::nullopt}};
         case Payload::Kind::event:
             return {QRCodeActionPair{QRCodeAction::addToCalendar, QRCodeAction::copy}};
+        case Payload::Kind::contact:
+            return {QRCodeActionPair{QRCodeAction::saveContact, std::nullopt}};
         case Payload::Kind::payment: {
             const auto* order = payload.as<PaymentOrder>();
             if (order->reference.isEmpty() && order->text.isEmpty())

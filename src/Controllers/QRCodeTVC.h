@@ -180,6 +180,8 @@ private:
     void deleteAction();
     void connectAction();
     void payloadAction(QRCodeAction action);
+    // The contact a code's page shows: its vCard's, or a scanned MECARD's.
+    static std::optional<Contact> shownContact(const Code& code);
     void saveCalendarFile(const CalendarEvent& event);
     void copyText(const QString& title, const QString& text);
     void presentShareSheet(const QImage& image);

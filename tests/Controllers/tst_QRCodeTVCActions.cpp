@@ -121,6 +121,8 @@ private slots:
             << false << "13+14";
         QTest::newRow("payment without reference")
             << "BCD\n002\n1\nSCT\n\nShop\nDE71110220330123456789" << qr << false << "13+0";
+        QTest::newRow("MECARD, saved as a contact")
+            << "MECARD:N:Roe,Ann;TEL:555;;" << qr << false << "2";
         QTest::newRow("phone on a barcode") << "tel:5550100" << bar << false << "7+0";
     }
     void actionTable()
