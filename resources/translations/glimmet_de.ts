@@ -595,6 +595,38 @@
         <source>Note</source>
         <translation>Hinweis</translation>
     </message>
+    <message id="msg_bad_phone">
+        <source>'%1' is not a phone number: digits, an optional + first, and - . ( ) between them</source>
+        <translation>'%1' ist keine Telefonnummer: Ziffern, vorn ein optionales +, dazwischen - . ( )</translation>
+    </message>
+    <message id="msg_bad_email">
+        <source>'%1' is not an e-mail address</source>
+        <translation>'%1' ist keine E-Mail-Adresse</translation>
+    </message>
+    <message id="msg_bad_place">
+        <source>'%1' is not a place: LATITUDE,LONGITUDE in degrees, latitude from -90 to 90, longitude from -180 to 180</source>
+        <translation>'%1' ist kein Ort: BREITE,LÄNGE in Grad, Breite von -90 bis 90, Länge von -180 bis 180</translation>
+    </message>
+    <message id="msg_bad_time">
+        <source>'%1' is not a time: 2027-03-14T09:30, 2027-03-14T09:30:00Z (UTC) or 2027-03-14 for the whole day</source>
+        <translation>'%1' ist keine Zeit: 2027-03-14T09:30, 2027-03-14T09:30:00Z (UTC) oder 2027-03-14 für den ganzen Tag</translation>
+    </message>
+    <message id="msg_event_ends_before">
+        <source>The event must end after it starts, its end written as its start (both dates, or both times in UTC or both local)</source>
+        <translation>Der Termin muss nach seinem Beginn enden, das Ende geschrieben wie der Beginn (beides Daten, oder beides Zeiten in UTC oder beides lokal)</translation>
+    </message>
+    <message id="msg_no_network_name">
+        <source>A Wi-Fi network needs its name</source>
+        <translation>Ein WLAN braucht seinen Namen</translation>
+    </message>
+    <message id="msg_bad_security">
+        <source>'%1' is not a Wi-Fi security: WPA, WEP, SAE or nopass</source>
+        <translation>'%1' ist keine WLAN-Sicherheit: WPA, WEP, SAE oder nopass</translation>
+    </message>
+    <message id="msg_no_network_password">
+        <source>A network with WPA, WEP or SAE needs its password</source>
+        <translation>Ein Netz mit WPA, WEP oder SAE braucht sein Passwort</translation>
+    </message>
     <message id="t_empty_data">
         <source>There is nothing to copy</source>
         <translation>Es gibt nichts zu kopieren</translation>

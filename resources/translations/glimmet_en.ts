@@ -595,6 +595,38 @@
         <source>Note</source>
         <translation>Note</translation>
     </message>
+    <message id="msg_bad_phone">
+        <source>'%1' is not a phone number: digits, an optional + first, and - . ( ) between them</source>
+        <translation>'%1' is not a phone number: digits, an optional + first, and - . ( ) between them</translation>
+    </message>
+    <message id="msg_bad_email">
+        <source>'%1' is not an e-mail address</source>
+        <translation>'%1' is not an e-mail address</translation>
+    </message>
+    <message id="msg_bad_place">
+        <source>'%1' is not a place: LATITUDE,LONGITUDE in degrees, latitude from -90 to 90, longitude from -180 to 180</source>
+        <translation>'%1' is not a place: LATITUDE,LONGITUDE in degrees, latitude from -90 to 90, longitude from -180 to 180</translation>
+    </message>
+    <message id="msg_bad_time">
+        <source>'%1' is not a time: 2027-03-14T09:30, 2027-03-14T09:30:00Z (UTC) or 2027-03-14 for the whole day</source>
+        <translation>'%1' is not a time: 2027-03-14T09:30, 2027-03-14T09:30:00Z (UTC) or 2027-03-14 for the whole day</translation>
+    </message>
+    <message id="msg_event_ends_before">
+        <source>The event must end after it starts, its end written as its start (both dates, or both times in UTC or both local)</source>
+        <translation>The event must end after it starts, its end written as its start (both dates, or both times in UTC or both local)</translation>
+    </message>
+    <message id="msg_no_network_name">
+        <source>A Wi-Fi network needs its name</source>
+        <translation>A Wi-Fi network needs its name</translation>
+    </message>
+    <message id="msg_bad_security">
+        <source>'%1' is not a Wi-Fi security: WPA, WEP, SAE or nopass</source>
+        <translation>'%1' is not a Wi-Fi security: WPA, WEP, SAE or nopass</translation>
+    </message>
+    <message id="msg_no_network_password">
+        <source>A network with WPA, WEP or SAE needs its password</source>
+        <translation>A network with WPA, WEP or SAE needs its password</translation>
+    </message>
     <message id="t_empty_data">
         <source>There is nothing to copy</source>
         <translation>There is nothing to copy</translation>

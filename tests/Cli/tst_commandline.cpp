@@ -67,6 +67,7 @@ private slots:
     void inspectContact();
     void inspectWifi();
     void inspectOtpKey();
+    void encodeFromFields();
     void leavesTheUsersStoreAlone();
 
 private:
@@ -514,6 +515,31 @@ void TestCommandLine::inspectOtpKey()
     QCOMPARE(inspected[QStringLiteral("payload")][QStringLiteral("secret")].toString(),
              QStringLiteral("JBSWY3DPEHPK3PXP"));
     QCOMPARE(inspected[QStringLiteral("payload")][QStringLiteral("digits")].toInt(), 6);
+}
+
+// A code made from fields holds the text in its standard form; a wrong field is bad usage
+// that says what is wrong and writes nothing.
+void TestCommandLine::encodeFromFields()
+{
+    const QString image = path(QStringLiteral("event.png"));
+    Result result =
+        run({QStringLiteral("encode"), QStringLiteral("-o"), image, QStringLiteral("--event"),
+             QStringLiteral("Pi Day"), QStringLiteral("--start"), QStringLiteral("2027-03-14"),
+             QStringLiteral("--location"), QStringLiteral("Room 3, left")});
+    QCOMPARE(result.exitCode, 0);
+    result = run({QStringLiteral("decode"), image});
+    QCOMPARE(result.out, QStringLiteral("BEGIN:VEVENT\r\nSUMMARY:Pi Day\r\nDTSTART;VALUE=DATE:"
+                                        "20270314\r\nLOCATION:Room 3\\, left\r\nEND:VEVENT\n"));
+
+    const QString refused = path(QStringLiteral("refused.png"));
+    result = run({QStringLiteral("encode"), QStringLiteral("-o"), refused, QStringLiteral("--geo"),
+                  QStringLiteral("91,8")});
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains(QStringLiteral("'91,8' is not a place")), qPrintable(result.err));
+    result = run({QStringLiteral("encode"), QStringLiteral("-o"), refused, QStringLiteral("--tel"),
+                  QStringLiteral("555"), QStringLiteral("also a text")});
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY(!QFile::exists(refused));
 }
 
 void TestCommandLine::inspectContact()

@@ -1,5 +1,6 @@
 #include "Cli/PayloadJsonSerializer.h"
 #include "Extensions/Payload.h"
+#include "Extensions/PayloadWriter.h"
 #include "Platform/Strings.h"
 #include "support/GlimmetTest.h"
 
@@ -19,6 +20,8 @@ private slots:
     void meCard_data();
     void meCard();
     void secretOnlyWhenAsked();
+    void madeFromFields_data();
+    void madeFromFields();
 };
 
 namespace {
@@ -313,6 +316,124 @@ void TestPayloadJson::secretOnlyWhenAsked()
     QVERIFY(!hidden.contains("JBSWY3DPEHPK3PXP"));
     QCOMPARE(PayloadJsonSerializer::toJson(key, true, {})[QStringLiteral("secret")].toString(),
              QStringLiteral("JBSWY3DPEHPK3PXP"));
+}
+
+// Codes made from fields are written in the standard forms and read back as what they were
+// made from; fields that cannot be written say why.
+void TestPayloadJson::madeFromFields_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("text");     // as written, or empty for a refusal
+    QTest::addColumn<QString>("expected"); // the payload read back, or the refusal's key
+
+    QTest::newRow("tel, spaces dropped")
+        << "tel" << QStringList{"+49 30 1234-567"} << "tel:+49301234-567"
+        << R"({"kind":"tel","number":"+49301234-567"})";
+    QTest::newRow("tel: words") << "tel" << QStringList{"call me"} << ""
+                                << "msg_bad_phone";
+    QTest::newRow("email, encoded subject and body")
+        << "email" << QStringList{"ann@example.org, bo@example.org", "Lunch & more", "12:30?\nok"}
+        << "mailto:ann@example.org,bo@example.org?subject=Lunch%20%26%20more&body=12:30%3F%0Aok"
+        << R"({"kind":"email","to":["ann@example.org","bo@example.org"],"subject":"Lunch & more",
+              "body":"12:30?\nok"})";
+    QTest::newRow("email: no address") << "email" << QStringList{"ann at home", "", ""} << ""
+                                       << "msg_bad_email";
+    QTest::newRow("sms") << "sms" << QStringList{"+1 510 555 0101", "Vote: yes & no"}
+                         << "sms:+15105550101?body=Vote%3A%20yes%20%26%20no"
+                         << R"({"kind":"sms","number":"+15105550101","body":"Vote: yes & no"})";
+    QTest::newRow("geo") << "geo" << QStringList{"48.2010, 16.3695"} << "geo:48.201,16.3695"
+                         << R"({"kind":"geo","latitude":48.201,"longitude":16.3695})";
+    QTest::newRow("geo: off the globe") << "geo" << QStringList{"48,181"} << ""
+                                        << "msg_bad_place";
+    QTest::newRow("geo: one number") << "geo" << QStringList{"48"} << ""
+                                     << "msg_bad_place";
+    QTest::newRow("event, escapes")
+        << "event"
+        << QStringList{"Pi Day; talk, cake\\", "2027-03-14T09:30", "2027-03-14T11:00", "Room 3"}
+        << "BEGIN:VEVENT\r\nSUMMARY:Pi Day\\; talk\\, cake\\\\\r\nDTSTART:20270314T093000\r\n"
+           "DTEND:20270314T110000\r\nLOCATION:Room 3\r\nEND:VEVENT"
+        << R"({"kind":"event","summary":"Pi Day; talk, cake\\","start":"2027-03-14T09:30:00",
+              "end":"2027-03-14T11:00:00","location":"Room 3"})";
+    QTest::newRow("event, all day")
+        << "event" << QStringList{"Holiday", "2027-08-01", "2027-08-15", ""}
+        << "BEGIN:VEVENT\r\nSUMMARY:Holiday\r\nDTSTART;VALUE=DATE:20270801\r\n"
+           "DTEND;VALUE=DATE:20270815\r\nEND:VEVENT"
+        << R"({"kind":"event","summary":"Holiday","start":"2027-08-01","end":"2027-08-15"})";
+    QTest::newRow("event in UTC")
+        << "event" << QStringList{"Call", "2027-03-14T09:30:00Z", "", ""}
+        << "BEGIN:VEVENT\r\nSUMMARY:Call\r\nDTSTART:20270314T093000Z\r\nEND:VEVENT"
+        << R"({"kind":"event","summary":"Call","start":"2027-03-14T09:30:00Z"})";
+    QTest::newRow("event: no start") << "event" << QStringList{"Call", "", "", ""} << ""
+                                     << "msg_bad_time";
+    QTest::newRow("event: 30 February")
+        << "event" << QStringList{"Call", "2027-02-30T10:00", "", ""} << ""
+        << "msg_bad_time";
+    QTest::newRow("event: ends first")
+        << "event" << QStringList{"Call", "2027-03-14T10:00", "2027-03-14T09:00", ""} << ""
+        << "msg_event_ends_before";
+    QTest::newRow("event: date and time mixed")
+        << "event" << QStringList{"Call", "2027-03-14", "2027-03-14T09:00", ""} << ""
+        << "msg_event_ends_before";
+    QTest::newRow("wifi, escapes, hidden")
+        << "wifi" << QStringList{"My;Net,\"5G\"", "", "p:w\\x", "hidden"}
+        << "WIFI:T:WPA;S:My\\;Net\\,\\\"5G\\\";P:p\\:w\\\\x;H:true;;"
+        << "wifi";
+    QTest::newRow("wifi, open") << "wifi" << QStringList{"Cafe", "", "", ""}
+                                << "WIFI:T:nopass;S:Cafe;;"
+                                << "wifi";
+    QTest::newRow("wifi: no name") << "wifi" << QStringList{"", "WPA", "pw", ""} << ""
+                                   << "msg_no_network_name";
+    QTest::newRow("wifi: WPA without password")
+        << "wifi" << QStringList{"Home", "wpa", "", ""} << ""
+        << "msg_no_network_password";
+    QTest::newRow("wifi: unknown security")
+        << "wifi" << QStringList{"Home", "WPA2-EAP", "pw", ""} << ""
+        << "msg_bad_security";
+}
+
+void TestPayloadJson::madeFromFields()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, fields);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    fields.resize(4);
+    QString error;
+    std::optional<QString> made;
+    if (kind == QLatin1String("tel"))
+        made = PayloadWriter::tel(fields[0], &error);
+    else if (kind == QLatin1String("email"))
+        made = PayloadWriter::email(fields[0], fields[1], fields[2], &error);
+    else if (kind == QLatin1String("sms"))
+        made = PayloadWriter::sms(fields[0], fields[1], &error);
+    else if (kind == QLatin1String("geo"))
+        made = PayloadWriter::geo(fields[0], &error);
+    else if (kind == QLatin1String("event"))
+        made = PayloadWriter::event(fields[0], fields[1], fields[2], fields[3], &error);
+    else
+        made = PayloadWriter::wifi(fields[0], fields[1], fields[2], !fields[3].isEmpty(), &error);
+
+    if (text.isEmpty()) {
+        QVERIFY(!made);
+        const QString message = Strings::text(expected.toLatin1().constData());
+        QVERIFY2(error.startsWith(message.section(QLatin1String("%1"), 0, 0)), qPrintable(error));
+        return;
+    }
+    QVERIFY2(made, qPrintable(error));
+    QCOMPARE(*made, text);
+    const Payload payload = Payload::recognise(*made);
+    if (kind == QLatin1String("wifi")) {
+        const auto* network = payload.as<WifiCode>();
+        QVERIFY(network);
+        QCOMPARE(network->ssid, fields[0]);
+        QCOMPARE(network->password, fields[2]);
+        QCOMPARE(network->hidden, !fields[3].isEmpty());
+        return;
+    }
+    const QJsonObject actual = PayloadJsonSerializer::toJson(payload, false, {});
+    QVERIFY2(actual == json(expected.toUtf8().constData()),
+             QJsonDocument(actual).toJson(QJsonDocument::Compact).constData());
 }
 
 GLIMMET_TEST_GUILESS_MAIN(TestPayloadJson)
