@@ -487,6 +487,10 @@
         <source>Event saved</source>
         <translation>Termin gespeichert</translation>
     </message>
+    <message id="t_event_added">
+        <source>Added to calendar</source>
+        <translation>Zum Kalender hinzugefügt</translation>
+    </message>
     <message id="t_phone_number">
         <source>Phone number</source>
         <translation>Telefonnummer</translation>

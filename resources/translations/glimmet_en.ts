@@ -487,6 +487,10 @@
         <source>Event saved</source>
         <translation>Event saved</translation>
     </message>
+    <message id="t_event_added">
+        <source>Added to calendar</source>
+        <translation>Added to calendar</translation>
+    </message>
     <message id="t_phone_number">
         <source>Phone number</source>
         <translation>Phone number</translation>

@@ -19,6 +19,7 @@
 #include "Managers/WifiConnector.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
+#include "Platform/CalendarStore.h"
 #include "Platform/Clock.h"
 #include "Platform/Strings.h"
 
@@ -230,7 +231,25 @@ void QRCodeTVC::payloadAction(QRCodeAction action)
     }
     if (const auto* event = payload.as<CalendarEvent>();
         event && action == QRCodeAction::addToCalendar) {
-        saveCalendarFile(*event);
+        // Into the desktop's calendar where there is one, else into a calendar file.
+        CalendarStore* calendar = CalendarStore::shared();
+        if (!calendar) {
+            saveCalendarFile(*event);
+            return;
+        }
+        MBHapticManager::shared().impact();
+        const QString summary = event->summary;
+        CalendarStore::addInBackground(calendar, event->toICalendar(), this,
+                                       [this, summary](bool added, const QString& error) {
+                                           if (!added) {
+                                               showError(error);
+                                               MBHapticManager::shared().error();
+                                               return;
+                                           }
+                                           showToast(Strings::text("t_event_added"), summary,
+                                                     Emoji::party());
+                                           MBHapticManager::shared().success();
+                                       });
         return;
     }
     if (const auto* order = payload.as<PaymentOrder>()) {

@@ -9,6 +9,7 @@
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/Location.h"
+#include "Platform/CalendarStore.h"
 #include "Platform/Clock.h"
 #include "Platform/Permissions.h"
 #include "Platform/Settings.h"
@@ -23,6 +24,7 @@
 #include "fakes/FakePositionSource.h"
 #include "fakes/Kit/Popups/RecordingSharePresenter.h"
 #include "fakes/Managers/FakeWifiConnector.h"
+#include "fakes/Platform/FakeCalendarStore.h"
 #include "support/CodePageHost.h"
 #include "support/GlimmetTest.h"
 
@@ -516,6 +518,7 @@ private slots:
     // Without a calendar to take it, an event is saved as a calendar file in the downloads.
     void eventIsSavedAsCalendarFile()
     {
+        CalendarStore::setShared(nullptr);
         QTemporaryDir downloads;
         QFile dirs(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                    QStringLiteral("/user-dirs.dirs"));
@@ -546,6 +549,41 @@ private slots:
         QCOMPARE(event->location, QStringLiteral("Room 3"));
         QCOMPARE(feedback.toasts.size(), 2);
         QVERIFY(feedback.toasts.first().startsWith(Strings::text("t_event_saved")));
+    }
+
+    // Where the desktop has a calendar, the event goes into it; a refusal says why.
+    void eventGoesIntoTheCalendar_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("added") << "";
+        QTest::newRow("refused") << "The calendar is read-only.";
+    }
+    void eventGoesIntoTheCalendar()
+    {
+        QFETCH(QString, refusal);
+        auto owned = std::make_unique<FakeCalendarStore>();
+        FakeCalendarStore* calendar = owned.get();
+        calendar->refusal = refusal;
+        CalendarStore::setShared(std::move(owned));
+        const auto cleanup = qScopeGuard([] { CalendarStore::setShared(nullptr); });
+        FeedbackRecorder feedback;
+        CodePageHost host(makeCode(QStringLiteral("BEGIN:VEVENT\nDTSTART:20270314T093000Z\n"
+                                                  "SUMMARY:Pi Day\nEND:VEVENT"),
+                                   false),
+                          QRCodeTVCMode::view);
+        host.page->runAction(QRCodeAction::addToCalendar);
+        if (refusal.isEmpty()) {
+            QTRY_COMPARE(feedback.toasts, QStringList{Strings::text("t_event_added") +
+                                                      QStringLiteral("|Pi Day|") + Emoji::party()});
+            QCOMPARE(calendar->added().size(), 1);
+            const auto event = CalendarEvent::parse(QString::fromUtf8(calendar->added().first()));
+            QVERIFY(event);
+            QCOMPARE(event->start, QStringLiteral("2027-03-14T09:30:00Z"));
+        } else {
+            QTRY_VERIFY(feedback.lastAlert());
+            QCOMPARE(feedback.lastAlert()->message(), refusal);
+            QVERIFY(calendar->added().isEmpty());
+        }
     }
 
     void enterpriseNetworkIsNotJoined()
