@@ -475,6 +475,10 @@
         <source>Copy reference</source>
         <translation>Verwendungszweck kopieren</translation>
     </message>
+    <message id="b_show_on_map">
+        <source>Show on map</source>
+        <translation>Auf der Karte zeigen</translation>
+    </message>
     <message id="msg_no_authenticator">
         <source>No authenticator app on this computer takes one-time-password keys. Install one and try again.</source>
         <translation>Keine Authenticator-App auf diesem Computer nimmt Einmalpasswort-Schlüssel an. Installieren Sie eine und versuchen Sie es erneut.</translation>

@@ -475,6 +475,10 @@
         <source>Copy reference</source>
         <translation>Copy reference</translation>
     </message>
+    <message id="b_show_on_map">
+        <source>Show on map</source>
+        <translation>Show on map</translation>
+    </message>
     <message id="msg_no_authenticator">
         <source>No authenticator app on this computer takes one-time-password keys. Install one and try again.</source>
         <translation>No authenticator app on this computer takes one-time-password keys. Install one and try again.</translation>

@@ -21,11 +21,12 @@ enum class QRCodeAction
     addToCalendar = 12,
     copyIban = 13,
     copyReference = 14,
+    showOnMap = 15, // our map at the place a "geo:" code names
 };
 
 inline std::optional<QRCodeAction> qrCodeActionFromRaw(int raw)
 {
-    if (raw < 0 || raw > int(QRCodeAction::copyReference))
+    if (raw < 0 || raw > int(QRCodeAction::showOnMap))
         return std::nullopt;
     return QRCodeAction(raw);
 }
@@ -64,6 +65,8 @@ inline const char* titleKey(QRCodeAction action)
         return "b_copy_iban";
     case QRCodeAction::copyReference:
         return "b_copy_reference";
+    case QRCodeAction::showOnMap:
+        return "b_show_on_map";
     }
     return "";
 }

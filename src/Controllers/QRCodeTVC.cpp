@@ -423,7 +423,7 @@ QList<QRCodeActionPair> QRCodeTVC::buildActions(const Code* code)
         case Payload::Kind::email:
             return {QRCodeActionPair{QRCodeAction::writeEmail, QRCodeAction::copy}};
         case Payload::Kind::geo:
-            return {QRCodeActionPair{QRCodeAction::openInMaps, QRCodeAction::copy}};
+            return {QRCodeActionPair{QRCodeAction::showOnMap, QRCodeAction::openInMaps}};
         case Payload::Kind::otp:
             return {QRCodeActionPair{QRCodeAction::addToAuthenticator, std::nullopt}};
         case Payload::Kind::event:

@@ -194,6 +194,7 @@ void QRCodeTVC::runAction(QRCodeAction action)
     case QRCodeAction::addToCalendar:
     case QRCodeAction::copyIban:
     case QRCodeAction::copyReference:
+    case QRCodeAction::showOnMap:
         payloadAction(action);
         return;
     }
@@ -222,6 +223,19 @@ void QRCodeTVC::payloadAction(QRCodeAction action)
         return open(email->url());
     if (const auto* point = payload.as<GeoPoint>(); point && action == QRCodeAction::openInMaps)
         return open(point->url());
+    if (const auto* point = payload.as<GeoPoint>(); point && action == QRCodeAction::showOnMap) {
+        auto* map = qobject_cast<QRMapVC*>(
+            Storyboard::main().instantiateViewController(QStringLiteral("QRMapVC")));
+        if (!map)
+            return;
+        map->setCode(m_code);
+        map->setPlace(MapCoordinate{point->latitude, point->longitude});
+        if (NavigationController* navigation = navigationController())
+            navigation->pushViewController(map, true);
+        else
+            present(map, true);
+        return;
+    }
     if (payload.as<OtpKey>() && action == QRCodeAction::addToAuthenticator) {
         // Straight to the desktop's handler: asking first would show the address, secret and
         // all.

@@ -1,10 +1,12 @@
 #include "App/MainStoryboard.h"
 #include "Controllers/Emoji.h"
 #include "Controllers/QRLocationCapture.h"
+#include "Controllers/QRMapVC.h"
 #include "Extensions/CalendarEvent.h"
 #include "Extensions/CodeImages.h"
 #include "Extensions/CodeText.h"
 #include "Kit/Controls/Label.h"
+#include "Kit/Map/MapAnnotation.h"
 #include "Kit/Popups/SharePresenter.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
@@ -113,7 +115,7 @@ private slots:
         QTest::newRow("message") << "SMSTO:+15105550101:Hi" << qr << false << "8+0";
         QTest::newRow("e-mail link") << "mailto:a@example.org" << qr << false << "9+0";
         QTest::newRow("MATMSG text") << "MATMSG:TO:a@example.org;SUB:Hi;;" << qr << false << "9+0";
-        QTest::newRow("place") << "geo:48.2010,16.3695" << qr << false << "10+0";
+        QTest::newRow("place") << "geo:48.2010,16.3695" << qr << false << "15+10";
         QTest::newRow("otp key, no copy of its secret")
             << "otpauth://totp/A:b?secret=JBSWY3DPEHPK3PXP" << qr << false << "11";
         QTest::newRow("event") << "BEGIN:VEVENT\nDTSTART:20270314\nEND:VEVENT" << qr << false
@@ -478,6 +480,26 @@ private slots:
         host.page->runAction(QRCodeAction(action));
         QCOMPARE(feedback.opened, QList<QUrl>{QUrl(address)});
         QVERIFY(feedback.alerts.isEmpty());
+    }
+
+    // Show on map opens our map at the place the code names, whatever place it was scanned at.
+    void showOnMapOpensOurMapThere()
+    {
+        auto code = makeCode(QStringLiteral("geo:48.2010,16.3695?q=Stephansplatz"), false);
+        auto scanned = AMCoreData::context()->insert<Location>();
+        scanned->setLat(1);
+        scanned->setLon(2);
+        code->setLocation(scanned);
+        CodePageHost host(code, QRCodeTVCMode::view);
+        host.page->runAction(QRCodeAction::showOnMap);
+        auto* map = qobject_cast<QRMapVC*>(host.navigation->topViewController());
+        QVERIFY(map);
+        QCOMPARE(map->code(), code);
+        map->reloadAnnotations();
+        const auto pins = map->mapView()->annotations();
+        QCOMPARE(pins.size(), 1);
+        QCOMPARE(pins.first()->coordinate().latitude, 48.201);
+        QCOMPARE(pins.first()->coordinate().longitude, 16.3695);
     }
 
     // A payment's fields are rows, each copied by a tap; its buttons copy IBAN and reference.
