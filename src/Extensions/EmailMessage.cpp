@@ -5,6 +5,7 @@
 #include "Extensions/UriQuery.h"
 
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -77,6 +78,10 @@ std::optional<EmailMessage> EmailMessage::parse(const QString& text)
         return fromMailto(trimmed);
     if (UriQuery::hasScheme(trimmed, QLatin1String("matmsg")))
         return fromMatmsg(trimmed);
+    // A bare address is one word holding an "@"; other texts need no look for links.
+    if (!trimmed.contains(QLatin1Char('@')) ||
+        std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isSpace(); }))
+        return std::nullopt;
     const auto link = LinkDetector::first(trimmed);
     if (link && link->kind == LinkMatch::Kind::email && link->position == 0 &&
         link->length == trimmed.size()) {
