@@ -140,7 +140,14 @@ QString Payload::kindTitle(Kind kind)
 
 QString Payload::textWithSecretsHidden(const QString& text)
 {
-    return OtpKey::textWithSecretHidden(WifiCode::textWithPasswordHidden(text));
+    // Searches call this for every code at every keystroke: most texts hold no secret, and
+    // are given back as they are without a parse.
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (trimmed.startsWith(QLatin1String("WIFI:"), Qt::CaseInsensitive))
+        return WifiCode::textWithPasswordHidden(text);
+    if (trimmed.startsWith(QLatin1String("otpauth:"), Qt::CaseInsensitive))
+        return OtpKey::textWithSecretHidden(text);
+    return text;
 }
 
 QString Payload::link() const
