@@ -2,7 +2,8 @@
 // every image of the sample folders (../shared/samples/barcodes and barcodes-more) read as a
 // still image, counting per symbology folder the images read (the expected text among the
 // decoded ones), misread (decoded, but never the expected text: worse than a miss), missed,
-// false positives (anything decoded in `none/`) and the median time per image.
+// false positives (anything decoded in `none/`) and the median time per image; then, for
+// `none/`, the ratio of our median to the fastest peer's (target <= 2).
 //
 // Readers: "ours" (CodeReader::readImageFile, as the application reads a picture), and the
 // measuring peers, each skipped with a line when it is not installed:
@@ -575,6 +576,28 @@ int main(int argc, char** argv)
                 std::printf(" %-17s |", qPrintable(folder->value(reader).cell()));
             std::printf("\n");
         }
+    }
+    // A picture without a code should cost little: ours against the fastest peer there.
+    for (auto group = tallies.begin(); group != tallies.end(); ++group) {
+        const auto none = group->constFind(QStringLiteral("none"));
+        if (none == group->constEnd() || !none->contains(QStringLiteral("ours")))
+            continue;
+        QString fastest;
+        double fastestMs = 0;
+        for (const QString& reader : shown) {
+            const double ms = median(none->value(reader).ms);
+            if (reader != QStringLiteral("ours") && ms > 0 &&
+                (fastest.isEmpty() || ms < fastestMs)) {
+                fastest = reader;
+                fastestMs = ms;
+            }
+        }
+        if (fastest.isEmpty())
+            continue;
+        const double ratio = median(none->value(QStringLiteral("ours")).ms) / fastestMs;
+        std::printf("\n%s/none: ours / %s (fastest peer), median ms  %.2f  (target <= 2.00: %s)\n",
+                    qPrintable(group.key()), qPrintable(fastest), ratio,
+                    ratio <= 2 ? "met" : "MISSED");
     }
     return 0;
 }

@@ -160,8 +160,12 @@
         <translation>Glimmet sichert den Ort, an dem du einen Code scannst, um ihn auf der Karte zu zeigen.</translation>
     </message>
     <message id="msg_bad_color">
-        <source>Not a colour: write # and 6 or 8 hexadecimal digits, for example #1C4E80.</source>
+        <source>Not a color: write # and 6 or 8 hexadecimal digits, for example #1C4E80.</source>
         <translation>Keine Farbe: # und 6 oder 8 Hexadezimalziffern eingeben, zum Beispiel #1C4E80.</translation>
+    </message>
+    <message id="msg_cannot_open_link">
+        <source>No program here opens this address: %1</source>
+        <translation>Kein Programm hier öffnet diese Adresse: %1</translation>
     </message>
     <message id="msg_contact_message">
         <source>Saved from a code with Glimmet</source>
@@ -184,7 +188,7 @@
         <translation>Die Adresse des Dienstes (Nominatim), der einen Ort in eine Postanschrift übersetzt.</translation>
     </message>
     <message id="msg_hard_to_scan">
-        <source>Hard to scan: many scanners cannot read these colours. A dark foreground on a light background with strong contrast reads best.</source>
+        <source>Hard to scan: many scanners cannot read these colors. A dark foreground on a light background with strong contrast reads best.</source>
         <translation>Schwer zu scannen: Viele Scanner können diese Farben nicht lesen. Ein dunkler Vordergrund auf hellem Hintergrund mit starkem Kontrast liest sich am besten.</translation>
     </message>
     <message id="msg_invalid_address">
@@ -216,7 +220,7 @@
         <translation>Glimmet fragt einmal, bevor es eines davon zum ersten Mal verwendet. Schalte eines aus, damit Glimmet es nicht mehr verwendet; schalte es ein, um es wieder zu erlauben.</translation>
     </message>
     <message id="msg_rate_prompt">
-        <source>If you like Glimmet, would you rate it in your software centre? It takes a moment and helps a lot.</source>
+        <source>If you like Glimmet, would you rate it in your software center? It takes a moment and helps a lot.</source>
         <translation>Wenn dir Glimmet gefällt, würdest du es in deinem Softwarecenter bewerten? Es dauert nur einen Moment und hilft sehr.</translation>
     </message>
     <message id="msg_save_code">
@@ -268,7 +272,7 @@
         <translation>Strichcodes</translation>
     </message>
     <message id="t_basic_colors">
-        <source>Basic colours</source>
+        <source>Basic colors</source>
         <translation>Grundfarben</translation>
     </message>
     <message id="t_camera">
@@ -276,7 +280,7 @@
         <translation>Kamera</translation>
     </message>
     <message id="t_chosen_color">
-        <source>Chosen colour</source>
+        <source>Chosen color</source>
         <translation>Gewählte Farbe</translation>
     </message>
     <message id="t_city">
@@ -304,7 +308,7 @@
         <translation>Sättigung %1 %, Helligkeit %2 %</translation>
     </message>
     <message id="t_color_gray">
-        <source>Grey</source>
+        <source>Gray</source>
         <translation>Grau</translation>
     </message>
     <message id="t_color_green">
@@ -680,7 +684,7 @@
         <translation>Haptisches Feedback</translation>
     </message>
     <message id="t_hex_color">
-        <source>Colour as text</source>
+        <source>Color as text</source>
         <translation>Farbe als Text</translation>
     </message>
     <message id="t_hue">
@@ -859,6 +863,10 @@
         <source>No code found in this image.</source>
         <translation>In diesem Bild wurde kein Code gefunden.</translation>
     </message>
+    <message id="t_scan_pick_one_code">
+        <source>One code on this page. Tap it to use it; Return takes it.</source>
+        <translation>Ein Code auf dieser Seite. Tippe darauf, um ihn zu verwenden; die Eingabetaste nimmt ihn.</translation>
+    </message>
     <message id="t_scan_pick_code">
         <source>Several codes found. Tap the one to use; Return takes the first.</source>
         <translation>Mehrere Codes gefunden. Tippe auf den gewünschten; die Eingabetaste nimmt den ersten.</translation>
@@ -996,7 +1004,7 @@
         <translation>Leeren</translation>
     </message>
     <message id="b_favorite">
-        <source>Favourite</source>
+        <source>Favorite</source>
         <translation>Favorit</translation>
     </message>
     <message id="t_tabs">
@@ -1039,12 +1047,15 @@
         <source>Select All</source>
         <translation>Alle auswählen</translation>
     </message>
-    <message id="t_n_selected">
-        <source>%1 selected</source>
-        <translation>%1 ausgewählt</translation>
+    <message id="t_n_selected" numerus="yes">
+        <source>%n selected</source>
+        <translation>
+            <numerusform>%n ausgewählt</numerusform>
+            <numerusform>%n ausgewählt</numerusform>
+        </translation>
     </message>
     <message id="b_unfavorite">
-        <source>Unfavourite</source>
+        <source>Unfavorite</source>
         <translation>Kein Favorit</translation>
     </message>
     <message id="b_copy_texts">
@@ -1071,17 +1082,23 @@
         <source>Delete Codes</source>
         <translation>Codes löschen</translation>
     </message>
-    <message id="msg_delete_codes">
-        <source>Delete %1 codes? You can undo this for a few seconds.</source>
-        <translation>%1 Codes löschen? Das lässt sich einige Sekunden lang rückgängig machen.</translation>
+    <message id="msg_delete_codes" numerus="yes">
+        <source>Delete %n codes? You can undo this for a few seconds.</source>
+        <translation>
+            <numerusform>%n Code löschen? Das lässt sich einige Sekunden lang rückgängig machen.</numerusform>
+            <numerusform>%n Codes löschen? Das lässt sich einige Sekunden lang rückgängig machen.</numerusform>
+        </translation>
     </message>
     <message id="msg_delete_codes_failed">
         <source>The codes could not be deleted; nothing was lost. %1</source>
         <translation>Die Codes konnten nicht gelöscht werden; nichts ging verloren. %1</translation>
     </message>
-    <message id="t_codes_deleted">
-        <source>%1 codes deleted</source>
-        <translation>%1 Codes gelöscht</translation>
+    <message id="t_codes_deleted" numerus="yes">
+        <source>%n codes deleted</source>
+        <translation>
+            <numerusform>%n Code gelöscht</numerusform>
+            <numerusform>%n Codes gelöscht</numerusform>
+        </translation>
     </message>
     <message id="b_undo">
         <source>Undo</source>
@@ -1092,7 +1109,7 @@
         <translation>Die Codes konnten nicht wiederhergestellt werden: %1</translation>
     </message>
     <message id="msg_favorite_codes_failed">
-        <source>The favourites could not be saved; nothing changed. %1</source>
+        <source>The favorites could not be saved; nothing changed. %1</source>
         <translation>Die Favoriten konnten nicht gespeichert werden; nichts wurde geändert. %1</translation>
     </message>
     <message id="t_scan_continuously">

@@ -160,8 +160,12 @@
         <translation>Glimmet saves the place where you scan a code, to show it on the map.</translation>
     </message>
     <message id="msg_bad_color">
-        <source>Not a colour: write # and 6 or 8 hexadecimal digits, for example #1C4E80.</source>
-        <translation>Not a colour: write # and 6 or 8 hexadecimal digits, for example #1C4E80.</translation>
+        <source>Not a color: write # and 6 or 8 hexadecimal digits, for example #1C4E80.</source>
+        <translation>Not a color: write # and 6 or 8 hexadecimal digits, for example #1C4E80.</translation>
+    </message>
+    <message id="msg_cannot_open_link">
+        <source>No program here opens this address: %1</source>
+        <translation>No program here opens this address: %1</translation>
     </message>
     <message id="msg_contact_message">
         <source>Saved from a code with Glimmet</source>
@@ -184,8 +188,8 @@
         <translation>The address of the reverse geocoding service (Nominatim) that turns a place into a postal address.</translation>
     </message>
     <message id="msg_hard_to_scan">
-        <source>Hard to scan: many scanners cannot read these colours. A dark foreground on a light background with strong contrast reads best.</source>
-        <translation>Hard to scan: many scanners cannot read these colours. A dark foreground on a light background with strong contrast reads best.</translation>
+        <source>Hard to scan: many scanners cannot read these colors. A dark foreground on a light background with strong contrast reads best.</source>
+        <translation>Hard to scan: many scanners cannot read these colors. A dark foreground on a light background with strong contrast reads best.</translation>
     </message>
     <message id="msg_invalid_address">
         <source>This is not a web address (it must begin with https:// or http://). Nothing was changed.</source>
@@ -216,8 +220,8 @@
         <translation>Glimmet asks once before it first uses each of these. Switch one off to stop Glimmet using it; switch it on to allow it again.</translation>
     </message>
     <message id="msg_rate_prompt">
-        <source>If you like Glimmet, would you rate it in your software centre? It takes a moment and helps a lot.</source>
-        <translation>If you like Glimmet, would you rate it in your software centre? It takes a moment and helps a lot.</translation>
+        <source>If you like Glimmet, would you rate it in your software center? It takes a moment and helps a lot.</source>
+        <translation>If you like Glimmet, would you rate it in your software center? It takes a moment and helps a lot.</translation>
     </message>
     <message id="msg_save_code">
         <source>Do you want to save this code?</source>
@@ -268,16 +272,16 @@
         <translation>Barcodes</translation>
     </message>
     <message id="t_basic_colors">
-        <source>Basic colours</source>
-        <translation>Basic colours</translation>
+        <source>Basic colors</source>
+        <translation>Basic colors</translation>
     </message>
     <message id="t_camera">
         <source>Camera</source>
         <translation>Camera</translation>
     </message>
     <message id="t_chosen_color">
-        <source>Chosen colour</source>
-        <translation>Chosen colour</translation>
+        <source>Chosen color</source>
+        <translation>Chosen color</translation>
     </message>
     <message id="t_city">
         <source>City</source>
@@ -304,8 +308,8 @@
         <translation>Saturation %1 %, brightness %2 %</translation>
     </message>
     <message id="t_color_gray">
-        <source>Grey</source>
-        <translation>Grey</translation>
+        <source>Gray</source>
+        <translation>Gray</translation>
     </message>
     <message id="t_color_green">
         <source>Green</source>
@@ -680,8 +684,8 @@
         <translation>Haptic feedback</translation>
     </message>
     <message id="t_hex_color">
-        <source>Colour as text</source>
-        <translation>Colour as text</translation>
+        <source>Color as text</source>
+        <translation>Color as text</translation>
     </message>
     <message id="t_hue">
         <source>Hue</source>
@@ -859,6 +863,10 @@
         <source>No code found in this image.</source>
         <translation>No code found in this image.</translation>
     </message>
+    <message id="t_scan_pick_one_code">
+        <source>One code on this page. Tap it to use it; Return takes it.</source>
+        <translation>One code on this page. Tap it to use it; Return takes it.</translation>
+    </message>
     <message id="t_scan_pick_code">
         <source>Several codes found. Tap the one to use; Return takes the first.</source>
         <translation>Several codes found. Tap the one to use; Return takes the first.</translation>
@@ -996,8 +1004,8 @@
         <translation>Clear</translation>
     </message>
     <message id="b_favorite">
-        <source>Favourite</source>
-        <translation>Favourite</translation>
+        <source>Favorite</source>
+        <translation>Favorite</translation>
     </message>
     <message id="t_tabs">
         <source>Sections</source>
@@ -1039,13 +1047,16 @@
         <source>Select All</source>
         <translation>Select All</translation>
     </message>
-    <message id="t_n_selected">
-        <source>%1 selected</source>
-        <translation>%1 selected</translation>
+    <message id="t_n_selected" numerus="yes">
+        <source>%n selected</source>
+        <translation>
+            <numerusform>%n selected</numerusform>
+            <numerusform>%n selected</numerusform>
+        </translation>
     </message>
     <message id="b_unfavorite">
-        <source>Unfavourite</source>
-        <translation>Unfavourite</translation>
+        <source>Unfavorite</source>
+        <translation>Unfavorite</translation>
     </message>
     <message id="b_copy_texts">
         <source>Copy Texts</source>
@@ -1071,17 +1082,23 @@
         <source>Delete Codes</source>
         <translation>Delete Codes</translation>
     </message>
-    <message id="msg_delete_codes">
-        <source>Delete %1 codes? You can undo this for a few seconds.</source>
-        <translation>Delete %1 codes? You can undo this for a few seconds.</translation>
+    <message id="msg_delete_codes" numerus="yes">
+        <source>Delete %n codes? You can undo this for a few seconds.</source>
+        <translation>
+            <numerusform>Delete %n code? You can undo this for a few seconds.</numerusform>
+            <numerusform>Delete %n codes? You can undo this for a few seconds.</numerusform>
+        </translation>
     </message>
     <message id="msg_delete_codes_failed">
         <source>The codes could not be deleted; nothing was lost. %1</source>
         <translation>The codes could not be deleted; nothing was lost. %1</translation>
     </message>
-    <message id="t_codes_deleted">
-        <source>%1 codes deleted</source>
-        <translation>%1 codes deleted</translation>
+    <message id="t_codes_deleted" numerus="yes">
+        <source>%n codes deleted</source>
+        <translation>
+            <numerusform>%n code deleted</numerusform>
+            <numerusform>%n codes deleted</numerusform>
+        </translation>
     </message>
     <message id="b_undo">
         <source>Undo</source>
@@ -1092,8 +1109,8 @@
         <translation>The codes could not be brought back: %1</translation>
     </message>
     <message id="msg_favorite_codes_failed">
-        <source>The favourites could not be saved; nothing changed. %1</source>
-        <translation>The favourites could not be saved; nothing changed. %1</translation>
+        <source>The favorites could not be saved; nothing changed. %1</source>
+        <translation>The favorites could not be saved; nothing changed. %1</translation>
     </message>
     <message id="t_scan_continuously">
         <source>Scan continuously</source>

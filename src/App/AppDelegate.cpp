@@ -81,11 +81,12 @@ void AppDelegate::addWindowShortcuts()
     if (m_window->property("_glimmet_shortcuts").toBool())
         return;
     m_window->setProperty("_glimmet_shortcuts", true);
-    // Ctrl+? is Ctrl+Shift+/ on most layouts; both forms are caught.
+    // Ctrl+? is Ctrl+Shift+/ on most layouts; both forms are caught. The help lists the
+    // first two, F1 and Ctrl+?.
     auto* help = new QShortcut(m_window);
-    help->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Question),
+    help->setKeys({QKeySequence(Qt::Key_F1), QKeySequence(Qt::CTRL | Qt::Key_Question),
                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Question),
-                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Slash), QKeySequence(Qt::Key_F1)});
+                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Slash)});
     help->setWhatsThis(Strings::text("t_shortcuts"));
     QObject::connect(help, &QShortcut::activated, m_window,
                      [window = m_window] { ShortcutOverlay::toggle(window); });

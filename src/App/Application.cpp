@@ -1,11 +1,17 @@
 #include "App/Application.h"
 
 #include "App/AppDelegate.h"
+#include "App/KeyboardFollower.h"
 #include "App/SingleInstance.h"
 #include "App/TerminationSignals.h"
 #include "Controllers/QRScannerVC.h"
 #include "Extensions/DocumentReader.h"
+#include "Kit/Drawing/AppColors.h"
+#include "Kit/Navigation/AppWindow.h"
 #include "Kit/Navigation/NavigationController.h"
+#include "Platform/AppearancePortal.h"
+#include "Platform/OnScreenKeyboard.h"
+#include "Platform/PhoneShell.h"
 #include "Platform/Strings.h"
 
 #include <QApplication>
@@ -16,6 +22,19 @@
 
 namespace {
 
+int statedScheme(AppearancePortal::Scheme scheme)
+{
+    switch (scheme) {
+    case AppearancePortal::Scheme::Dark:
+        return 1;
+    case AppearancePortal::Scheme::Light:
+        return 0;
+    case AppearancePortal::Scheme::Unknown:
+        break;
+    }
+    return -1;
+}
+
 // Once the main interface is up, the scanner is presented over it, reading the image. A
 // scanner already on screen reads it itself; any other presented screen (a new code's page,
 // the permissions) is left alone, and the image waits until it has closed.
@@ -25,11 +44,13 @@ void openScannerOnImage(const QString& path)
     if (!delegate)
         return;
     ViewController* main = delegate->mainInterface();
-    if (!main) {
+    if (!main || !delegate->window()) {
         QTimer::singleShot(50, [path] { openScannerOnImage(path); });
         return;
     }
-    if (ViewController* shown = main->presentedViewController()) {
+    // Whoever presented it: the tabs, or a list opening one of its codes.
+    const QList<ViewController*> presented = delegate->window()->presentedViewControllers();
+    if (ViewController* shown = presented.isEmpty() ? nullptr : presented.last()) {
         if (QRScannerVC* scanner = AppDelegate::scannerOnScreen(shown)) {
             scanner->scanImageFile(path);
             return;
@@ -70,6 +91,7 @@ bool Application::opensImage(int argc, char* argv[])
 
 int Application::main(int argc, char* argv[])
 {
+    PhoneShell::prepareWindowSystem();
     QApplication app(argc, argv);
     // Ended by the session or a terminal, Glimmet saves as when quit.
     TerminationSignals termination;
@@ -81,6 +103,14 @@ int Application::main(int argc, char* argv[])
     if (!instance.claim(image))
         return 0;
     Strings::install();
+    // The desktop's colour scheme, before the window takes its palette.
+    AppearancePortal appearance;
+    appearance.start();
+    AppColors::setStatedScheme(statedScheme(appearance.scheme()));
+    QObject::connect(
+        &appearance, &AppearancePortal::schemeChanged, &app,
+        [](AppearancePortal::Scheme scheme) { AppColors::setStatedScheme(statedScheme(scheme)); });
+    KeyboardFollower keyboard(OnScreenKeyboard::forSession());
     AppDelegate delegate;
     if (!delegate.didFinishLaunching())
         return 1;

@@ -1,5 +1,6 @@
 #include "App/WindowGeometry.h"
 
+#include "Platform/PhoneShell.h"
 #include "Platform/Settings.h"
 
 #include <QDataStream>
@@ -48,6 +49,13 @@ void WindowGeometry::restore(QWidget* window)
     const QRect frame = savedFrame(geometry);
     if (!frame.isValid() || !window->restoreGeometry(geometry))
         return;
+    // On a phone the shell decides the window's size: a window brought back full screen
+    // would lie under the shell's own bars and overview.
+    if (PhoneShell::running()) {
+        window->setWindowState(window->windowState() &
+                               ~(Qt::WindowFullScreen | Qt::WindowMaximized));
+        return;
+    }
     if (onSomeScreen(frame))
         return;
     QScreen* screen = QGuiApplication::primaryScreen();

@@ -33,11 +33,11 @@ EncodeCommand::EncodeCommand()
               QStringLiteral("The share image: the code on its background, 512 x 512 points "
                              "(512 x 256 for a barcode), rounded corners."))
     , m_foreground(QStringLiteral("foreground"),
-                   QStringLiteral("Colour of the code, #RGB, #RRGGBB or #RRGGBBAA (default "
+                   QStringLiteral("Color of the code, #RGB, #RRGGBB or #RRGGBBAA (default "
                                   "#000000)."),
                    QStringLiteral("COLOR"))
     , m_background(QStringLiteral("background"),
-                   QStringLiteral("Colour behind the code (default #FFFFFF). Without --share the "
+                   QStringLiteral("Color behind the code (default #FFFFFF). Without --share the "
                                   "code image has a transparent ground unless this is given."),
                    QStringLiteral("COLOR"))
     , m_scale(QStringLiteral("scale"),
@@ -148,7 +148,7 @@ int EncodeCommand::run(const QCommandLineParser& parser)
         return usageError(QStringLiteral("no output file given (-o OUT.png)"));
     for (const QCommandLineOption* colour : {&m_foreground, &m_background}) {
         if (parser.isSet(*colour) && !isColourText(parser.value(*colour)))
-            return usageError(QStringLiteral("'%1' is not a colour: use #RGB, #RRGGBB or #RRGGBBAA")
+            return usageError(QStringLiteral("'%1' is not a color: use #RGB, #RRGGBB or #RRGGBBAA")
                                   .arg(parser.value(*colour)));
     }
     bool scaleOk = false;
@@ -187,7 +187,9 @@ int EncodeCommand::run(const QCommandLineParser& parser)
     } else if (parser.isSet(m_background)) {
         QImage filled(image.size(), QImage::Format_ARGB32_Premultiplied);
         filled.fill(HexColor::read(parser.value(m_background)));
-        QPainter(&filled).drawImage(0, 0, image);
+        // Pixel for pixel: the code image carries the pixel ratio it was drawn for, and drawn
+        // at a point it would shrink by that ratio (to a quarter of the picture at 2).
+        QPainter(&filled).drawImage(QRect(QPoint(0, 0), image.size()), image);
         image = filled;
     }
 

@@ -9,7 +9,7 @@
 
 ExportCommand::ExportCommand()
     : Command(QStringLiteral("export"), QStringLiteral("Write the history to a JSON file"),
-              QStringLiteral("Writes every saved code, with its place and colours, to FILE."))
+              QStringLiteral("Writes every saved code, with its place and colors, to FILE."))
 {}
 
 void ExportCommand::addOptions(QCommandLineParser& parser)

@@ -14,14 +14,14 @@
 HistoryCommand::HistoryCommand()
     : Command(QStringLiteral("history"), QStringLiteral("Print the saved codes"),
               QStringLiteral("Prints the saved codes as the lists show them: of one kind with "
-                             "--type (else both), favourites only with --favorites, in the order "
+                             "--type (else both), favorites only with --favorites, in the order "
                              "chosen in the lists unless --sort says otherwise, and with --search "
                              "only those whose text holds TEXT in any case."))
     , m_json(QStringLiteral("json"), QStringLiteral("A JSON array with every field."))
     , m_csv(QStringLiteral("csv"), QStringLiteral("CSV (RFC 4180) with every field."))
     , m_type(QStringLiteral("type"), QStringLiteral("Only QR codes or only barcodes."),
              QStringLiteral("qr|bar"))
-    , m_favorites(QStringLiteral("favorites"), QStringLiteral("Only favourites."))
+    , m_favorites(QStringLiteral("favorites"), QStringLiteral("Only favorites."))
     , m_sort(QStringLiteral("sort"),
              QStringLiteral("Newest first, oldest first or barcodes first."),
              QStringLiteral("recent|oldest|type"))

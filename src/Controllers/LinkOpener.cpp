@@ -3,6 +3,7 @@
 #include "Controllers/Emoji.h"
 #include "Kit/Navigation/NavigationController.h"
 #include "Kit/Navigation/TopViewController.h"
+#include "Kit/Navigation/ViewController.h"
 #include "Kit/Popups/AlertController.h"
 #include "Kit/Popups/Toast.h"
 #include "Managers/LinkPolicy.h"
@@ -14,24 +15,27 @@
 
 namespace {
 
-std::function<void(const QUrl&)>& handler()
+std::function<bool(const QUrl&)>& handler()
 {
-    static std::function<void(const QUrl&)> current;
+    static std::function<bool(const QUrl&)> current;
     return current;
-}
-
-void handToSystem(const QUrl& url)
-{
-    // The system's answer is not awaited: an address it cannot handle simply does nothing.
-    if (handler())
-        handler()(url);
-    else
-        QDesktopServices::openUrl(url);
 }
 
 ViewController* presenterOr(ViewController* presenter)
 {
     return presenter ? presenter : topViewController();
+}
+
+void handToSystem(const QUrl& url, QPointer<ViewController> presenter)
+{
+    const bool taken = handler() ? handler()(url) : QDesktopServices::openUrl(url);
+    if (taken)
+        return;
+    // Without a program for the address nothing would happen on screen at all.
+    MBHapticManager::shared().error();
+    AlertController::showError(
+        presenterOr(presenter),
+        Strings::text("msg_cannot_open_link").arg(url.toDisplayString(QUrl::FullyDecoded)));
 }
 
 } // namespace
@@ -40,14 +44,10 @@ bool openURLDirectly(const QUrl& url)
 {
     if (!url.isValid() || url.scheme().isEmpty())
         return false;
-    if (handler()) {
-        handler()(url);
-        return true;
-    }
-    return QDesktopServices::openUrl(url);
+    return handler() ? handler()(url) : QDesktopServices::openUrl(url);
 }
 
-void setURLOpenHandler(std::function<void(const QUrl&)> newHandler)
+void setURLOpenHandler(std::function<bool(const QUrl&)> newHandler)
 {
     handler() = std::move(newHandler);
 }
@@ -68,7 +68,7 @@ void openURL(const QUrl& url, ViewController* presenter, LinkPolicy::Source sour
 {
     switch (LinkPolicy::decide(url, source)) {
     case LinkPolicy::Decision::Open:
-        handToSystem(url);
+        handToSystem(url, presenter);
         return;
     case LinkPolicy::Decision::Refuse:
         showInvalidLinkToast(presenter);
@@ -79,8 +79,9 @@ void openURL(const QUrl& url, ViewController* presenter, LinkPolicy::Source sour
     // The whole address, so that the user sees which program it would start.
     auto* alert = new AlertController(Strings::text("t_open_link"),
                                       url.toString(QUrl::FullyEncoded), presenterOr(presenter));
-    alert->addAction(AlertAction(Strings::text("b_open"), AlertAction::Style::Default,
-                                 [url] { handToSystem(url); }));
+    alert->addAction(AlertAction(
+        Strings::text("b_open"), AlertAction::Style::Default,
+        [url, asker = QPointer<ViewController>(presenter)] { handToSystem(url, asker); }));
     alert->addAction(AlertAction(Strings::text("b_cancel"), AlertAction::Style::Cancel));
     alert->present(presenterOr(presenter));
 }

@@ -190,7 +190,7 @@ void QRCodeListSelection::deleteSelected()
     if (codes.isEmpty() || !m_list)
         return;
     auto* alert = new AlertController(Strings::text("t_delete_codes_title"),
-                                      Strings::text("msg_delete_codes").arg(codes.size()), m_list);
+                                      Strings::text("msg_delete_codes", int(codes.size())), m_list);
     QPointer<QRCodeListSelection> self(this);
     alert->addAction(
         AlertAction(Strings::text("b_delete"), AlertAction::Style::Destructive, [self, codes] {
@@ -215,7 +215,7 @@ void QRCodeListSelection::removeConfirmed(const CodeQuery::Codes& codes)
     end();
     QPointer<QRCodeListTVC> list = m_list;
     list->reloadCodes();
-    UndoToast::show(list, Strings::text("t_codes_deleted").arg(removed.size()),
+    UndoToast::show(list, Strings::text("t_codes_deleted", int(removed.size())),
                     Strings::text("b_undo"), [list, removed] {
                         QString why;
                         const bool restored =

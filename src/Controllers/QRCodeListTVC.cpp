@@ -25,6 +25,7 @@
 #include "Views/QRCellCode.h"
 #include "Views/SearchBar.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -132,6 +133,8 @@ void QRCodeListTVC::viewDidLoad()
     table->setBackgroundColor(QColor()); // the page colour of the appearance
     table->setContentInsets(QMargins(0, 4, 0, 4));
     table->setFocusPolicy(Qt::StrongFocus);
+    // The list rings its row, not itself.
+    table->setProperty("kitDrawsOwnFocus", true);
     table->installEventFilter(this);
 
     m_pickerSort->setDelegate(this);
@@ -301,8 +304,11 @@ void QRCodeListTVC::tableViewCellDidTap(FQTableViewCell* cell)
         m_selection->extendTo(code, source);
     else if ((modifiers & Qt::ControlModifier) || m_selection->isActive())
         m_selection->toggle(code);
-    else
+    else {
+        // Back from the code's page, the keyboard goes on from this row.
+        m_keyboardRow = path->row;
         openCode(code);
+    }
 }
 
 void QRCodeListTVC::longPressCode(const std::shared_ptr<Code>& code)
@@ -320,7 +326,7 @@ void QRCodeListTVC::selectionChanged()
 {
     const bool active = m_selection->isActive();
     if (active) {
-        setTitle(Strings::text("t_n_selected").arg(m_selection->count()));
+        setTitle(Strings::text("t_n_selected", int(m_selection->count())));
         navigationItem()->setLeftBarButtonItems({m_selectAllButton});
         navigationItem()->setRightBarButtonItems({m_doneButton});
         navigationItem()->setHidesBackButton(true);
@@ -521,6 +527,9 @@ bool QRCodeListTVC::eventFilter(QObject* watched, QEvent* event)
                 break;
             }
         } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            // The focus on the list is on one of its rows, shown from the start.
+            if (event->type() == QEvent::FocusIn && !m_keyboardRow && !rowSource().isEmpty())
+                m_keyboardRow = 0;
             showKeyboardRow();
         }
     }
@@ -550,5 +559,14 @@ void QRCodeListTVC::showKeyboardRow()
         Layer* layer = Layer::of(codeCell->subContentView());
         layer->setBorderColor(AppColors::accentBlue());
         layer->setBorderWidth(marked ? 2 : 0);
+        codeCell->setProperty("kitKeyboardRow", marked);
+        // Screen readers follow the keyboard's row, not only the list.
+        if (marked && m_toldRow != codeCell) {
+            m_toldRow = codeCell;
+            QAccessibleEvent told(codeCell, QAccessible::Focus);
+            QAccessible::updateAccessibility(&told);
+        }
     }
+    if (!focused)
+        m_toldRow = nullptr;
 }

@@ -115,6 +115,8 @@ private:
     QPointer<BarButtonItem> m_favoriteButton;
     QPointer<BarButtonItem> m_sortButton;
     std::optional<int> m_keyboardRow;
+    // The row screen readers were last told has the focus.
+    QPointer<QWidget> m_toldRow;
     QRCodeListSelection* m_selection = nullptr;
     QPointer<BarButtonItem> m_selectButton;
     QPointer<BarButtonItem> m_selectAllButton;

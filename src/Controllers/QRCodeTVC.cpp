@@ -671,6 +671,8 @@ TableViewCell* QRCodeTVC::valueCell(TableView* table, const IndexPath& indexPath
     }
     auto* cell = static_cast<QRCellTextField*>(
         table->dequeueReusableCell(QRCellTextField::reuseIdentifier(), indexPath));
+    // Tab reaches the text through its row.
+    cell->setFocusPolicy(Qt::TabFocus);
     if (cell->labelTitle())
         cell->labelTitle()->setText(entry.title);
     if (QLineEdit* field = cell->textField()) {
@@ -739,11 +741,13 @@ void QRCodeTVC::moveEditing(int step)
     if (!field || !isAncestorOf(field))
         return;
     std::optional<int> row;
+    QPointer<QRCellTextField> editedCell;
     for (TableViewCell* cell : tableView()->visibleCells()) {
         auto* textCell = qobject_cast<QRCellTextField*>(cell);
         if (textCell && textCell->textField() == field) {
             if (const auto path = tableView()->indexPathForCell(textCell))
                 row = path->row;
+            editedCell = textCell;
         }
     }
     field->clearFocus(); // ends the editing: the page hears the text first
@@ -754,6 +758,13 @@ void QRCodeTVC::moveEditing(int step)
             continue;
         editValueRow(next);
         return;
+    }
+    // Past the first or last field Tab goes on to the page's other controls, as from the row.
+    if (editedCell && editedCell->isVisible()) {
+        editedCell->setFocus(Qt::OtherFocusReason);
+        QKeyEvent tab(QEvent::KeyPress, step < 0 ? Qt::Key_Backtab : Qt::Key_Tab,
+                      step < 0 ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::sendEvent(editedCell, &tab);
     }
 }
 

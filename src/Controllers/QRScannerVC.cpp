@@ -221,24 +221,42 @@ void QRScannerVC::viewDidLoad()
 
     layoutOverlays();
 
-    // The question stands over the screen's window, which the screen is not in yet while it
-    // loads: it is asked once the presentation has put it there.
-    if (Permissions::shared().state(Permissions::Capability::Camera) ==
+    // An answer given earlier is acted on at once; the question itself waits until the live
+    // camera is shown (startScanning): a picture the scanner was opened on needs no camera.
+    if (Permissions::shared().state(Permissions::Capability::Camera) !=
         Permissions::State::NotDetermined)
-        QMetaObject::invokeMethod(this, &QRScannerVC::askForCamera, Qt::QueuedConnection);
-    else
         askForCamera();
+}
+
+void QRScannerVC::askForCameraWhenLive()
+{
+    if (m_accessAsked || Permissions::shared().state(Permissions::Capability::Camera) !=
+                             Permissions::State::NotDetermined)
+        return;
+    m_accessAsked = true;
+    // The question stands over the screen's window, which the screen may not be in yet; and
+    // whoever opened the scanner on a picture hands it over right after presenting it.
+    QMetaObject::invokeMethod(this, &QRScannerVC::askForCamera, Qt::QueuedConnection);
 }
 
 void QRScannerVC::askForCamera()
 {
     // Opened to pick a file: the camera is asked about once the file dialog has closed, not
     // over it.
-    if (auto* dialog = findChild<QDialog*>(QStringLiteral("openImageDialog"));
+    if (auto* dialog = window()->findChild<QDialog*>(QStringLiteral("openImageDialog"));
         dialog && dialog->isVisible()) {
         connect(dialog, &QDialog::finished, this, &QRScannerVC::askForCamera, Qt::QueuedConnection);
         return;
     }
+    // A picture or a code read from it is on the screen instead of the camera: the question
+    // waits until the camera is shown again.
+    if (Permissions::shared().state(Permissions::Capability::Camera) ==
+            Permissions::State::NotDetermined &&
+        (m_codeRead || isPictureInView())) {
+        m_accessAsked = false;
+        return;
+    }
+    m_accessAsked = true;
     // The answer may come from another thread; it is acted on here, on the interface thread.
     QPointer<QRScannerVC> self(this);
     requestAccess(Permissions::Capability::Camera, self, [self](bool granted) {
@@ -249,9 +267,8 @@ void QRScannerVC::askForCamera()
                     return;
                 if (granted)
                     self->configureSession();
-                else if (self->m_imageRead.isRunning() || self->m_documentRead.isRunning() ||
-                         self->isShowingImage())
-                    self->showCameraUnavailable(); // opened on an image: that one counts
+                else if (self->m_pictureOpened || self->isPictureInView())
+                    self->showCameraUnavailable(); // opened on a picture: more may follow
                 else
                     self->dismiss(true);
             },
@@ -443,6 +460,7 @@ void QRScannerVC::startScanning()
     m_frameScanner->setActive(true);
     if (m_captureSession)
         m_captureSession->start();
+    askForCameraWhenLive();
 }
 
 void QRScannerVC::stopScanning()

@@ -80,7 +80,8 @@ public:
     // The metadata output: one frame's codes, on the interface thread.
     void captureOutput(const MetadataDelivery& delivery);
 
-    // Asks for the camera (once any file dialog of the screen has closed), then configures it.
+    // Asks for the camera (once any file dialog of the screen has closed, and not while a
+    // picture or its code is shown), then configures it.
     void askForCamera();
     void configureSession();
     void resetFrameView();
@@ -124,6 +125,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The camera question, when none was answered or asked yet: the live camera needs it.
+    void askForCameraWhenLive();
     void ensurePictureViews();
     void startScanning();
     void stopScanning();
@@ -179,6 +182,9 @@ private:
     bool m_cameraUnavailable = false;
     bool m_codeRead = false;
     bool m_accessGranted = false;
+    bool m_accessAsked = false;
+    // A picture was opened here: a refused camera leaves the scanner for further pictures.
+    bool m_pictureOpened = false;
     QString m_persistentMessage;
     QList<MachineReadableCodeObject> m_pickable;
     QSize m_stillSize;

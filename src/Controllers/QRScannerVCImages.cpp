@@ -6,6 +6,7 @@
 #include "Extensions/DocumentReader.h"
 #include "Extensions/ImageLoader.h"
 #include "Kit/Drawing/BlurView.h"
+#include "Kit/Popups/OpenFileSheet.h"
 #include "Managers/FrameScanner.h"
 #include "Platform/CameraSource.h"
 #include "Platform/Permissions.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDebug>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -119,6 +121,7 @@ void QRScannerVC::scanImage(const QImage& image)
     if (image.isNull() || m_imageRead.isRunning() || m_documentRead.isRunning())
         return;
     loadViewIfNeeded();
+    m_pictureOpened = true;
     leaveDocument();
     if (m_picker)
         m_picker->deleteLater();
@@ -182,7 +185,8 @@ void QRScannerVC::offerCodes(const QImage& image, const QList<MachineReadableCod
     picker->show();
     bringOverlaysToFront();
     picker->setFocus();
-    showMessage(Strings::text("t_scan_pick_code"));
+    // A document's page may hold just one of its several codes.
+    showMessage(Strings::text(codes.size() == 1 ? "t_scan_pick_one_code" : "t_scan_pick_code"));
 }
 
 void QRScannerVC::pick(int index)
@@ -217,6 +221,7 @@ void QRScannerVC::startDocumentRead(const std::function<DocumentReader::Result()
     if (m_imageRead.isRunning() || m_documentRead.isRunning())
         return;
     loadViewIfNeeded();
+    m_pictureOpened = true;
     leaveStillImage();
     stopScanning();
     m_codeRead = false;
@@ -382,17 +387,19 @@ void QRScannerVC::openImage()
         if (!all.contains(pattern))
             all.append(pattern);
     }
-    auto* dialog = new QFileDialog(
-        this, Strings::text("b_scan_open_image"),
-        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-        QStringList{filter("t_scan_images_documents", all), filter("t_scan_images", patterns),
-                    filter("t_scan_documents", documents)}
-            .join(QStringLiteral(";;")));
-    dialog->setObjectName(QStringLiteral("openImageDialog"));
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, this, &QRScannerVC::scanImageFile);
-    dialog->open();
+    // The pictures folder the desktop names (XDG), where there is one; else the home folder,
+    // never a folder that is not there (the dialog would type its name as the file's).
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    auto* sheet = new OpenFileSheet(Strings::text("b_scan_open_image"), folder,
+                                    {filter("t_scan_images_documents", all),
+                                     filter("t_scan_images", patterns),
+                                     filter("t_scan_documents", documents)},
+                                    this);
+    sheet->dialog()->setObjectName(QStringLiteral("openImageDialog"));
+    connect(sheet, &OpenFileSheet::fileChosen, this, &QRScannerVC::scanImageFile);
+    sheet->presentOver(this);
 }
 
 void QRScannerVC::scanScreen()

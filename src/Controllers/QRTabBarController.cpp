@@ -30,6 +30,8 @@
 namespace {
 
 constexpr QSize addButtonSize(52, 52);
+// The shadow under the round button: 2 px down, 3 px soft.
+constexpr int addButtonShadowRoom = 5;
 constexpr qreal notchThreshold = 24;
 
 std::function<QMargins()>& safeAreaSource()
@@ -170,6 +172,11 @@ void QRTabBarController::placeButtons()
     const QPoint centre(qRound(bar.center().x() + 0.5), qRound(y));
     QRect frame(QPoint(), addButtonSize);
     frame.moveCenter(centre);
+    // Whole, with its shadow, above the window's bottom edge: a short tab bar (a phone's
+    // shell gives no room below it) would cut the circle.
+    const int lowest = height() - addButtonShadowRoom;
+    if (frame.bottom() >= lowest)
+        frame.moveBottom(lowest - 1);
     m_buttonAdd->setGeometry(frame);
     for (QRGradientButton* button : {m_buttonScan.data(), m_buttonGenerate.data()}) {
         if (button)

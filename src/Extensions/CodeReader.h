@@ -41,7 +41,8 @@ public:
 
     // The codes in the image: decoded codes first. A decoded code found in the common pass
     // keeps the extra passes (light-on-dark codes, Aztec and Data Matrix symbols away from
-    // the middle) from running.
+    // the middle) from running. In a still image (AllCodes) the passes run side by side on
+    // the free threads of Qt's global thread pool, with the result of running them in turn.
     static QList<FoundCode> read(const LuminanceView& image, Scope scope = Scope::AllCodes);
     // Any QImage: grayscale images are read in place, others are flattened onto white
     // (transparent areas are the light ground) first.

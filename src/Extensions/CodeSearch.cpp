@@ -9,12 +9,16 @@
 
 #include <QImage>
 #include <QLineF>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTransform>
 #include <ZXing/ReadBarcode.h>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -72,6 +76,29 @@ ZXing::Results readSymbols(const LuminanceView& view, BarcodeFormats formats,
         // For example an image wider than the linear readers can take.
         return {};
     }
+}
+
+// Runs task(0) … task(count - 1), side by side on the pool's free threads and this one,
+// taking them in order (the earlier, likelier passes start first); returns when all are done.
+// Helpers are taken only where a thread is free at once, and this thread runs what they do
+// not take, so that a task's own tasks never wait for a busy pool.
+void sideBySide(size_t count, const std::function<void(size_t)>& task)
+{
+    std::atomic<size_t> next = 0;
+    const auto work = [&] {
+        for (size_t i = next++; i < count; i = next++)
+            task(i);
+    };
+    const auto done = std::make_shared<QSemaphore>();
+    int helpers = 0;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    while (size_t(helpers) + 1 < count && pool->tryStart([&work, done] {
+        work();
+        done->release();
+    }))
+        ++helpers;
+    work();
+    done->acquire(helpers);
 }
 
 FoundCode convertResult(const ZXing::Result& result, const QTransform& toImage)
@@ -195,25 +222,78 @@ CodeSearch::CodeSearch(const LuminanceView& image, Scope scope)
     , m_scope(scope)
 {}
 
+CodeSearch::CodeSearch(const CodeSearch& parent, int stage, std::atomic<int>* settled)
+    : m_image(parent.m_image)
+    , m_scope(parent.m_scope)
+    , m_sharedInverted(parent.m_sharedInverted ? parent.m_sharedInverted : &parent.m_inverted)
+    , m_stage(stage)
+    , m_settled(settled)
+{}
+
 QList<FoundCode> CodeSearch::run()
 {
     if (m_image.isNull())
         return {};
-    commonPass(m_image, true);
-    // Everything below runs only when the common pass decoded nothing.
-    if (!m_decoded)
-        commonPass(inverted(), false);
-    if (!m_decoded)
-        aztecPass();
-    if (!m_decoded)
-        dataMatrixPass(0, m_image.height);
-    if (!m_decoded && m_scope == Scope::AllCodes)
-        turnedLinearPass();
-    if (!m_decoded && m_scope == Scope::AllCodes)
-        zbarPass(1);
-    if (!m_decoded && m_scope == Scope::AllCodes)
-        rescaledLinearPass();
+    if (m_scope == Scope::FirstCode) {
+        commonPass(m_image, true);
+        // Everything below runs only when the common pass decoded nothing.
+        if (!m_decoded)
+            commonPass(inverted(), false);
+        if (!m_decoded)
+            aztecPass();
+        if (!m_decoded)
+            dataMatrixPass(0, m_image.height);
+        return finish();
+    }
+    // A still image: its matrix symbols and its barcodes side by side. Most pictures hold no
+    // code, and then every extra pass runs: side by side too, each stopping as soon as an
+    // earlier one has decoded.
+    runSteps({
+        {0, [](CodeSearch& s) { s.addAll(readSymbols(s.m_image, matrixFormats(), hints(true))); }},
+        {0, [](CodeSearch& s) { s.linearPass(s.m_image, true, QTransform()); }},
+    });
+    if (m_decoded)
+        return finish();
+    inverted();
+    const int h = m_image.height;
+    runSteps({
+        {1,
+         [](CodeSearch& s) { s.addAll(readSymbols(s.inverted(), matrixFormats(), hints(false))); }},
+        {1, [](CodeSearch& s) { s.linearPass(s.inverted(), false, QTransform()); }},
+        {2, [](CodeSearch& s) { s.aztecPass(); }},
+        {3, [h](CodeSearch& s) { s.dataMatrixPass(0, h); }},
+        {4, [](CodeSearch& s) { s.turnedLinearPass(30); }},
+        {4, [](CodeSearch& s) { s.turnedLinearPass(-30); }},
+        // zbar's barcodes along the rows, along the columns and its QR codes side by side: on a
+        // picture without a code this is the longest of the extra passes.
+        {5, [](CodeSearch& s) { s.zbarPass(1, ZbarReader::Part::Rows); }},
+        {5, [](CodeSearch& s) { s.zbarPass(1, ZbarReader::Part::Columns); }},
+        {5, [](CodeSearch& s) { s.zbarPass(1, ZbarReader::Part::QrCodes); }},
+        {6, [](CodeSearch& s) { s.rescaledLinearPass(0.8); }},
+        {7, [](CodeSearch& s) { s.rescaledLinearPass(1.25); }},
+    });
     return finish();
+}
+
+void CodeSearch::runSteps(const std::vector<Step>& steps)
+{
+    // A step's own steps (the candidates of a pass) stop with the step.
+    std::atomic<int> own = INT_MAX;
+    std::atomic<int>& settled = m_settled ? *m_settled : own;
+    std::vector<std::unique_ptr<CodeSearch>> searches;
+    for (const Step& step : steps)
+        searches.push_back(
+            std::unique_ptr<CodeSearch>(new CodeSearch(*this, step.stage, &settled)));
+    sideBySide(steps.size(), [&](size_t i) {
+        if (settled.load(std::memory_order_relaxed) >= steps[i].stage)
+            steps[i].run(*searches[i]);
+    });
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (i > 0 && steps[i].stage != steps[i - 1].stage && m_decoded)
+            break;
+        for (const FoundCode& code : searches[i]->m_found)
+            keep(code);
+    }
 }
 
 // One camera frame: the common pass, then, when it decodes nothing, the extra pass
@@ -289,6 +369,8 @@ QList<FoundCode> CodeSearch::finish()
 // The image light-on-dark, made once when first needed.
 LuminanceView CodeSearch::inverted()
 {
+    if (m_sharedInverted && !m_sharedInverted->pixels.empty())
+        return m_sharedInverted->view();
     if (m_inverted.pixels.empty())
         m_inverted = LuminanceBuffer::copyOf(m_image, true);
     return m_inverted.view();
@@ -307,19 +389,34 @@ bool CodeSearch::add(const FoundCode& sighting)
         if (!code.text)
             return false;
     }
+    return keep(code);
+}
+
+bool CodeSearch::keep(const FoundCode& code)
+{
+    const auto decoded = [this] {
+        m_decoded = true;
+        // Steps of later stages need not go on.
+        if (m_settled) {
+            int settled = m_settled->load();
+            while (m_stage < settled && !m_settled->compare_exchange_weak(settled, m_stage)) {
+            }
+        }
+    };
     for (FoundCode& known : m_found) {
         if (!sameSymbol(known, code))
             continue;
         if (!known.text && code.text) {
             known = code;
-            m_decoded = true;
+            decoded();
             return true;
         }
         if (known.text == code.text || !code.text)
             return false;
     }
     m_found.append(code);
-    m_decoded = m_decoded || code.text.has_value();
+    if (code.text)
+        decoded();
     return true;
 }
 
@@ -411,7 +508,7 @@ void CodeSearch::linearPass(const LuminanceView& view, bool reportUndecoded,
     LuminanceView current = view;
     int grow = 1;
     bool decoded = false;
-    for (int read = 0; read < maxReads; ++read) {
+    for (int read = 0; read < maxReads && !enough(); ++read) {
         // Decoded symbols only: a sighting that does not decode would end the read before a
         // decodable one, and painting it out would lose that barcode for good.
         const auto results = readSymbols(current, linearFormats(), hints(false));
@@ -454,34 +551,30 @@ bool CodeSearch::zbarAgrees(const FoundCode& code)
 
 // The linear readers scan rows and columns and miss bars turned much more than 15
 // degrees from either: a still image is read again turned by 30 degrees each way.
-void CodeSearch::turnedLinearPass()
+void CodeSearch::turnedLinearPass(qreal angle)
 {
-    for (const qreal angle : {30.0, -30.0}) {
-        QTransform toImage;
-        const LuminanceBuffer turned = turnedImage(m_image, angle, toImage);
-        linearPass(turned.view(), false, toImage);
-    }
+    if (enough())
+        return;
+    QTransform toImage;
+    const LuminanceBuffer turned = turnedImage(m_image, angle, toImage);
+    linearPass(turned.view(), false, toImage);
 }
 
 // The library finds a barcode's edges where its threshold crosses the blurred bars; in a
 // low-contrast picture whose bars are a few pixels wide those crossings can miss a module at
 // one scale and not at another. A still image that gave nothing is read again a little
-// smaller and, when small enough to be cheap, a little larger.
-void CodeSearch::rescaledLinearPass()
+// smaller (0.8) and, when small enough to be cheap, a little larger (1.25).
+void CodeSearch::rescaledLinearPass(qreal factor)
 {
     const int w = m_image.width, h = m_image.height;
-    for (const qreal factor : {0.8, 1.25}) {
-        if (factor > 1 && qint64(w) * h > 2'000'000)
-            continue;
-        const int width = int(w * factor), height = int(h * factor);
-        if (width < 16 || height < 16)
-            continue;
-        const QTransform toImage = QTransform::fromScale(1 / factor, 1 / factor);
-        const LuminanceBuffer copy = LuminanceBuffer::resampled(m_image, toImage, width, height);
-        linearPass(copy.view(), false, toImage);
-        if (m_decoded)
-            return;
-    }
+    if (enough() || (factor > 1 && qint64(w) * h > 2'000'000))
+        return;
+    const int width = int(w * factor), height = int(h * factor);
+    if (width < 16 || height < 16)
+        return;
+    const QTransform toImage = QTransform::fromScale(1 / factor, 1 / factor);
+    const LuminanceBuffer copy = LuminanceBuffer::resampled(m_image, toImage, width, height);
+    linearPass(copy.view(), false, toImage);
 }
 
 // Aztec symbols away from the middle, or turned more than a few degrees, which the
@@ -492,7 +585,28 @@ void CodeSearch::aztecPass()
     // A camera frame, read again a few frames later, looks at fewer candidates, once each.
     const bool still = m_scope == Scope::AllCodes;
     const size_t maxCandidates = still ? 12 : 3;
-    for (const Bullseye& eye : BullseyeFinder(m_image).find(maxCandidates, still ? 2 : 3)) {
+    const std::vector<Bullseye> eyes = BullseyeFinder(m_image).find(maxCandidates, still ? 2 : 3);
+    if (still) {
+        // A busy picture holds many candidates, each read from a large window: side by side.
+        std::vector<Step> steps;
+        for (const Bullseye& eye : eyes)
+            steps.push_back({m_stage, [eye](CodeSearch& s) { s.aztecCandidate(eye); }});
+        runSteps(steps);
+        return;
+    }
+    for (const Bullseye& eye : eyes) {
+        aztecCandidate(eye);
+        if (enough())
+            return;
+    }
+}
+
+void CodeSearch::aztecCandidate(const Bullseye& eye)
+{
+    const bool still = m_scope == Scope::AllCodes;
+    {
+        if (enough())
+            return;
         const LuminanceView source = eye.darkCentre ? m_image : inverted();
         const qreal angle = BullseyeFinder::angle(source, eye);
         // The largest symbol reaches 76 modules from its centre. How the library
@@ -514,7 +628,7 @@ void CodeSearch::aztecPass()
             }
         }
         if (read)
-            continue;
+            return;
         // A tilted or slanted symbol: its bull's-eye's square, seen in perspective, shows
         // where the rest of the modules lie.
         // (The source is already turned dark-centred.)
@@ -522,8 +636,6 @@ void CodeSearch::aztecPass()
         upright.darkCentre = true;
         if (const auto frame = BullseyeFrame::locate(source, upright))
             perspectivePass(source, upright, *frame);
-        if (enough())
-            return;
     }
 }
 
@@ -640,9 +752,11 @@ FoundCode CodeSearch::convert(const ZXing::Result& result, const QTransform& toI
 // rarely survives a change of scale or a small turn while a real reading does, so a linear
 // reading counts when two of three altered copies of the image give it again. QR codes carry
 // their own error correction.
-void CodeSearch::zbarPass(int density)
+void CodeSearch::zbarPass(int density, ZbarReader::Part part)
 {
-    const QList<FoundCode> found = ZbarReader::read(m_image, density);
+    if (enough())
+        return;
+    const QList<FoundCode> found = ZbarReader::read(m_image, density, part);
     std::vector<QList<FoundCode>> altered;
     const auto confirmations = [&](const FoundCode& code) {
         if (altered.empty()) {

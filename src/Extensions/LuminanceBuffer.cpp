@@ -3,6 +3,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 LuminanceBuffer::LuminanceBuffer(int w, int h, std::uint8_t fill)
     : pixels(size_t(std::max(0, w)) * size_t(std::max(0, h)), fill)
@@ -81,30 +82,67 @@ LuminanceBuffer LuminanceBuffer::resampled(const LuminanceView& image, const QTr
                                            std::optional<std::uint8_t> outside)
 {
     LuminanceBuffer buffer(width, height);
+    if (image.isNull() || width <= 0 || height <= 0)
+        return buffer;
     const QPointF origin = toImage.map(QPointF(0, 0));
     const QPointF stepX = toImage.map(QPointF(1, 0)) - origin;
     const QPointF stepY = toImage.map(QPointF(0, 1)) - origin;
     const qreal maxX = image.width - 1, maxY = image.height - 1;
-    const bool projective = !toImage.isAffine();
+    if (!toImage.isAffine()) {
+        // A perspective map does not step evenly: every pixel is mapped on its own.
+        for (int v = 0; v < height; ++v) {
+            std::uint8_t* out = buffer.pixels.data() + size_t(v) * size_t(width);
+            for (int u = 0; u < width; ++u) {
+                const QPointF p = toImage.map(QPointF(u, v));
+                if (outside && (p.x() < 0 || p.y() < 0 || p.x() > maxX || p.y() > maxY)) {
+                    out[u] = *outside;
+                    continue;
+                }
+                const qreal px = std::clamp(p.x(), 0.0, maxX), py = std::clamp(p.y(), 0.0, maxY);
+                const int x0 = int(px), y0 = int(py);
+                const int x1 = std::min(x0 + 1, image.width - 1);
+                const int y1 = std::min(y0 + 1, image.height - 1);
+                const qreal fx = px - x0, fy = py - y0;
+                const qreal top = image.at(x0, y0) * (1 - fx) + image.at(x1, y0) * fx;
+                const qreal bottom = image.at(x0, y1) * (1 - fx) + image.at(x1, y1) * fx;
+                out[u] = std::uint8_t(top * (1 - fy) + bottom * fy + 0.5);
+            }
+        }
+        return buffer;
+    }
+    // An affine map steps evenly: positions in fixed point (32 fraction bits, exact enough
+    // over any row), weights in 16 bits. The turned and rescaled copies of a whole picture
+    // spend most of a still image's extra passes here.
+    using Fixed = std::int64_t;
+    constexpr int shift = 32;
+    constexpr Fixed one = Fixed(1) << shift;
+    const auto fixed = [](qreal value) { return Fixed(std::llround(value * qreal(one))); };
+    const Fixed limitX = Fixed(image.width - 1) << shift, limitY = Fixed(image.height - 1) << shift;
+    const Fixed dx = fixed(stepX.x()), dy = fixed(stepX.y());
+    const int stride = image.rowStride, pixel = image.pixelStride;
     for (int v = 0; v < height; ++v) {
         std::uint8_t* out = buffer.pixels.data() + size_t(v) * size_t(width);
-        QPointF p = origin + stepY * v;
-        for (int u = 0; u < width; ++u, p += stepX) {
-            // A perspective map does not step evenly.
-            if (projective)
-                p = toImage.map(QPointF(u, v));
-            if (outside && (p.x() < 0 || p.y() < 0 || p.x() > maxX || p.y() > maxY)) {
+        const QPointF start = origin + stepY * v;
+        Fixed fx = fixed(start.x()), fy = fixed(start.y());
+        for (int u = 0; u < width; ++u, fx += dx, fy += dy) {
+            if (outside && (fx < 0 || fy < 0 || fx > limitX || fy > limitY)) {
                 out[u] = *outside;
                 continue;
             }
-            const qreal px = std::clamp(p.x(), 0.0, maxX), py = std::clamp(p.y(), 0.0, maxY);
-            const int x0 = int(px), y0 = int(py);
-            const int x1 = std::min(x0 + 1, image.width - 1);
-            const int y1 = std::min(y0 + 1, image.height - 1);
-            const qreal fx = px - x0, fy = py - y0;
-            const qreal top = image.at(x0, y0) * (1 - fx) + image.at(x1, y0) * fx;
-            const qreal bottom = image.at(x0, y1) * (1 - fx) + image.at(x1, y1) * fx;
-            out[u] = std::uint8_t(top * (1 - fy) + bottom * fy + 0.5);
+            const Fixed px = std::clamp<Fixed>(fx, 0, limitX),
+                        py = std::clamp<Fixed>(fy, 0, limitY);
+            const int x0 = int(px >> shift), y0 = int(py >> shift);
+            const int right = x0 + 1 < image.width ? pixel : 0;
+            const int down = y0 + 1 < image.height ? stride : 0;
+            const std::uint32_t wx = std::uint32_t(px >> (shift - 16)) & 0xffff;
+            const std::uint32_t wy = std::uint32_t(py >> (shift - 16)) & 0xffff;
+            const std::uint8_t* at = image.data + ptrdiff_t(y0) * stride + ptrdiff_t(x0) * pixel;
+            const std::uint64_t top =
+                std::uint64_t(at[0]) * (0x10000 - wx) + std::uint64_t(at[right]) * wx;
+            const std::uint64_t bottom =
+                std::uint64_t(at[down]) * (0x10000 - wx) + std::uint64_t(at[down + right]) * wx;
+            out[u] =
+                std::uint8_t((top * (0x10000 - wy) + bottom * wy + (std::uint64_t(1) << 31)) >> 32);
         }
     }
     return buffer;

@@ -106,7 +106,7 @@ std::array<QPoint, 4> cornersOf(const zbar::zbar_symbol_t* symbol)
 
 } // namespace
 
-QList<FoundCode> ZbarReader::read(const LuminanceView& image, int density)
+QList<FoundCode> ZbarReader::read(const LuminanceView& image, int density, Part part)
 {
     if (image.isNull())
         return {};
@@ -127,15 +127,20 @@ QList<FoundCode> ZbarReader::read(const LuminanceView& image, int density)
     zbar::zbar_image_scanner_t* scanner = zbar::zbar_image_scanner_create();
     // Only what Glimmet reads; add-ons stay out of the text.
     zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
-    for (const auto type :
-         {zbar::ZBAR_EAN13, zbar::ZBAR_EAN8, zbar::ZBAR_UPCE, zbar::ZBAR_I25, zbar::ZBAR_CODE39,
-          zbar::ZBAR_CODE93, zbar::ZBAR_CODE128, zbar::ZBAR_QRCODE})
-        zbar::zbar_image_scanner_set_config(scanner, type, zbar::ZBAR_CFG_ENABLE, 1);
+    if (part != Part::QrCodes) {
+        for (const auto type : {zbar::ZBAR_EAN13, zbar::ZBAR_EAN8, zbar::ZBAR_UPCE, zbar::ZBAR_I25,
+                                zbar::ZBAR_CODE39, zbar::ZBAR_CODE93, zbar::ZBAR_CODE128})
+            zbar::zbar_image_scanner_set_config(scanner, type, zbar::ZBAR_CFG_ENABLE, 1);
+    }
+    if (part == Part::All || part == Part::QrCodes)
+        zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
     density = std::max(1, density);
+    // zbar's X density spaces its scan lines across the picture (along the columns), its Y
+    // density down it (along the rows); 0 leaves that direction out.
     zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_X_DENSITY,
-                                        density);
+                                        part == Part::Rows ? 0 : density);
     zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_Y_DENSITY,
-                                        density);
+                                        part == Part::Columns ? 0 : density);
     zbar::zbar_image_t* zimage = zbar::zbar_image_create();
     zbar::zbar_image_set_format(zimage, zbar_fourcc('Y', '8', '0', '0'));
     zbar::zbar_image_set_size(zimage, unsigned(image.width), unsigned(image.height));

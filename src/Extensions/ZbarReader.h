@@ -10,6 +10,15 @@
 class ZbarReader
 {
 public:
-    // `density`: look along every density-th row and column (1: all of them).
-    static QList<CodeReader::FoundCode> read(const LuminanceView& image, int density = 1);
+    enum class Part
+    {
+        All,
+        Rows,    // barcodes, along the rows only
+        Columns, // barcodes, along the columns only
+        QrCodes,
+    };
+    // `density`: look along every density-th row and column (1: all of them). The parts
+    // together find what All finds, each at a part of the cost.
+    static QList<CodeReader::FoundCode> read(const LuminanceView& image, int density = 1,
+                                             Part part = Part::All);
 };

@@ -40,7 +40,7 @@ public:
             cell->imageViewIcon()->setImageName(QStringLiteral("ic_settings_share"));
             cell->labelTitle()->setText(Strings::text("t_share"));
             cell->labelSubtitle()->setText(
-                QStringLiteral("FKCellBasic: hold it to see it turn grey"));
+                QStringLiteral("FKCellBasic: hold it to see it turn gray"));
             return cell;
         }
         case 1: {
@@ -102,7 +102,7 @@ private:
 } // namespace
 
 CellsSection::CellsSection(bool dark, QList<std::shared_ptr<Code>> codes, QWidget* parent)
-    : GallerySection(QStringLiteral("Cells (tap a code card, hold it, toggle its favourite)"), dark,
+    : GallerySection(QStringLiteral("Cells (tap a code card, hold it, toggle its favorite)"), dark,
                      parent)
 {
     // Toasts show over the whole pane, not just this section.

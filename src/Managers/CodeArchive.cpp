@@ -190,7 +190,7 @@ bool readRecord(const QJsonValue& value, Record* record, QString* error)
             return false;
         for (const auto& colour : {record->foreground, record->background}) {
             if (colour && !HexColor::read(*colour, QColor()).isValid()) {
-                *error = QStringLiteral("\"%1\" is not a colour such as \"#FF0000\"").arg(*colour);
+                *error = QStringLiteral("\"%1\" is not a color such as \"#FF0000\"").arg(*colour);
                 return false;
             }
         }

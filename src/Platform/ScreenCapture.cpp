@@ -109,7 +109,7 @@ void ScreenCapture::handlePortalResponse(uint response, const QVariantMap& resul
 {
     stopListening();
     if (response != 0) {
-        finish({}, tr("The screenshot was cancelled."));
+        finish({}, tr("The screenshot was canceled."));
         return;
     }
     const QUrl uri(results.value(QStringLiteral("uri")).toString());

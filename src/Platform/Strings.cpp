@@ -28,3 +28,8 @@ QString Strings::text(const char* key)
 {
     return qtTrId(key);
 }
+
+QString Strings::text(const char* key, int n)
+{
+    return qtTrId(key, n);
+}

@@ -11,4 +11,7 @@ public:
     static void install();
     // The text of a key such as "t_no_data" (the key itself when no table has it).
     static QString text(const char* key);
+    // The text of a key that shows a count: `n` takes the place of %n, in the plural form
+    // the language has for it ("1 code deleted", "3 codes deleted").
+    static QString text(const char* key, int n);
 };

@@ -61,6 +61,15 @@ void QRCellTextField::beginEditing()
     m_textField->end(false);
 }
 
+// The field stays disabled until the row is tapped; a page whose rows Tab stops at
+// (setFocusPolicy) has the row hand its focus to the field.
+void QRCellTextField::focusInEvent(QFocusEvent* event)
+{
+    QRCellCodeItem::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        beginEditing();
+}
+
 void QRCellTextField::endEditing()
 {
     if (!m_textField || !m_textField->isEnabled())

@@ -15,11 +15,12 @@
 
 namespace {
 
+// Every key the rows show (a row may show two, "F1, Ctrl+?").
 QStringList keysOf(const QList<ShortcutOverlay::Entry>& entries)
 {
     QStringList keys;
     for (const auto& entry : entries)
-        keys << entry.first;
+        keys << entry.first.split(QStringLiteral(", "));
     return keys;
 }
 
@@ -83,6 +84,23 @@ private Q_SLOTS:
             QVERIFY(keys.contains(QKeySequence(plain).toString(QKeySequence::NativeText)));
         for (const auto& entry : overlay->shown())
             QVERIFY2(!entry.second.isEmpty(), qPrintable(entry.first));
+        // Each meaning once, however many keys it has (Paste has four on a desktop).
+        QStringList meanings;
+        for (const auto& entry : overlay->shown()) {
+            QVERIFY2(!meanings.contains(entry.second), qPrintable(entry.second));
+            meanings << entry.second;
+        }
+        const auto row = [overlay](const char* key) {
+            for (const auto& entry : overlay->shown()) {
+                if (entry.second == Strings::text(key))
+                    return entry.first;
+            }
+            return QString();
+        };
+        QCOMPARE(row("t_shortcuts"),
+                 QStringLiteral("F1, ") +
+                     QKeySequence(Qt::CTRL | Qt::Key_Question).toString(QKeySequence::NativeText));
+        QVERIFY(row("b_scan_paste").startsWith(native(QKeySequence::Paste)));
 
         // Any key closes it, and goes no further: Escape does not also close a screen.
         QTest::keyClick(overlay, Qt::Key_Escape);

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QTranslator>
 
 // The string tables: every language has every key of the English table, and a German desktop
 // gets German texts, with English beneath for anything a table lacks.
@@ -70,6 +71,68 @@ private slots:
                               QStringLiteral("Karte"), QStringLiteral("Einstellungen")}));
     }
 
+    // A count takes the plural form of the table's language, through the installed tables
+    // (German over English) as well as in each table.
+    void countsTakeTheirPluralForm_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("en one deleted")
+            << "en" << QByteArray("t_codes_deleted") << 1 << QStringLiteral("1 code deleted");
+        QTest::newRow("en three deleted")
+            << "en" << QByteArray("t_codes_deleted") << 3 << QStringLiteral("3 codes deleted");
+        QTest::newRow("en delete one")
+            << "en" << QByteArray("msg_delete_codes") << 1
+            << QStringLiteral("Delete 1 code? You can undo this for a few seconds.");
+        QTest::newRow("en one selected")
+            << "en" << QByteArray("t_n_selected") << 1 << QStringLiteral("1 selected");
+        QTest::newRow("de one deleted")
+            << "de" << QByteArray("t_codes_deleted") << 1 << QStringLiteral("1 Code gelöscht");
+        QTest::newRow("de three deleted")
+            << "de" << QByteArray("t_codes_deleted") << 3 << QStringLiteral("3 Codes gelöscht");
+        QTest::newRow("de delete one") << "de" << QByteArray("msg_delete_codes") << 1
+                                       << QStringLiteral("1 Code löschen? Das lässt sich einige "
+                                                         "Sekunden lang rückgängig machen.");
+    }
+
+    void countsTakeTheirPluralForm()
+    {
+        QFETCH(QString, table);
+        QFETCH(QByteArray, key);
+        QFETCH(int, n);
+        QFETCH(QString, text);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/glimmet_%1.qm").arg(table)));
+        QCOMPARE(translator.translate(nullptr, key.constData(), nullptr, n)
+                     .replace(QStringLiteral("%n"), QString::number(n)),
+                 text);
+        if (table == QLatin1String("de"))
+            QCOMPARE(Strings::text(key.constData(), n), text);
+    }
+
+    // The English texts use one spelling, the American one of the keys ("b_favorite").
+    void englishTextsSpellAmerican()
+    {
+        QFile file(GlimmetTest::sourcePath(QStringLiteral("resources/translations/glimmet_en.ts")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        static const QRegularExpression text(
+            QStringLiteral("<(source|translation|numerusform)>([^<]*)</\\1>"));
+        static const QRegularExpression british(
+            QStringLiteral("\\b(colour|favourite|centre|grey|cancelled|customis|recognis|"
+                           "behaviour|licence|dialogue)\\w*"),
+            QRegularExpression::CaseInsensitiveOption);
+        QStringList found;
+        const QString all = QString::fromUtf8(file.readAll());
+        for (auto match = text.globalMatch(all); match.hasNext();) {
+            const QString words = match.next().captured(2);
+            for (auto word = british.globalMatch(words); word.hasNext();)
+                found << word.next().captured(0);
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral(", "))));
+    }
+
 private:
     static QSet<QString> keys(const QString& path)
     {
@@ -77,7 +140,7 @@ private:
         if (!file.open(QIODevice::ReadOnly))
             return {};
         QSet<QString> ids;
-        static const QRegularExpression id(QStringLiteral("<message id=\"([^\"]+)\">"));
+        static const QRegularExpression id(QStringLiteral("<message id=\"([^\"]+)\"[^>]*>"));
         for (auto match = id.globalMatch(QString::fromUtf8(file.readAll())); match.hasNext();)
             ids.insert(match.next().captured(1));
         return ids;

@@ -63,6 +63,41 @@ private Q_SLOTS:
         QCOMPARE(Settings::shared().value(Settings::Key::WindowGeometry).toByteArray(),
                  QByteArray("not a geometry"));
     }
+
+    // On a phone the shell sizes the window: saved full screen, it comes back as the shell
+    // gives it; on a desktop it comes back full screen.
+    void fullScreenComesBackOnDesktopsOnly_data()
+    {
+        QTest::addColumn<QByteArray>("desktop");
+        QTest::addColumn<QByteArray>("platform");
+        QTest::addColumn<bool>("fullScreen");
+        QTest::newRow("GNOME") << QByteArray("GNOME") << QByteArray() << true;
+        QTest::newRow("Phosh") << QByteArray("Phosh:GNOME") << QByteArray() << false;
+        QTest::newRow("Plasma Mobile") << QByteArray("KDE") << QByteArray("phone:handset") << false;
+        QTest::newRow("Plasma") << QByteArray("KDE") << QByteArray() << true;
+    }
+    void fullScreenComesBackOnDesktopsOnly()
+    {
+        QFETCH(QByteArray, desktop);
+        QFETCH(QByteArray, platform);
+        QFETCH(bool, fullScreen);
+        {
+            QWidget window;
+            window.resize(390, 600);
+            window.showFullScreen();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            WindowGeometry::save(&window);
+        }
+        qputenv("XDG_CURRENT_DESKTOP", desktop);
+        qputenv("PLASMA_PLATFORM", platform);
+        const auto restore = qScopeGuard([] {
+            qunsetenv("XDG_CURRENT_DESKTOP");
+            qunsetenv("PLASMA_PLATFORM");
+        });
+        QWidget next;
+        WindowGeometry::restore(&next);
+        QCOMPARE(next.windowState().testFlag(Qt::WindowFullScreen), fullScreen);
+    }
 };
 
 GLIMMET_TEST_MAIN(TestWindowGeometry)

@@ -180,7 +180,7 @@ void TestCommandLine::badUsage_data()
                                                       QStringLiteral("-o"),
                                                       out,
                                                       QStringLiteral("hi")}
-                                       << QStringLiteral("'#12345' is not a colour");
+                                       << QStringLiteral("'#12345' is not a color");
     QTest::newRow("inspect nothing")
         << QStringList{QStringLiteral("inspect"), QStringLiteral("--json")}
         << QStringLiteral("no TEXT");
@@ -382,7 +382,7 @@ void TestCommandLine::encodeSvgReadsBack()
 
 void TestCommandLine::encodeColoursAndShare()
 {
-    const QString out = path(QStringLiteral("coloured.png"));
+    const QString out = path(QStringLiteral("colored.png"));
     QCOMPARE(run({QStringLiteral("encode"), QStringLiteral("--foreground"),
                   QStringLiteral("#C00000"), QStringLiteral("-o"), out, QStringLiteral("red")})
                  .exitCode,
@@ -399,6 +399,12 @@ void TestCommandLine::encodeColoursAndShare()
     image = QImage(out);
     QCOMPARE(image.pixel(0, 0), qRgb(0, 0xFF, 0));
     QCOMPARE(image.pixel(4 * 12, 4 * 12), qRgb(0, 0, 0));
+    // The code fills the picture as it does without a background: the finder patterns sit in
+    // the far corners, the quiet zone around them.
+    QCOMPARE(image.size(), QSize(29 * 12, 29 * 12)); // version 1
+    QCOMPARE(image.pixel(image.width() - 4 * 12 - 1, 4 * 12), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(4 * 12, image.height() - 4 * 12 - 1), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(image.width() - 1, image.height() - 1), qRgb(0, 0xFF, 0));
 
     QCOMPARE(
         run({QStringLiteral("encode"), QStringLiteral("--share"), QStringLiteral("--background"),

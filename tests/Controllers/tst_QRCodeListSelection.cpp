@@ -16,6 +16,7 @@
 #include "Model/Code.h"
 #include "Model/Location.h"
 #include "Model/Style.h"
+#include "Platform/Clock.h"
 #include "Platform/Settings.h"
 #include "Platform/Strings.h"
 #include "Views/QRCellCode.h"
@@ -28,6 +29,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -191,6 +193,7 @@ class TestQRCodeListSelection : public QObject
 
     QList<QPointer<AlertController>> m_alerts;
     QTemporaryDir m_dir;
+    qint64 m_steadyMs = 0;
 
 private slots:
     void initTestCase()
@@ -204,6 +207,8 @@ private slots:
 
     void init()
     {
+        m_steadyMs = 1'000'000;
+        Clock::setSteadySource([this] { return m_steadyMs; });
         m_alerts.clear();
         ManagedObjectContext* context = AMCoreData::context();
         for (const auto& code : context->fetch<Code>())
@@ -227,6 +232,8 @@ private slots:
         add(QStringLiteral("a barcode"), 500, QRCodeType::bar);
     }
 
+    void cleanup() { Clock::setSteadySource({}); }
+
     void selectButtonMarksAndCounts()
     {
         Screen screen;
@@ -244,7 +251,7 @@ private slots:
         QTRY_COMPARE(screen.selection()->count(), 2);
         QCOMPARE(screen.cell(1)->selectionMark(), QRCellCode::SelectionMark::Checked);
         QCOMPARE(screen.cell(0)->selectionMark(), QRCellCode::SelectionMark::Unchecked);
-        QCOMPARE(screen.list->title(), Strings::text("t_n_selected").arg(2));
+        QCOMPARE(screen.list->title(), Strings::text("t_n_selected", 2));
         QCOMPARE(screen.checkedTexts(), (QStringList{"three", "one"}));
         QVERIFY(screen.selection()->actionButton(QStringLiteral("selectionDelete"))->isEnabled());
         // Tapping a checked row unchecks it.
@@ -306,7 +313,7 @@ private slots:
         QTRY_COMPARE(screen.selection()->count(), 2);
         screen.selection()->actionButton(QStringLiteral("selectionDelete"))->click();
         QCOMPARE(m_alerts.size(), 1);
-        QCOMPARE(m_alerts.first()->message(), Strings::text("msg_delete_codes").arg(2));
+        QCOMPARE(m_alerts.first()->message(), Strings::text("msg_delete_codes", 2));
         QVERIFY(m_alerts.first()->triggerAction(Strings::text("b_delete")));
 
         QCOMPARE(storeContents().size(), 3);
@@ -314,7 +321,7 @@ private slots:
         QVERIFY(!screen.selection()->isActive());
         UndoToast* toast = UndoToast::current(screen.list);
         QVERIFY(toast);
-        QCOMPARE(toast->message(), Strings::text("t_codes_deleted").arg(2));
+        QCOMPARE(toast->message(), Strings::text("t_codes_deleted", 2));
         QCOMPARE(toast->timer().interval(), 5000);
         toast->actionButton()->click();
         QCOMPARE(storeContents(), before);
@@ -326,10 +333,73 @@ private slots:
         QTRY_COMPARE(screen.selection()->count(), 1);
         screen.selection()->deleteSelected();
         QVERIFY(m_alerts.last()->triggerAction(Strings::text("b_delete")));
-        UndoToast::current(screen.list)->timer().setInterval(0);
-        UndoToast::current(screen.list)->timer().start();
+        m_steadyMs += UndoToast::displayMs;
+        UndoToast::current(screen.list)->timer().start(0);
         QTRY_VERIFY(!UndoToast::current(screen.list));
         QCOMPARE(storeContents().size(), 4);
+    }
+
+    // Undo within the five seconds always undoes, whenever the toast's timer fires: the
+    // steady clock says when the time is up, and a press on Undo begun in time is answered
+    // when it ends. Three codes deleted, as with the selection.
+    void undoInTimeWinsOverTheTimer_data()
+    {
+        QTest::addColumn<int>("pressAtMs"); // -1: a plain click, after the timer
+        QTest::addColumn<int>("timerAtMs");
+        QTest::addColumn<bool>("releaseOnUndo");
+        QTest::addColumn<bool>("undone");
+        QTest::newRow("timer early, click at 3 s") << -1 << 3000 << true << true;
+        QTest::newRow("held across the end") << 4900 << 5100 << true << true;
+        QTest::newRow("time up") << -1 << 5000 << false << false;
+        QTest::newRow("held, let go beside Undo") << 4900 << 5100 << false << false;
+    }
+
+    void undoInTimeWinsOverTheTimer()
+    {
+        QFETCH(int, pressAtMs);
+        QFETCH(int, timerAtMs);
+        QFETCH(bool, releaseOnUndo);
+        QFETCH(bool, undone);
+        Screen screen;
+        const QStringList before = storeContents();
+        screen.list->selectButton()->trigger();
+        for (const int row : {0, 1, 2})
+            screen.click(row);
+        QTRY_COMPARE(screen.selection()->count(), 3);
+        screen.selection()->deleteSelected();
+        QVERIFY(m_alerts.last()->triggerAction(Strings::text("b_delete")));
+        QCOMPARE(storeContents().size(), 2);
+        QPointer<UndoToast> toast = UndoToast::current(screen.list);
+        QVERIFY(toast);
+        QCOMPARE(toast->message(), Strings::text("t_codes_deleted", 3));
+        const qint64 shown = m_steadyMs;
+        QPushButton* button = toast->actionButton();
+
+        if (pressAtMs >= 0) {
+            m_steadyMs = shown + pressAtMs;
+            QTest::mousePress(button, Qt::LeftButton);
+        }
+        m_steadyMs = shown + timerAtMs;
+        QSignalSpy fired(&toast->timer(), &QTimer::timeout);
+        toast->timer().start(0);
+        QTRY_COMPARE(fired.size(), 1);
+        QCoreApplication::processEvents();
+        if (timerAtMs >= UndoToast::displayMs && pressAtMs < 0) {
+            QVERIFY(!UndoToast::current(screen.list));
+        } else {
+            QVERIFY(toast);
+            QCOMPARE(UndoToast::current(screen.list), toast.data());
+            if (pressAtMs < 0)
+                QTest::mouseClick(button, Qt::LeftButton);
+            else if (releaseOnUndo)
+                QTest::mouseRelease(button, Qt::LeftButton);
+            else
+                QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-40, -40));
+            QTRY_VERIFY(!UndoToast::current(screen.list));
+        }
+        QCOMPARE(storeContents().size(), undone ? 5 : 2);
+        if (undone)
+            QCOMPARE(storeContents(), before);
     }
 
     void failedDeleteLosesNothingAndSaysSo()

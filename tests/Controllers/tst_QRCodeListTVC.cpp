@@ -321,6 +321,42 @@ private slots:
         QCOMPARE(screen.list->tableView()->numberOfRows(0), 3);
     }
 
+    // Ending a search, by the Cancel button or by Escape, puts the rows back where they were.
+    void endingASearchLeavesTheRowsInPlace_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("cancel") << false;
+        QTest::newRow("escape") << true;
+    }
+
+    void endingASearchLeavesTheRowsInPlace()
+    {
+        QFETCH(bool, escape);
+        add(QStringLiteral("hello world"), QRCodeType::qr, 1);
+        add(QStringLiteral("Other"), QRCodeType::qr, 2);
+        Screen screen;
+        const auto rowTop = [&screen] {
+            QWidget* row = screen.cell(0);
+            return row ? row->mapTo(&screen.window, QPoint(0, 0)).y() : -1;
+        };
+        const int before = rowTop();
+        QVERIFY(before >= 0);
+        SearchBar* bar = screen.list->searchBar();
+        bar->textField()->setFocus();
+        QTest::keyClicks(bar->textField(), QStringLiteral("o"));
+        QVERIFY(screen.list->isSearching());
+        if (escape) {
+            QTest::keyClick(bar->textField(), Qt::Key_Escape);
+        } else {
+            QAbstractButton* cancel = bar->cancelButton();
+            QVERIFY(cancel->isVisible());
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        }
+        QTRY_VERIFY(!screen.list->isSearching());
+        QTRY_COMPARE(rowTop(), before);
+        QCOMPARE(bar->height(), bar->sizeHint().height());
+    }
+
     // The field getting the focus back (the window activated again, the field's context menu
     // closed, a click into it while searching) goes on with the same search.
     void focusComingBackKeepsTheSearch_data()

@@ -482,6 +482,20 @@ private slots:
         QVERIFY(feedback.alerts.isEmpty());
     }
 
+    // Without an authenticator to take the key, a message says so, and it holds no secret.
+    void noAuthenticatorIsSaid()
+    {
+        FeedbackRecorder feedback;
+        setURLOpenHandler([](const QUrl&) { return false; });
+        CodePageHost host(
+            makeCode(QStringLiteral("otpauth://totp/Bank:ann?secret=JBSWY3DPEHPK3PXP"), false),
+            QRCodeTVCMode::view);
+        host.page->runAction(QRCodeAction::addToAuthenticator);
+        QVERIFY(feedback.lastAlert());
+        QCOMPARE(feedback.lastAlert()->message(), Strings::text("msg_no_authenticator"));
+        QVERIFY(!feedback.lastAlert()->message().contains(QLatin1String("JBSWY3DPEHPK3PXP")));
+    }
+
     // Show on map opens our map at the place the code names, whatever place it was scanned at.
     void showOnMapOpensOurMapThere()
     {

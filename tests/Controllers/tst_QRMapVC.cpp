@@ -1,9 +1,11 @@
+#include "Controllers/LinkOpener.h"
 #include "Controllers/QRCalloutViewModel.h"
 #include "Controllers/QRMapVC.h"
 #include "Kit/Animation/Animator.h"
 #include "Kit/Controls/Label.h"
 #include "Kit/Map/MapAnnotation.h"
 #include "Kit/Map/MapView.h"
+#include "Kit/Popups/AlertController.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/Location.h"
@@ -228,6 +230,19 @@ private slots:
         callout->buttonOpenInMaps()->click();
         QDesktopServices::unsetUrlHandler(QStringLiteral("geo"));
         QCOMPARE(recorder.urls, QList<QUrl>{MapView::geoURL(annotation->coordinate())});
+
+        // Where no map application takes the place, the map says so.
+        QList<QPointer<AlertController>> alerts;
+        AlertController::setPresentationHook(
+            [&alerts](AlertController* alert) { alerts << alert; });
+        setURLOpenHandler([](const QUrl&) { return false; });
+        callout->buttonOpenInMaps()->click();
+        setURLOpenHandler({});
+        AlertController::setPresentationHook({});
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first()->title(), Strings::text("t_error"));
+        QVERIFY(alerts.first()->message().contains(QStringLiteral("geo:")));
+        alerts.first()->deleteLater();
     }
 };
 

@@ -128,6 +128,7 @@ private slots:
         }
         QVERIFY(m_screen.scanner->pickerView());
         QCOMPARE(m_screen.scanner->pickerView()->marks().size(), 1);
+        QCOMPARE(m_screen.scanner->message(), Strings::text("t_scan_pick_one_code"));
         QVERIFY(!stepper->previousButton()->isEnabled());
 
         // The next page with codes is page 3 (page 2 has none); Page Up comes back.
@@ -135,6 +136,7 @@ private slots:
         QCOMPARE(m_screen.scanner->documentPage(), 3);
         QCOMPARE(stepper->text(), Strings::text("t_scan_page").arg(3).arg(3));
         QCOMPARE(m_screen.scanner->pickerView()->marks().size(), 2);
+        QCOMPARE(m_screen.scanner->message(), Strings::text("t_scan_pick_code"));
         QVERIFY(!stepper->nextButton()->isEnabled());
         QTest::keyClick(m_screen.scanner, Qt::Key_PageUp);
         QCOMPARE(m_screen.scanner->documentPage(), 1);

@@ -11,6 +11,8 @@
 #include "Kit/Navigation/NavigationItem.h"
 #include "Kit/Navigation/Storyboard.h"
 #include "Kit/Popups/AlertController.h"
+#include "Kit/Popups/ModalLayer.h"
+#include "Kit/Popups/OpenFileSheet.h"
 #include "Kit/Table/TableView.h"
 #include "Managers/FrameScanner.h"
 #include "Model/AMCoreData.h"
@@ -38,11 +40,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMediaPlayer>
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 
@@ -516,6 +521,65 @@ private slots:
                  first.x() > 400 ? QStringLiteral("Glimmet-128") : QStringLiteral("Glimmet QR"));
     }
 
+    // Open (Ctrl+O) chooses a file inside the window: a sheet over the scanner, starting in
+    // the desktop's pictures folder, or the home folder where that folder is not there, with
+    // no name typed and the filters for pictures and documents; the file chosen is read.
+    void openChoosesAFileInsideTheWindow_data()
+    {
+        QTest::addColumn<bool>("picturesExist");
+        QTest::newRow("pictures folder") << true;
+        QTest::newRow("no pictures folder") << false;
+    }
+
+    void openChoosesAFileInsideTheWindow()
+    {
+        QFETCH(bool, picturesExist);
+        const QString pictures = GlimmetTest::runDirectory().filePath(QStringLiteral("Bilder"));
+        QDir(pictures).removeRecursively();
+        if (picturesExist)
+            QVERIFY(QDir().mkpath(pictures));
+        const QString userDirs = QDir(qEnvironmentVariable("XDG_CONFIG_HOME"))
+                                     .filePath(QStringLiteral("user-dirs.dirs"));
+        QFile config(userDirs);
+        QVERIFY(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        config.write("XDG_PICTURES_DIR=\"" + QFile::encodeName(pictures) + "\"\n");
+        config.close();
+
+        presentScanner();
+        m_screen.scanner->openImage();
+        QWidget* window = m_screen.scanner->window();
+        auto* sheet = qobject_cast<OpenFileSheet*>(ModalLayer::shownCard(window));
+        QVERIFY(sheet);
+        QFileDialog* dialog = sheet->dialog();
+        QCOMPARE(dialog->objectName(), QStringLiteral("openImageDialog"));
+        QVERIFY(!dialog->isWindow() && !sheet->isWindow());
+        QCOMPARE(dialog->window(), window);
+        QTRY_VERIFY(dialog->isVisible());
+        QVERIFY(window->rect().contains(QRect(sheet->mapTo(window, QPoint()), sheet->size())));
+        QCOMPARE(QFileInfo(dialog->directory().absolutePath()).canonicalFilePath(),
+                 QFileInfo(picturesExist ? pictures : QDir::homePath()).canonicalFilePath());
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        QCOMPARE(name->text(), QString());
+        const QStringList filters = dialog->nameFilters();
+        QCOMPARE(filters.size(), 3);
+        QVERIFY(filters.at(0).startsWith(Strings::text("t_scan_images_documents")));
+        for (const QString pattern : {"*.png", "*.jpg", "*.pdf", "*.svg"})
+            QVERIFY2(filters.at(0).contains(pattern), qPrintable(pattern));
+        QVERIFY(filters.at(1).startsWith(Strings::text("t_scan_images")));
+        QVERIFY(!filters.at(1).contains(QStringLiteral("*.pdf")));
+        QVERIFY(filters.at(2).startsWith(Strings::text("t_scan_documents")));
+        QCOMPARE(dialog->selectedNameFilter(), filters.at(0));
+
+        // The file typed and opened is scanned; the sheet goes.
+        QSignalSpy scanned(m_screen.scanner.data(), &QRScannerVC::imageScanned);
+        name->setText(symbolPath(QStringLiteral("qr_code")));
+        static_cast<QDialog*>(dialog)->accept(); // as its Open button does
+        QTRY_VERIFY(!ModalLayer::shownCard(window));
+        QTRY_COMPARE(scanned.size(), 1);
+        QFile::remove(userDirs);
+    }
+
     // Opened to pick a file (Ctrl+O from the tabs), the scanner asks for the camera once the
     // file dialog has closed, not over it.
     void cameraIsAskedForAfterTheFileDialog()
@@ -527,8 +591,9 @@ private slots:
             [&alerts](AlertController* alert) { alerts << alert; });
         presentScanner(false);
         m_screen.scanner->openImage();
-        auto* dialog = m_screen.scanner->findChild<QFileDialog*>(QStringLiteral("openImageDialog"));
-        QVERIFY(dialog && dialog->isVisible());
+        auto* dialog =
+            m_screen.scanner->window()->findChild<QFileDialog*>(QStringLiteral("openImageDialog"));
+        QTRY_VERIFY(dialog && dialog->isVisible());
         // The question was due before this later event: it did not come.
         bool later = false;
         QMetaObject::invokeMethod(
@@ -713,6 +778,61 @@ private slots:
         QTRY_VERIFY(codePage());
         QCOMPARE(*codePage()->code()->rawValue(), QStringLiteral("Glimmet DM"));
         QCOMPARE(codePage()->code()->type(), QRCodeType::bar);
+    }
+
+    // A picture the scanner is opened on (the main screen's Ctrl+V, a file, a document) is
+    // read with no camera question; the question comes once the camera shows again.
+    void picturesAskForNoCamera_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("paste image") << "paste image";
+        QTest::newRow("image file") << "image file";
+        QTest::newRow("document") << "document";
+    }
+
+    void picturesAskForNoCamera()
+    {
+        QFETCH(QString, how);
+        Permissions::shared().setState(Permissions::Capability::Camera,
+                                       Permissions::State::NotDetermined);
+        QList<QPointer<AlertController>> alerts;
+        AlertController::setPresentationHook(
+            [&alerts](AlertController* alert) { alerts << alert; });
+        const auto unhook = qScopeGuard([&alerts] {
+            AlertController::setPresentationHook({});
+            for (const auto& alert : alerts)
+                delete alert.data();
+        });
+        const QString file = QDir(GlimmetTest::runDirectory().path()).filePath("dm.png");
+        QVERIFY(scene(QStringLiteral("data_matrix")).save(file));
+        presentScanner(false);
+        if (how == QLatin1String("paste image")) {
+            auto* data = new QMimeData;
+            data->setImageData(scene(QStringLiteral("data_matrix")));
+            QGuiApplication::clipboard()->setMimeData(data);
+            m_screen.scanner->pasteImage();
+        } else if (how == QLatin1String("image file")) {
+            m_screen.scanner->scanImageFile(file); // as a dropped file or `glimmet IMAGE`
+        } else {
+            QFile image(file);
+            QVERIFY(image.open(QIODevice::ReadOnly));
+            const QByteArray svg =
+                QByteArrayLiteral("<svg xmlns='http://www.w3.org/2000/svg' "
+                                  "xmlns:xlink='http://www.w3.org/1999/xlink' width='1280' "
+                                  "height='720'><image width='1280' height='720' "
+                                  "xlink:href='data:image/png;base64,") +
+                image.readAll().toBase64() + QByteArrayLiteral("'/></svg>");
+            m_screen.scanner->scanDocument(svg, DocumentReader::Format::Svg);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(codePage(), 20000);
+        QCOMPARE(*codePage()->code()->rawValue(), QStringLiteral("Glimmet DM"));
+        QVERIFY(alerts.isEmpty());
+        QVERIFY(!m_camera->opened);
+
+        m_screen.navigation->popViewController(false);
+        QTRY_COMPARE(alerts.size(), 1);
+        QVERIFY(alerts.first());
+        QCOMPARE(alerts.first()->title(), Strings::text("t_allow_camera"));
     }
 
     void scanFromScreen()

@@ -1,4 +1,5 @@
 #include "App/MainStoryboard.h"
+#include "Controllers/LinkOpener.h"
 #include "Controllers/QRNavigationController.h"
 #include "Controllers/QRSettingsTVC.h"
 #include "Kit/Animation/Animator.h"
@@ -191,6 +192,40 @@ private slots:
                               QUrl(QStringLiteral("https://maker.example"))}));
         QVERIFY(!screen.settings->tableView()->indexPathForSelectedRow());
         SharePresenter::setCurrent(nullptr);
+    }
+
+    // An address no program takes says so on screen, with the address.
+    void linkRowsThatNothingOpensSaySo_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("rate") << 0 << QStringLiteral("appstream://com.veltrop.Glimmet");
+        QTest::newRow("website") << 1 << QStringLiteral("https://maker.example");
+    }
+
+    void linkRowsThatNothingOpensSaySo()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, address);
+        QList<QUrl> tried;
+        setURLOpenHandler([&tried](const QUrl& url) {
+            tried << url;
+            return false;
+        });
+        QList<QPointer<AlertController>> alerts;
+        AlertController::setPresentationHook(
+            [&alerts](AlertController* alert) { alerts << alert; });
+        Settings::shared().setValue(Settings::Key::MakerPage,
+                                    QStringLiteral("https://maker.example"));
+        Screen screen;
+        screen.select(1, row);
+        setURLOpenHandler({});
+        QCOMPARE(tried, QList<QUrl>{QUrl(address)});
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first()->title(), Strings::text("t_error"));
+        QCOMPARE(alerts.first()->message(),
+                 Strings::text("msg_cannot_open_link").arg(QUrl(address).toDisplayString()));
+        QCOMPARE(alerts.first()->actions().size(), 1);
     }
 
     void switchesFlipTheirSettings_data()

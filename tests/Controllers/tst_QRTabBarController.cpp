@@ -98,7 +98,10 @@ private slots:
         QRTabBarController* tabs = main.tabs;
         const QRect bar = tabs->tabBar()->geometry();
         QCOMPARE(tabs->buttonAdd()->size(), QSize(52, 52));
-        QVERIFY(qAbs(tabs->buttonAdd()->geometry().center().y() - bar.center().y()) <= 1);
+        // On the bar's middle, lifted as far as keeps the circle and its shadow whole.
+        const int lowest = tabs->height() - 5 - 26;
+        QVERIFY(qAbs(tabs->buttonAdd()->geometry().center().y() -
+                     std::min(bar.center().y(), lowest)) <= 1);
         QVERIFY(qAbs(tabs->buttonAdd()->geometry().center().x() - bar.center().x()) <= 1);
         QCOMPARE(tabs->buttonScan()->geometry(), tabs->buttonAdd()->geometry());
         QCOMPARE(tabs->buttonGenerate()->geometry(), tabs->buttonAdd()->geometry());
@@ -385,11 +388,18 @@ private slots:
         Main main;
         QCOMPARE(main.tabs->hasNotch(), notch);
         const QRect bar = main.tabs->tabBar()->geometry();
-        const int centreY = main.tabs->buttonAdd()->geometry().center().y();
+        const QRect button = main.tabs->buttonAdd()->geometry();
+        // The circle and its shadow are whole: on the bar's middle, or as low as leaves them
+        // inside the window.
+        QVERIFY2(
+            button.bottom() + 5 < main.tabs->height(),
+            qPrintable(
+                QStringLiteral("bottom %1 of %2").arg(button.bottom()).arg(main.tabs->height())));
+        const int lowest = main.tabs->height() - 5 - button.height() / 2;
         if (notch)
-            QVERIFY(qAbs(centreY - (bar.top() - 8)) <= 1);
+            QVERIFY(qAbs(button.center().y() - (bar.top() - 8)) <= 1);
         else
-            QVERIFY(qAbs(centreY - bar.center().y()) <= 1);
+            QVERIFY(qAbs(button.center().y() - std::min(bar.center().y(), lowest)) <= 1);
         QRTabBarController::setSafeAreaSource({});
         QRTabBarController::setOrientationSource({});
     }

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QStringList>
 #include <QTest>
 
 namespace {
@@ -25,6 +26,36 @@ QImage scene(const QString& file, QPointF centre, int scale, bool inverted)
     return image;
 }
 
+// Draws the symbol `scale` times larger with its centre at `centre` (fractions of the image),
+// light on dark, quiet zone and all, when `inverted`.
+void place(QImage& image, const QString& file, QPointF centre, int scale, bool inverted)
+{
+    const QImage symbol(GlimmetTest::testDataPath(QStringLiteral("symbols/")) + file +
+                        QStringLiteral(".png"));
+    const QImage drawn =
+        symbol.convertToFormat(QImage::Format_Grayscale8)
+            .scaled(symbol.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // A quiet zone of four modules' worth around it, dark too when inverted.
+    const int margin = 8 * scale;
+    QImage patch(drawn.size() + QSize(2 * margin, 2 * margin), QImage::Format_Grayscale8);
+    patch.fill(255);
+    QPainter(&patch).drawImage(margin, margin, drawn);
+    if (inverted)
+        patch.invertPixels();
+    QPainter painter(&image);
+    painter.drawImage(QPointF(centre.x() * image.width() - patch.width() / 2.0,
+                              centre.y() * image.height() - patch.height() / 2.0),
+                      patch);
+}
+
+QStringList texts(const QList<CodeReader::FoundCode>& codes)
+{
+    QStringList list;
+    for (const auto& code : codes)
+        list << code.symbology + QLatin1Char(':') + code.text.value_or(QStringLiteral("?"));
+    return list;
+}
+
 QString firstText(const QList<CodeReader::FoundCode>& codes)
 {
     return codes.isEmpty() || !codes[0].text
@@ -41,6 +72,8 @@ class TestCodeSearch : public QObject
 private slots:
     void passesLookWhereTheCommonPassDoesNot_data();
     void passesLookWhereTheCommonPassDoesNot();
+    void stillImageKeepsTheFirstPassThatDecodes_data();
+    void stillImageKeepsTheFirstPassThatDecodes();
 };
 
 void TestCodeSearch::passesLookWhereTheCommonPassDoesNot_data()
@@ -90,6 +123,47 @@ void TestCodeSearch::passesLookWhereTheCommonPassDoesNot()
             firstText(CodeSearch(view, CodeReader::Scope::FirstCode).runCommonAndStep(s));
         QCOMPARE(got, step < 0 || step == s ? expected : QString());
     }
+}
+
+void TestCodeSearch::stillImageKeepsTheFirstPassThatDecodes_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QPointF>("firstAt");
+    QTest::addColumn<bool>("firstInverted");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QPointF>("secondAt");
+    QTest::addColumn<QStringList>("expected");
+
+    // The extra passes run side by side, but what they report is what running them in turn
+    // reports: the passes after the first that decodes are not heard, whenever they finish.
+    QTest::newRow("light-on-dark QR code, then a Data Matrix symbol near the top")
+        << "qr_code" << QPointF(0.5, 0.5) << true << "data_matrix" << QPointF(0.3, 0.125)
+        << QStringList{"QR Code:Glimmet QR"};
+    QTest::newRow("Aztec symbol off the middle, then a Data Matrix symbol near the top")
+        << "aztec" << QPointF(0.15, 0.3) << false << "data_matrix" << QPointF(0.7, 0.125)
+        << QStringList{"Aztec:Glimmet Aztec"};
+}
+
+void TestCodeSearch::stillImageKeepsTheFirstPassThatDecodes()
+{
+    QFETCH(QString, first);
+    QFETCH(QPointF, firstAt);
+    QFETCH(bool, firstInverted);
+    QFETCH(QString, second);
+    QFETCH(QPointF, secondAt);
+    QFETCH(QStringList, expected);
+
+    QImage image(1280, 720, QImage::Format_Grayscale8);
+    image.fill(255);
+    place(image, first, firstAt, 4, firstInverted);
+    place(image, second, secondAt, 4, false);
+    const LuminanceView view(image.constBits(), image.width(), image.height(),
+                             int(image.bytesPerLine()));
+    // Neither symbol is one the common pass reads.
+    QCOMPARE(texts(CodeSearch(view, CodeReader::Scope::AllCodes).runCommonPass()), QStringList());
+    // The same answer every time, however the passes' threads fall.
+    for (int run = 0; run < 8; ++run)
+        QCOMPARE(texts(CodeSearch(view, CodeReader::Scope::AllCodes).run()), expected);
 }
 
 GLIMMET_TEST_GUILESS_MAIN(TestCodeSearch)

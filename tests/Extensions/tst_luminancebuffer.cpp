@@ -3,6 +3,8 @@
 
 #include <QTest>
 #include <QTransform>
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -36,6 +38,8 @@ private slots:
     void binarizesAgainstTheLocalMean();
     void resamples_data();
     void resamples();
+    void resamplesLongRowsWithoutDrift_data();
+    void resamplesLongRowsWithoutDrift();
     void shrinksByBlockMeans();
     void masksAFoundBarcodeToItsEnds();
 };
@@ -120,6 +124,64 @@ void TestLuminanceBuffer::resamples()
     for (int x = 0; x < 4; ++x)
         got << at(result, x, 0);
     QCOMPARE(got, expected);
+}
+
+void TestLuminanceBuffer::resamplesLongRowsWithoutDrift_data()
+{
+    QTest::addColumn<QTransform>("toImage");
+    QTest::addColumn<int>("outside");
+
+    // The copies a still image's extra passes read: turned, a little smaller, a little larger.
+    QTest::newRow("turned 30 degrees")
+        << QTransform().translate(1000, 20).rotate(-30).translate(-1000, -20) << 0;
+    QTest::newRow("0.8") << QTransform::fromScale(1 / 0.8, 1 / 0.8) << -1;
+    QTest::newRow("1.25") << QTransform::fromScale(0.8, 0.8) << -1;
+    QTest::newRow("sheared, a third of a pixel off")
+        << QTransform(0.999, 0.013, 0.021, 1.003, 0.333, -0.25) << 9;
+}
+
+// Every pixel of a wide copy as exact bilinear interpolation gives it, to a grey level: the
+// positions are stepped along each row, and an error there would grow across the row.
+void TestLuminanceBuffer::resamplesLongRowsWithoutDrift()
+{
+    QFETCH(QTransform, toImage);
+    QFETCH(int, outside);
+    constexpr int w = 2000, h = 40;
+    LuminanceBuffer source(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            source.pixels[size_t(y) * w + size_t(x)] =
+                std::uint8_t((x * 37 + y * 91 + x * y) % 251);
+    const std::optional<std::uint8_t> fill =
+        outside < 0 ? std::nullopt : std::optional<std::uint8_t>(std::uint8_t(outside));
+    const LuminanceBuffer copy = LuminanceBuffer::resampled(source.view(), toImage, w, h, fill);
+    int worst = 0;
+    for (int v = 0; v < h; ++v) {
+        for (int u = 0; u < w; ++u) {
+            const QPointF p = toImage.map(QPointF(u, v));
+            int expected;
+            if (fill && (p.x() < 0 || p.y() < 0 || p.x() > w - 1 || p.y() > h - 1)) {
+                expected = *fill;
+            } else {
+                const qreal px = std::clamp<qreal>(p.x(), 0, w - 1);
+                const qreal py = std::clamp<qreal>(p.y(), 0, h - 1);
+                const int x0 = int(px), y0 = int(py);
+                const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
+                const qreal fx = px - x0, fy = py - y0;
+                const auto pixel = [&](int x, int y) { return qreal(at(source, x, y)); };
+                const qreal top = pixel(x0, y0) * (1 - fx) + pixel(x1, y0) * fx;
+                const qreal bottom = pixel(x0, y1) * (1 - fx) + pixel(x1, y1) * fx;
+                expected = int(top * (1 - fy) + bottom * fy + 0.5);
+            }
+            // A position within a hair of the image's edge may fall either side of it.
+            if (fill && std::abs(at(copy, u, v) - expected) > 1 &&
+                (std::abs(p.x()) < 1e-6 || std::abs(p.y()) < 1e-6 ||
+                 std::abs(p.x() - (w - 1)) < 1e-6 || std::abs(p.y() - (h - 1)) < 1e-6))
+                continue;
+            worst = std::max(worst, std::abs(at(copy, u, v) - expected));
+        }
+    }
+    QVERIFY2(worst <= 1, qPrintable(QStringLiteral("off by %1 grey levels").arg(worst)));
 }
 
 void TestLuminanceBuffer::shrinksByBlockMeans()

@@ -187,9 +187,9 @@ private slots:
         QTest::newRow("bad place")
             << QByteArray(R"([{"kind":"qr","timestamp":1,"place":{"latitude":95,"longitude":0}}])")
             << "\"place\"";
-        QTest::newRow("bad colour")
+        QTest::newRow("bad color")
             << QByteArray(R"([{"kind":"qr","timestamp":1,"colors":{"foreground":"red"}}])")
-            << "colour";
+            << "not a color";
         QTest::newRow("record not object")
             << QByteArray(R"([{"kind":"qr","timestamp":1}, 7])") << "code 2: not an object";
     }

@@ -34,7 +34,10 @@ struct FeedbackRecorder
             toasts << toast->title() + QLatin1Char('|') + toast->subtitle() + QLatin1Char('|') +
                           toast->emoji();
         });
-        setURLOpenHandler([this](const QUrl& url) { opened << url; });
+        setURLOpenHandler([this](const QUrl& url) {
+            opened << url;
+            return true;
+        });
         MBHapticManager::shared().setHapticOff(false);
         MBHapticManager::shared().setFeedback(haptics);
         haptics->events.clear();

@@ -5,6 +5,7 @@
 #include "Kit/Gestures/PanGestureRecognizer.h"
 #include "Kit/Gestures/SwipeGestureRecognizer.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <cmath>
 
@@ -18,6 +19,8 @@ SPSegmentedControl::SPSegmentedControl(QWidget* parent)
     layer->setBorderWidth(2.0);
     m_indicatorView->setObjectName(QStringLiteral("indicatorView"));
     m_indicatorView->setGeometry(QRect());
+    // Tab stops here; the arrows move the selection as a tap does.
+    setFocusPolicy(Qt::StrongFocus);
     Layer::of(m_indicatorView)->setBackgroundColor(Qt::white);
 
     m_pan = new PanGestureRecognizer(this);
@@ -165,6 +168,23 @@ void SPSegmentedControl::mousePressEvent(QMouseEvent* event)
     if (hit < 0)
         return;
     setSelectedIndex(hit);
+    emit valueChanged();
+}
+
+void SPSegmentedControl::keyPressEvent(QKeyEvent* event)
+{
+    int step = 0;
+    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Up)
+        step = layoutDirection() == Qt::RightToLeft && event->key() == Qt::Key_Left ? 1 : -1;
+    else if (event->key() == Qt::Key_Right || event->key() == Qt::Key_Down)
+        step = layoutDirection() == Qt::RightToLeft && event->key() == Qt::Key_Right ? -1 : 1;
+    const int next = m_selectedIndex + step;
+    if (step == 0 || next < 0 || next >= m_cells.size()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    setSelectedIndex(next);
     emit valueChanged();
 }
 

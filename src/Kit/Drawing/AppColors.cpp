@@ -1,7 +1,13 @@
 #include "Kit/Drawing/AppColors.h"
 
+#include "Kit/Drawing/AppearanceNotifier.h"
+
 #include <QGuiApplication>
 #include <QPalette>
+
+namespace {
+int g_statedScheme = -1;
+}
 
 bool AppColors::isDark()
 {
@@ -10,8 +16,18 @@ bool AppColors::isDark()
         return true;
     if (forced == "light")
         return false;
+    if (g_statedScheme >= 0)
+        return g_statedScheme == 1;
     // The platform theme hands the desktop's scheme to the application palette.
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
+void AppColors::setStatedScheme(int dark)
+{
+    const bool before = isDark();
+    g_statedScheme = dark < 0 ? -1 : (dark ? 1 : 0);
+    if (isDark() != before)
+        emit AppearanceNotifier::shared()->changed();
 }
 
 QColor AppColors::background()

@@ -18,8 +18,12 @@ public:
     static QColor gray() { return QColor::fromRgbF(0.5f, 0.5f, 0.5f); }
     static QColor lightGray() { return QColor::fromRgbF(2.0f / 3, 2.0f / 3, 2.0f / 3); }
 
-    // Follows the desktop's colour scheme; GLIMMET_APPEARANCE=dark|light overrides it.
+    // Follows the desktop's colour scheme: the scheme the desktop states (its portal), else
+    // the platform palette's lightness; GLIMMET_APPEARANCE=dark|light overrides both.
     static bool isDark();
+    // What the desktop states: -1 nothing (the palette decides), 0 light, 1 dark. The
+    // windows follow a change (AppWindow listens to AppearanceNotifier).
+    static void setStatedScheme(int dark);
     // White in the light appearance, black in the dark one.
     static QColor background();
     // Text on the background.

@@ -2,7 +2,9 @@
 
 #include "Kit/Animation/Animator.h"
 #include "Kit/Controls/AccessibleNames.h"
+#include "Kit/Controls/FocusRing.h"
 #include "Kit/Drawing/AppColors.h"
+#include "Kit/Drawing/AppearanceNotifier.h"
 #include "Kit/Gestures/TouchTargets.h"
 #include "Kit/Navigation/BarButtonItem.h"
 #include "Kit/Navigation/NavigationController.h"
@@ -11,6 +13,7 @@
 #include "Kit/Popups/ModalCard.h"
 #include "Kit/Popups/ModalLayer.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHideEvent>
 #include <QKeyEvent>
@@ -43,18 +46,30 @@ AppWindow::AppWindow(QWidget* parent)
     AccessibleNames::install();
     TouchTargets::install();
     resize(defaultSize);
-    setMinimumSize(320, 480);
+    // A phone's shell gives the window what lies above its on-screen keyboard: 360 x 400 on
+    // the smallest phones.
+    setMinimumSize(320, 400);
     setWindowTitle(QStringLiteral("Glimmet"));
     setAttribute(Qt::WA_AcceptTouchEvents);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, AppColors::background());
-    setPalette(palette);
+    applyAppearance();
+    connect(AppearanceNotifier::shared(), &AppearanceNotifier::changed, this,
+            &AppWindow::applyAppearance);
     setAutoFillBackground(true);
+    new FocusRing(this);
     if (!g_current)
         g_current = this;
 }
 
 AppWindow::~AppWindow() = default;
+
+void AppWindow::applyAppearance()
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, AppColors::background());
+    setPalette(palette);
+    // Some views draw from the application's appearance rather than their palette.
+    update();
+}
 
 AppWindow* AppWindow::current()
 {
@@ -179,6 +194,10 @@ void AppWindow::presentModal(ViewController* presenter, ViewController* presente
 {
     Q_UNUSED(presenter);
     ViewController* below = topmost();
+    // Dismissed, the screen gives the focus back to the control it was opened from.
+    QWidget* focus = QApplication::focusWidget();
+    if (below && focus && below->isAncestorOf(focus))
+        m_returnFocus.insert(presented, focus);
     presented->setParent(this);
     presented->setGeometry(rect());
     presented->loadViewIfNeeded();
@@ -250,7 +269,10 @@ void AppWindow::dismissModal(ViewController* presenter, ViewController* presente
             below->beginAppearanceTransition(true, slide);
     }
     QPointer<ViewController> belowGuard = below;
-    const auto finish = [gone, belowGuard, visible, completion] {
+    QPointer<QWidget> returnFocus = m_returnFocus.take(presented);
+    for (const auto& controller : gone)
+        m_returnFocus.remove(controller);
+    const auto finish = [gone, belowGuard, visible, completion, returnFocus] {
         for (const auto& controller : gone) {
             if (!controller)
                 continue;
@@ -261,6 +283,9 @@ void AppWindow::dismissModal(ViewController* presenter, ViewController* presente
         }
         if (visible && belowGuard)
             belowGuard->endAppearanceTransition();
+        if (returnFocus && belowGuard && belowGuard->isAncestorOf(returnFocus) &&
+            returnFocus->isVisible())
+            returnFocus->setFocus(Qt::OtherFocusReason);
         if (completion)
             completion();
     };

@@ -2,6 +2,7 @@
 
 #include "Kit/Navigation/ViewController.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -49,7 +50,11 @@ protected:
 
 private:
     ViewController* topmost() const;
+    // The palette of the application's appearance, again when it changes.
+    void applyAppearance();
 
     QPointer<ViewController> m_root;
     QList<QPointer<ViewController>> m_presented;
+    // The focused control under each presented screen.
+    QHash<ViewController*, QPointer<QWidget>> m_returnFocus;
 };

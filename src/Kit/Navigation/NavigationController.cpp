@@ -4,6 +4,7 @@
 #include "Kit/Navigation/NavigationBar.h"
 #include "Kit/Navigation/NavigationItem.h"
 
+#include <QApplication>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -92,6 +93,10 @@ void NavigationController::pushViewController(ViewController* controller, bool a
     if (!controller || m_stack.contains(controller))
         return;
     ViewController* leaving = topViewController();
+    // Going back gives the focus to the control the page was opened from.
+    QWidget* focus = QApplication::focusWidget();
+    if (leaving && focus && leaving->isAncestorOf(focus))
+        m_returnFocus.insert(leaving, focus);
     controller->setParent(m_content);
     controller->setParentViewController(this);
     controller->hide();
@@ -154,18 +159,12 @@ void NavigationController::showTop(ViewController* leaving, bool animated, bool 
 {
     ViewController* arriving = topViewController();
     updateBar();
-    const bool onScreen = isAppearing();
     if (arriving) {
         arriving->loadViewIfNeeded();
         arriving->setGeometry(contentRect());
     }
-    if (onScreen) {
-        if (leaving && leaving != arriving)
-            leaving->beginAppearanceTransition(false, animated);
-        if (arriving && arriving != leaving)
-            arriving->beginAppearanceTransition(true, animated);
-    }
-    const auto finish = [this, leaving, arriving, removed, onScreen] {
+    beginChildAppearance(leaving, arriving, animated);
+    const auto finish = [this, leaving, arriving, removed, forward] {
         m_transitioning = false;
         if (leaving && leaving != arriving) {
             leaving->hide();
@@ -175,18 +174,20 @@ void NavigationController::showTop(ViewController* leaving, bool animated, bool 
             arriving->move(0, 0);
             arriving->setGeometry(contentRect());
         }
-        if (onScreen) {
-            if (leaving && leaving != arriving)
-                leaving->endAppearanceTransition();
-            if (arriving && arriving != leaving)
-                arriving->endAppearanceTransition();
-        }
+        endChildAppearance(leaving, arriving);
         for (ViewController* gone : removed) {
             if (gone && gone != arriving) {
                 gone->setParentViewController(nullptr);
                 gone->deleteLater();
             }
         }
+        if (arriving && !forward) {
+            QWidget* focus = m_returnFocus.take(arriving);
+            if (focus && focus->isVisible() && arriving->isAncestorOf(focus))
+                focus->setFocus(Qt::OtherFocusReason);
+        }
+        for (ViewController* gone : removed)
+            m_returnFocus.remove(gone);
         if (arriving)
             Q_EMIT didShowViewController(arriving);
     };

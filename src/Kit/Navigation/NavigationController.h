@@ -2,6 +2,7 @@
 
 #include "Kit/Navigation/ViewController.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 
@@ -44,5 +45,7 @@ private:
     NavigationBar* m_bar = nullptr;
     QWidget* m_content = nullptr;
     QList<QPointer<ViewController>> m_stack;
+    // The focused control of each screen a page was pushed over.
+    QHash<ViewController*, QPointer<QWidget>> m_returnFocus;
     bool m_transitioning = false;
 };

@@ -81,17 +81,10 @@ void TabBarController::setSelectedIndex(int index)
     m_selected = index;
     ViewController* arriving = selectedViewController();
     m_tabBar->setSelectedIndex(index);
-    const bool onScreen = isAppearing();
     if (arriving)
         arriving->loadViewIfNeeded();
-    if (onScreen && leaving)
-        leaving->beginAppearanceTransition(false, false);
-    if (onScreen && arriving)
-        arriving->beginAppearanceTransition(true, false);
+    beginChildAppearance(leaving, arriving, false);
     if (arriving)
         static_cast<QStackedLayout*>(m_content->layout())->setCurrentWidget(arriving);
-    if (onScreen && leaving)
-        leaving->endAppearanceTransition();
-    if (onScreen && arriving)
-        arriving->endAppearanceTransition();
+    endChildAppearance(leaving, arriving);
 }

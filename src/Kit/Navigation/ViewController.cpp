@@ -160,3 +160,26 @@ void ViewController::endAppearanceTransition()
     for (ViewController* child : appearanceChildren())
         child->endAppearanceTransition();
 }
+
+void ViewController::beginChildAppearance(ViewController* leaving, ViewController* arriving,
+                                          bool animated)
+{
+    if (leaving == arriving)
+        return;
+    // Where this container is heading: on screen while it appears or has appeared.
+    const bool heading = m_inTransition ? m_transitionAppearing : m_appeared;
+    if (leaving)
+        leaving->beginAppearanceTransition(false, animated);
+    if (arriving && heading)
+        arriving->beginAppearanceTransition(true, animated);
+}
+
+void ViewController::endChildAppearance(ViewController* leaving, ViewController* arriving)
+{
+    if (leaving == arriving)
+        return;
+    if (leaving)
+        leaving->endAppearanceTransition();
+    if (arriving && !m_inTransition)
+        arriving->endAppearanceTransition();
+}

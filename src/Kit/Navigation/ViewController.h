@@ -70,6 +70,13 @@ protected:
     virtual void viewDidDisappear(bool /*animated*/) {}
     // Containers forward appearance to the child on screen.
     virtual QList<ViewController*> appearanceChildren() const { return {}; }
+    // For containers changing the child they show: `leaving` goes off screen and `arriving`
+    // comes on as far as this container is on screen or on its way there, so a child changed
+    // while the container's own transition runs (a code page pushed while its stack is still
+    // being presented) ends where it would have with no race. endChildAppearance finishes
+    // them; a child arriving during the container's transition finishes with the container.
+    void beginChildAppearance(ViewController* leaving, ViewController* arriving, bool animated);
+    void endChildAppearance(ViewController* leaving, ViewController* arriving);
 
 private:
     friend class AppWindow;

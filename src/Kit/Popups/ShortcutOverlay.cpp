@@ -66,16 +66,28 @@ ShortcutOverlay* ShortcutOverlay::toggle(QWidget* window)
 
 QList<ShortcutOverlay::Entry> ShortcutOverlay::entries(const QWidget* window)
 {
+    // One row for each meaning: a shortcut with several bindings (Paste has four on a
+    // desktop) shows its first two on that row, not a row for each.
+    constexpr qsizetype keysPerRow = 2;
     QList<Entry> list;
-    const auto add = [&list](const QKeySequence& sequence, const QString& meaning) {
+    QList<QStringList> keysOfRow;
+    QStringList taken;
+    const auto add = [&](const QKeySequence& sequence, const QString& meaning) {
         const QString keys = sequence.toString(QKeySequence::NativeText);
-        if (keys.isEmpty() || meaning.isEmpty())
+        if (keys.isEmpty() || meaning.isEmpty() || taken.contains(keys))
             return;
-        for (const Entry& entry : std::as_const(list)) {
-            if (entry.first == keys)
+        taken << keys;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (list[i].second == meaning) {
+                if (keysOfRow[i].size() < keysPerRow) {
+                    keysOfRow[i] << keys;
+                    list[i].first = keysOfRow[i].join(QStringLiteral(", "));
+                }
                 return;
+            }
         }
         list.append({keys, meaning});
+        keysOfRow.append(QStringList{keys});
     };
     for (const QShortcut* shortcut : window->findChildren<QShortcut*>()) {
         if (!shortcut->isEnabled() || !reachable(shortcut))
@@ -93,6 +105,7 @@ QList<ShortcutOverlay::Entry> ShortcutOverlay::entries(const QWidget* window)
     add(QKeySequence(Qt::Key_Tab), Strings::text("t_key_tab"));
     add(QKeySequence(Qt::Key_Return), Strings::text("t_key_return"));
     list.append({QStringLiteral("\u2191 \u2193 \u2190 \u2192"), Strings::text("t_key_arrows")});
+    keysOfRow.append(QStringList());
     add(QKeySequence(Qt::Key_Escape), Strings::text("t_key_escape"));
     add(QKeySequence(Qt::Key_F1), Strings::text("t_shortcuts"));
     return list;

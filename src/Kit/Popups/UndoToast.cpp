@@ -1,6 +1,7 @@
 #include "Kit/Popups/UndoToast.h"
 
 #include "Kit/Drawing/AppColors.h"
+#include "Platform/Clock.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -40,9 +41,14 @@ UndoToast::UndoToast(QWidget* host, const QString& message, const QString& actio
                                 .arg(accent.lighter(130).name()));
     layout->addWidget(m_button);
     connect(m_button, &QPushButton::clicked, this, &UndoToast::undo);
+    // A press that began in time still undoes when released over Undo, past the time; let go
+    // elsewhere, the time left decides once the button has had its say.
+    m_button->installEventFilter(this);
     m_timer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the clock decides anyway.
+    m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(displayMs);
-    connect(&m_timer, &QTimer::timeout, this, &UndoToast::expire);
+    connect(&m_timer, &QTimer::timeout, this, &UndoToast::checkTime);
     host->installEventFilter(this);
 }
 
@@ -57,6 +63,7 @@ UndoToast* UndoToast::show(QWidget* host, const QString& message, const QString&
     toast->place();
     toast->QWidget::show();
     toast->raise();
+    toast->m_shownAt = Clock::steadyMs();
     toast->m_timer.start();
     return toast;
 }
@@ -90,6 +97,26 @@ void UndoToast::undo()
 void UndoToast::expire()
 {
     close(false);
+}
+
+qint64 UndoToast::remainingMs() const
+{
+    return m_shownAt + displayMs - Clock::steadyMs();
+}
+
+void UndoToast::checkTime()
+{
+    if (m_done)
+        return;
+    const qint64 left = remainingMs();
+    if (left > 0) {
+        m_timer.start(int(left));
+        return;
+    }
+    // Undo held down: its release decides (a click undoes, a release elsewhere expires).
+    if (m_button->isDown())
+        return;
+    expire();
 }
 
 void UndoToast::close(bool undone)
@@ -126,5 +153,8 @@ bool UndoToast::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         place();
+    if (watched == m_button &&
+        (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease))
+        QMetaObject::invokeMethod(this, &UndoToast::checkTime, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }

@@ -8,6 +8,7 @@
 #include "Kit/Drawing/SnapshotView.h"
 #include "Kit/Table/ScrollIndicator.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QScrollBar>
@@ -157,6 +158,7 @@ void TableView::setTableHeaderView(QWidget* view)
     m_tableHeader = view;
     if (view) {
         view->setParent(viewport());
+        view->installEventFilter(this);
         view->show();
     }
     setNeedsLayout();
@@ -170,6 +172,7 @@ void TableView::setTableFooterView(QWidget* view)
     m_tableFooter = view;
     if (view) {
         view->setParent(viewport());
+        view->installEventFilter(this);
         view->show();
     }
     setNeedsLayout();
@@ -479,6 +482,16 @@ void TableView::fadeIn(const QList<int>& sections, const QList<IndexPath>& rows)
 
 // ---- Layout ---------------------------------------------------------------------------
 
+bool TableView::eventFilter(QObject* watched, QEvent* event)
+{
+    // A header or footer whose contents change size (a button shown or hidden in it) takes
+    // its new height only at the table's next layout.
+    if (event->type() == QEvent::LayoutRequest &&
+        (watched == m_tableHeader || watched == m_tableFooter))
+        setNeedsLayout();
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
 void TableView::setNeedsLayout()
 {
     if (m_layoutPending)
@@ -703,10 +716,13 @@ void TableView::layoutCells()
             }
         }
     }
+    // Pooled once the table is consistent again: hiding a row whose field has the focus ends
+    // its editing, and the screen may reload the table at once.
+    QList<QPointer<TableViewCell>> gone;
     for (auto it = m_liveCells.begin(); it != m_liveCells.end(); ++it) {
         if (!placed.contains(it.key())) {
             m_cellItems.remove(it.value());
-            enqueue(it.value());
+            gone << it.value();
         }
     }
     m_liveCells = placed;
@@ -721,6 +737,10 @@ void TableView::layoutCells()
         m_tableFooter->setGeometry(0, int(std::lround(contentTop() + totalHeight())) - scroll,
                                    width, m_tableFooterHeight);
     m_inLayout = false;
+    for (const QPointer<TableViewCell>& cell : gone) {
+        if (cell && !m_cellItems.contains(cell))
+            enqueue(cell);
+    }
 }
 
 // ---- Queries --------------------------------------------------------------------------
@@ -923,7 +943,29 @@ void TableView::deselectRow(const IndexPath& indexPath, bool animated)
 void TableView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    // Shorter (an on-screen keyboard took the window's bottom): the row being typed in
+    // stays in view, and so keeps its field and the focus.
+    if (event->size().height() < event->oldSize().height())
+        keepFocusedRowInView();
     layoutCells();
+}
+
+void TableView::keepFocusedRowInView()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !viewport()->isAncestorOf(focus))
+        return;
+    for (QWidget* up = focus; up && up != viewport(); up = up->parentWidget()) {
+        if (auto* cell = qobject_cast<TableViewCell*>(up)) {
+            if (const std::optional<IndexPath> path = indexPathForCell(cell)) {
+                // The range for the new height, which the layout has not set yet.
+                verticalScrollBar()->setMaximum(
+                    std::max(0, int(std::ceil(contentHeight())) - viewport()->height()));
+                scrollToRow(*path, ScrollPosition::None, false);
+            }
+            return;
+        }
+    }
 }
 
 void TableView::scrollContentsBy(int, int)
@@ -943,6 +985,15 @@ bool TableView::event(QEvent* event)
         for (QWidget* view : std::as_const(m_supplementary)) {
             if (view)
                 colourTitleView(view, this);
+        }
+        // Cells take their colours from the appearance when they are filled: the other
+        // appearance (the desktop switched) fills them again, once the change has settled.
+        if (isVisible() && !m_reloadForAppearance) {
+            m_reloadForAppearance = true;
+            QTimer::singleShot(0, this, [this] {
+                m_reloadForAppearance = false;
+                reloadData();
+            });
         }
     }
     return QAbstractScrollArea::event(event);

@@ -143,8 +143,11 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Scrolls the row holding the focused field into view.
+    void keepFocusedRowInView();
     TableViewDelegate* activeDelegate();
     friend class TableViewCell;
     enum class ItemKind
@@ -224,4 +227,5 @@ private:
     bool m_layoutPending = false;
     bool m_inLayout = false;
     int m_lastWidth = -1;
+    bool m_reloadForAppearance = false;
 };

@@ -58,6 +58,8 @@ QAccessible::State TableViewCellAccessible::state() const
     if (isItem()) {
         state.selectable = true;
         state.selected = cell()->isSelected();
+        // The row the keyboard is on, in a list that marks its row rather than itself.
+        state.focused = cell()->property("kitKeyboardRow").toBool();
     }
     return state;
 }

@@ -8,6 +8,10 @@
 //   windows=N            visible top-level windows of the application
 //   exposed=0|1          the application window is mapped by the compositor
 //   size=WxH             the application window's size
+//   frame=L,T,R,B        the decoration's margins around the window (a title bar of Qt's own)
+//   dark=0|1             the window's palette is the dark appearance's
+//   focusClass=NAME      the focused widget's class
+//   focusAt=X,Y          the focused widget's centre (two controls may share a name)
 //   screens=A,B          the screens (view controllers) on view, by class
 //   alert=TITLE          the title of the alert or sheet on view, if any
 //   focus=TEXT           the focused control's text or accessible name, "alert:TEXT" for
@@ -71,6 +75,15 @@ QString describe()
     const bool exposed = window->windowHandle() && window->windowHandle()->isExposed();
     lines << QStringLiteral("exposed=%1").arg(exposed ? 1 : 0);
     lines << QStringLiteral("size=%1x%2").arg(window->width()).arg(window->height());
+    const QMargins frame =
+        window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    lines << QStringLiteral("frame=%1,%2,%3,%4")
+                 .arg(frame.left())
+                 .arg(frame.top())
+                 .arg(frame.right())
+                 .arg(frame.bottom());
+    lines << QStringLiteral("dark=%1").arg(
+        window->palette().color(QPalette::Window).lightness() < 128 ? 1 : 0);
 
     QStringList screens;
     QString cell;
@@ -101,6 +114,9 @@ QString describe()
         while (card && !card->inherits("ModalCard"))
             card = card->parentWidget();
         lines << QStringLiteral("focus=") + (card ? QStringLiteral("alert:") : QString()) + text;
+        lines << QStringLiteral("focusClass=") + QLatin1String(focus->metaObject()->className());
+        if (focus->window() == window)
+            lines << QStringLiteral("focusAt=") + centre(focus, window);
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -105,6 +105,11 @@ private slots:
         QTest::newRow("past the left end clamps") << 2 << "drag" << 250 << -500 << 0 << 1;
         // The press selects segment 2 at once; the drag that follows never begins.
         QTest::newRow("drag off the indicator is a tap") << 0 << "drag" << 250 << -150 << 2 << 1;
+        // The keyboard: x is the key.
+        QTest::newRow("Right steps one") << 0 << "key" << int(Qt::Key_Right) << 0 << 1 << 1;
+        QTest::newRow("Left steps back") << 2 << "key" << int(Qt::Key_Left) << 0 << 1 << 1;
+        QTest::newRow("Right on the last stays") << 2 << "key" << int(Qt::Key_Right) << 0 << 2 << 0;
+        QTest::newRow("Left on the first stays") << 0 << "key" << int(Qt::Key_Left) << 0 << 0 << 0;
     }
     void selection()
     {
@@ -118,14 +123,17 @@ private slots:
         QSignalSpy changed(c.control, &SPSegmentedControl::valueChanged);
         if (gesture == QLatin1String("tap"))
             QTest::mouseClick(c.control, Qt::LeftButton, {}, QPoint(x, 20));
+        else if (gesture == QLatin1String("key"))
+            QTest::keyClick(c.control, Qt::Key(x));
         else
             c.drag(x, dx);
         QCOMPARE(c.control->selectedIndex(), expected);
         QCOMPARE(changed.count(), valueChanges);
         // The indicator rests on the selected segment; segments agree with the selection.
         QCOMPARE(c.control->indicatorView()->geometry(), QRect(100 * expected, 0, 100, 40));
-        QCOMPARE(c.style.calls.mid(c.style.calls.size() - 4),
-                 (QStringList{"n0", "n1", "n2", QStringLiteral("s%1").arg(expected)}));
+        if (valueChanges > 0)
+            QCOMPARE(c.style.calls.mid(c.style.calls.size() - 4),
+                     (QStringList{"n0", "n1", "n2", QStringLiteral("s%1").arg(expected)}));
     }
 
     void dragKeepsIndicatorInsideAndRestylesLive()

@@ -10,8 +10,12 @@
 #include "Kit/Navigation/TabBar.h"
 #include "Kit/Navigation/TabBarItem.h"
 #include "Platform/Strings.h"
+#include "fakes/Kit/Animation/ManualAnimationDriver.h"
 #include "support/GlimmetTest.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QtTest>
 
@@ -54,6 +58,51 @@ private Q_SLOTS:
     }
 
     void init() { g_events.clear(); }
+
+    // Back from a pushed or presented screen, the focus is on the control it was opened from
+    // again (the keyboard goes on from there).
+    void goingBackGivesTheFocusBack_data()
+    {
+        QTest::addColumn<bool>("presented");
+        QTest::newRow("pushed") << false;
+        QTest::newRow("presented") << true;
+    }
+    void goingBackGivesTheFocusBack()
+    {
+        QFETCH(bool, presented);
+        Animator::setInstant(true);
+        AppWindow window;
+        auto* root = new Screen(QStringLiteral("root"));
+        auto* navigation = new QRNavigationController(root);
+        window.setRootViewController(navigation);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Other controls around it, where the focus would fall on its own.
+        for (const char* name : {"Before", "After"}) {
+            auto* other = new QPushButton(QLatin1String(name), root);
+            other->show();
+        }
+        auto* opener = new QPushButton(QStringLiteral("Open"), root);
+        opener->show();
+        opener->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), opener);
+
+        auto* detail = new Screen(QStringLiteral("detail"));
+        auto* field = new QLineEdit(detail);
+        if (presented)
+            root->present(detail, false);
+        else
+            navigation->pushViewController(detail, false);
+        QCoreApplication::processEvents();
+        field->setFocus();
+        QCOMPARE(QApplication::focusWidget(), field);
+        if (presented)
+            root->dismiss(false);
+        else
+            navigation->popViewController(false);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), opener);
+    }
 
     void pushAndPopReportTheLifeCycleInOrder()
     {
@@ -171,6 +220,52 @@ private Q_SLOTS:
         QCOMPARE(g_events, (QStringList{"modal.willDisappear", "root.willAppear",
                                         "modal.didDisappear", "root.didAppear"}));
         QTRY_VERIFY(!modal);
+    }
+
+    // A stack changed while its own presentation slides in (a code read from the first frame
+    // pushes its page then) ends as it would have with no race: the new top has appeared, the
+    // screen it covered went through the whole disappearance, whichever animation ends first.
+    void stackChangedDuringItsPresentation_data()
+    {
+        QTest::addColumn<bool>("animatedPush");
+        QTest::addColumn<int>("pushAtMs");
+        QTest::newRow("animated push at once") << true << 0;
+        QTest::newRow("animated push halfway") << true << 150;
+        QTest::newRow("instant push halfway") << false << 150;
+    }
+
+    void stackChangedDuringItsPresentation()
+    {
+        QFETCH(bool, animatedPush);
+        QFETCH(int, pushAtMs);
+        Animator::setInstant(false);
+        const auto instantAgain = qScopeGuard([] { Animator::setInstant(true); });
+        ManualAnimationDriver time;
+        AppWindow window;
+        auto* root = new Screen(QStringLiteral("root"));
+        window.setRootViewController(root);
+        window.show();
+        auto* scanner = new Screen(QStringLiteral("scanner"));
+        auto* navigation = new QRNavigationController(scanner);
+        navigation->setNavigationBarHidden(true);
+        root->present(navigation, true);
+        time.advanceBy(pushAtMs);
+        g_events.clear();
+        auto* page = new Screen(QStringLiteral("page"));
+        navigation->pushViewController(page, animatedPush);
+        time.advanceBy(1000);
+
+        QCOMPARE(navigation->topViewController(), page);
+        QVERIFY(navigation->isAppearing());
+        QVERIFY(page->isAppearing());
+        QVERIFY(page->isVisible());
+        QVERIFY(!scanner->isAppearing());
+        QVERIFY(!scanner->isVisible());
+        const auto of = [](const QString& name) {
+            return g_events.filter(QRegularExpression(QLatin1Char('^') + name + "\\."));
+        };
+        QCOMPARE(of("page"), (QStringList{"page.load", "page.willAppear", "page.didAppear"}));
+        QCOMPARE(of("scanner"), (QStringList{"scanner.willDisappear", "scanner.didDisappear"}));
     }
 
     void tabBarLook_data()

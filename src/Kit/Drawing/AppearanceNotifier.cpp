@@ -1,0 +1,7 @@
+#include "Kit/Drawing/AppearanceNotifier.h"
+
+AppearanceNotifier* AppearanceNotifier::shared()
+{
+    static AppearanceNotifier notifier;
+    return &notifier;
+}
