@@ -427,6 +427,218 @@
         <source>E-mail</source>
         <translation>E-Mail</translation>
     </message>
+    <message id="t_kind_tel">
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message id="t_kind_sms">
+        <source>Message</source>
+        <translation>Nachricht</translation>
+    </message>
+    <message id="t_kind_geo">
+        <source>Place</source>
+        <translation>Ort</translation>
+    </message>
+    <message id="t_kind_otp">
+        <source>Authenticator key</source>
+        <translation>Authenticator-Schlüssel</translation>
+    </message>
+    <message id="t_kind_event">
+        <source>Event</source>
+        <translation>Termin</translation>
+    </message>
+    <message id="t_kind_payment">
+        <source>Payment</source>
+        <translation>Zahlung</translation>
+    </message>
+    <message id="b_call">
+        <source>Call</source>
+        <translation>Anrufen</translation>
+    </message>
+    <message id="b_send_message">
+        <source>Send message</source>
+        <translation>Nachricht senden</translation>
+    </message>
+    <message id="b_write_email">
+        <source>Write e-mail</source>
+        <translation>E-Mail schreiben</translation>
+    </message>
+    <message id="b_add_to_authenticator">
+        <source>Add to authenticator</source>
+        <translation>Zum Authenticator hinzufügen</translation>
+    </message>
+    <message id="b_add_to_calendar">
+        <source>Add to calendar</source>
+        <translation>Zum Kalender hinzufügen</translation>
+    </message>
+    <message id="b_copy_iban">
+        <source>Copy IBAN</source>
+        <translation>IBAN kopieren</translation>
+    </message>
+    <message id="b_copy_reference">
+        <source>Copy reference</source>
+        <translation>Verwendungszweck kopieren</translation>
+    </message>
+    <message id="b_show_on_map">
+        <source>Show on map</source>
+        <translation>Auf der Karte zeigen</translation>
+    </message>
+    <message id="msg_no_authenticator">
+        <source>No authenticator app on this computer takes one-time-password keys. Install one and try again.</source>
+        <translation>Keine Authenticator-App auf diesem Computer nimmt Einmalpasswort-Schlüssel an. Installieren Sie eine und versuchen Sie es erneut.</translation>
+    </message>
+    <message id="msg_event_not_saved">
+        <source>The event could not be saved as %1: %2</source>
+        <translation>Der Termin konnte nicht als %1 gespeichert werden: %2</translation>
+    </message>
+    <message id="t_event_saved">
+        <source>Event saved</source>
+        <translation>Termin gespeichert</translation>
+    </message>
+    <message id="t_event_added">
+        <source>Added to calendar</source>
+        <translation>Zum Kalender hinzugefügt</translation>
+    </message>
+    <message id="t_phone_number">
+        <source>Phone number</source>
+        <translation>Telefonnummer</translation>
+    </message>
+    <message id="t_email_to">
+        <source>To</source>
+        <translation>An</translation>
+    </message>
+    <message id="t_email_cc">
+        <source>Cc</source>
+        <translation>Cc</translation>
+    </message>
+    <message id="t_email_bcc">
+        <source>Bcc</source>
+        <translation>Bcc</translation>
+    </message>
+    <message id="t_subject">
+        <source>Subject</source>
+        <translation>Betreff</translation>
+    </message>
+    <message id="t_message_text">
+        <source>Message</source>
+        <translation>Nachricht</translation>
+    </message>
+    <message id="t_place_query">
+        <source>Place</source>
+        <translation>Ort</translation>
+    </message>
+    <message id="t_latitude">
+        <source>Latitude</source>
+        <translation>Breitengrad</translation>
+    </message>
+    <message id="t_longitude">
+        <source>Longitude</source>
+        <translation>Längengrad</translation>
+    </message>
+    <message id="t_altitude">
+        <source>Altitude</source>
+        <translation>Höhe</translation>
+    </message>
+    <message id="t_otp_issuer">
+        <source>Issuer</source>
+        <translation>Anbieter</translation>
+    </message>
+    <message id="t_otp_account">
+        <source>Account</source>
+        <translation>Konto</translation>
+    </message>
+    <message id="t_otp_kind">
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message id="t_event_summary">
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message id="t_event_start">
+        <source>Starts</source>
+        <translation>Beginn</translation>
+    </message>
+    <message id="t_event_end">
+        <source>Ends</source>
+        <translation>Ende</translation>
+    </message>
+    <message id="t_event_time_zone">
+        <source>Time zone</source>
+        <translation>Zeitzone</translation>
+    </message>
+    <message id="t_event_location">
+        <source>Location</source>
+        <translation>Ort</translation>
+    </message>
+    <message id="t_event_description">
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message id="t_payment_name">
+        <source>Beneficiary</source>
+        <translation>Empfänger</translation>
+    </message>
+    <message id="t_iban">
+        <source>IBAN</source>
+        <translation>IBAN</translation>
+    </message>
+    <message id="t_bic">
+        <source>BIC</source>
+        <translation>BIC</translation>
+    </message>
+    <message id="t_amount">
+        <source>Amount</source>
+        <translation>Betrag</translation>
+    </message>
+    <message id="t_reference">
+        <source>Reference</source>
+        <translation>Referenz</translation>
+    </message>
+    <message id="t_payment_text">
+        <source>Remittance text</source>
+        <translation>Verwendungszweck</translation>
+    </message>
+    <message id="t_payment_purpose">
+        <source>Purpose code</source>
+        <translation>Zweckcode</translation>
+    </message>
+    <message id="t_payment_information">
+        <source>Note</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message id="msg_bad_phone">
+        <source>'%1' is not a phone number: digits, an optional + first, and - . ( ) between them</source>
+        <translation>'%1' ist keine Telefonnummer: Ziffern, vorn ein optionales +, dazwischen - . ( )</translation>
+    </message>
+    <message id="msg_bad_email">
+        <source>'%1' is not an e-mail address</source>
+        <translation>'%1' ist keine E-Mail-Adresse</translation>
+    </message>
+    <message id="msg_bad_place">
+        <source>'%1' is not a place: LATITUDE,LONGITUDE in degrees, latitude from -90 to 90, longitude from -180 to 180</source>
+        <translation>'%1' ist kein Ort: BREITE,LÄNGE in Grad, Breite von -90 bis 90, Länge von -180 bis 180</translation>
+    </message>
+    <message id="msg_bad_time">
+        <source>'%1' is not a time: 2027-03-14T09:30, 2027-03-14T09:30:00Z (UTC) or 2027-03-14 for the whole day</source>
+        <translation>'%1' ist keine Zeit: 2027-03-14T09:30, 2027-03-14T09:30:00Z (UTC) oder 2027-03-14 für den ganzen Tag</translation>
+    </message>
+    <message id="msg_event_ends_before">
+        <source>The event must end after it starts, its end written as its start (both dates, or both times in UTC or both local)</source>
+        <translation>Der Termin muss nach seinem Beginn enden, das Ende geschrieben wie der Beginn (beides Daten, oder beides Zeiten in UTC oder beides lokal)</translation>
+    </message>
+    <message id="msg_no_network_name">
+        <source>A Wi-Fi network needs its name</source>
+        <translation>Ein WLAN braucht seinen Namen</translation>
+    </message>
+    <message id="msg_bad_security">
+        <source>'%1' is not a Wi-Fi security: WPA, WEP, SAE or nopass</source>
+        <translation>'%1' ist keine WLAN-Sicherheit: WPA, WEP, SAE oder nopass</translation>
+    </message>
+    <message id="msg_no_network_password">
+        <source>A network with WPA, WEP or SAE needs its password</source>
+        <translation>Ein Netz mit WPA, WEP oder SAE braucht sein Passwort</translation>
+    </message>
     <message id="t_empty_data">
         <source>There is nothing to copy</source>
         <translation>Es gibt nichts zu kopieren</translation>

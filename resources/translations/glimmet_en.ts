@@ -427,6 +427,218 @@
         <source>E-mail</source>
         <translation>E-mail</translation>
     </message>
+    <message id="t_kind_tel">
+        <source>Phone</source>
+        <translation>Phone</translation>
+    </message>
+    <message id="t_kind_sms">
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message id="t_kind_geo">
+        <source>Place</source>
+        <translation>Place</translation>
+    </message>
+    <message id="t_kind_otp">
+        <source>Authenticator key</source>
+        <translation>Authenticator key</translation>
+    </message>
+    <message id="t_kind_event">
+        <source>Event</source>
+        <translation>Event</translation>
+    </message>
+    <message id="t_kind_payment">
+        <source>Payment</source>
+        <translation>Payment</translation>
+    </message>
+    <message id="b_call">
+        <source>Call</source>
+        <translation>Call</translation>
+    </message>
+    <message id="b_send_message">
+        <source>Send message</source>
+        <translation>Send message</translation>
+    </message>
+    <message id="b_write_email">
+        <source>Write e-mail</source>
+        <translation>Write e-mail</translation>
+    </message>
+    <message id="b_add_to_authenticator">
+        <source>Add to authenticator</source>
+        <translation>Add to authenticator</translation>
+    </message>
+    <message id="b_add_to_calendar">
+        <source>Add to calendar</source>
+        <translation>Add to calendar</translation>
+    </message>
+    <message id="b_copy_iban">
+        <source>Copy IBAN</source>
+        <translation>Copy IBAN</translation>
+    </message>
+    <message id="b_copy_reference">
+        <source>Copy reference</source>
+        <translation>Copy reference</translation>
+    </message>
+    <message id="b_show_on_map">
+        <source>Show on map</source>
+        <translation>Show on map</translation>
+    </message>
+    <message id="msg_no_authenticator">
+        <source>No authenticator app on this computer takes one-time-password keys. Install one and try again.</source>
+        <translation>No authenticator app on this computer takes one-time-password keys. Install one and try again.</translation>
+    </message>
+    <message id="msg_event_not_saved">
+        <source>The event could not be saved as %1: %2</source>
+        <translation>The event could not be saved as %1: %2</translation>
+    </message>
+    <message id="t_event_saved">
+        <source>Event saved</source>
+        <translation>Event saved</translation>
+    </message>
+    <message id="t_event_added">
+        <source>Added to calendar</source>
+        <translation>Added to calendar</translation>
+    </message>
+    <message id="t_phone_number">
+        <source>Phone number</source>
+        <translation>Phone number</translation>
+    </message>
+    <message id="t_email_to">
+        <source>To</source>
+        <translation>To</translation>
+    </message>
+    <message id="t_email_cc">
+        <source>Cc</source>
+        <translation>Cc</translation>
+    </message>
+    <message id="t_email_bcc">
+        <source>Bcc</source>
+        <translation>Bcc</translation>
+    </message>
+    <message id="t_subject">
+        <source>Subject</source>
+        <translation>Subject</translation>
+    </message>
+    <message id="t_message_text">
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message id="t_place_query">
+        <source>Place</source>
+        <translation>Place</translation>
+    </message>
+    <message id="t_latitude">
+        <source>Latitude</source>
+        <translation>Latitude</translation>
+    </message>
+    <message id="t_longitude">
+        <source>Longitude</source>
+        <translation>Longitude</translation>
+    </message>
+    <message id="t_altitude">
+        <source>Altitude</source>
+        <translation>Altitude</translation>
+    </message>
+    <message id="t_otp_issuer">
+        <source>Issuer</source>
+        <translation>Issuer</translation>
+    </message>
+    <message id="t_otp_account">
+        <source>Account</source>
+        <translation>Account</translation>
+    </message>
+    <message id="t_otp_kind">
+        <source>Kind</source>
+        <translation>Kind</translation>
+    </message>
+    <message id="t_event_summary">
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+    <message id="t_event_start">
+        <source>Starts</source>
+        <translation>Starts</translation>
+    </message>
+    <message id="t_event_end">
+        <source>Ends</source>
+        <translation>Ends</translation>
+    </message>
+    <message id="t_event_time_zone">
+        <source>Time zone</source>
+        <translation>Time zone</translation>
+    </message>
+    <message id="t_event_location">
+        <source>Location</source>
+        <translation>Location</translation>
+    </message>
+    <message id="t_event_description">
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message id="t_payment_name">
+        <source>Beneficiary</source>
+        <translation>Beneficiary</translation>
+    </message>
+    <message id="t_iban">
+        <source>IBAN</source>
+        <translation>IBAN</translation>
+    </message>
+    <message id="t_bic">
+        <source>BIC</source>
+        <translation>BIC</translation>
+    </message>
+    <message id="t_amount">
+        <source>Amount</source>
+        <translation>Amount</translation>
+    </message>
+    <message id="t_reference">
+        <source>Reference</source>
+        <translation>Reference</translation>
+    </message>
+    <message id="t_payment_text">
+        <source>Remittance text</source>
+        <translation>Remittance text</translation>
+    </message>
+    <message id="t_payment_purpose">
+        <source>Purpose code</source>
+        <translation>Purpose code</translation>
+    </message>
+    <message id="t_payment_information">
+        <source>Note</source>
+        <translation>Note</translation>
+    </message>
+    <message id="msg_bad_phone">
+        <source>'%1' is not a phone number: digits, an optional + first, and - . ( ) between them</source>
+        <translation>'%1' is not a phone number: digits, an optional + first, and - . ( ) between them</translation>
+    </message>
+    <message id="msg_bad_email">
+        <source>'%1' is not an e-mail address</source>
+        <translation>'%1' is not an e-mail address</translation>
+    </message>
+    <message id="msg_bad_place">
+        <source>'%1' is not a place: LATITUDE,LONGITUDE in degrees, latitude from -90 to 90, longitude from -180 to 180</source>
+        <translation>'%1' is not a place: LATITUDE,LONGITUDE in degrees, latitude from -90 to 90, longitude from -180 to 180</translation>
+    </message>
+    <message id="msg_bad_time">
+        <source>'%1' is not a time: 2027-03-14T09:30, 2027-03-14T09:30:00Z (UTC) or 2027-03-14 for the whole day</source>
+        <translation>'%1' is not a time: 2027-03-14T09:30, 2027-03-14T09:30:00Z (UTC) or 2027-03-14 for the whole day</translation>
+    </message>
+    <message id="msg_event_ends_before">
+        <source>The event must end after it starts, its end written as its start (both dates, or both times in UTC or both local)</source>
+        <translation>The event must end after it starts, its end written as its start (both dates, or both times in UTC or both local)</translation>
+    </message>
+    <message id="msg_no_network_name">
+        <source>A Wi-Fi network needs its name</source>
+        <translation>A Wi-Fi network needs its name</translation>
+    </message>
+    <message id="msg_bad_security">
+        <source>'%1' is not a Wi-Fi security: WPA, WEP, SAE or nopass</source>
+        <translation>'%1' is not a Wi-Fi security: WPA, WEP, SAE or nopass</translation>
+    </message>
+    <message id="msg_no_network_password">
+        <source>A network with WPA, WEP or SAE needs its password</source>
+        <translation>A network with WPA, WEP or SAE needs its password</translation>
+    </message>
     <message id="t_empty_data">
         <source>There is nothing to copy</source>
         <translation>There is nothing to copy</translation>

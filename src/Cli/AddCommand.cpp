@@ -53,6 +53,6 @@ int AddCommand::run(const QCommandLineParser& parser)
         context->deleteObject(code);
         return storeWriteError(error.description);
     }
-    out() << CodeText::displayText(*code) << '\n';
+    out() << CodeText::displayTextWithPasswordHidden(*code) << '\n';
     return Success;
 }

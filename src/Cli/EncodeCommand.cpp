@@ -2,6 +2,7 @@
 
 #include "Extensions/CodeSvg.h"
 #include "Extensions/CodeText.h"
+#include "Extensions/PayloadWriter.h"
 #include "Model/Code.h"
 #include "Model/Style.h"
 #include "Platform/HexColor.h"
@@ -46,11 +47,92 @@ EncodeCommand::EncodeCommand()
                QStringLiteral("The image file to write (PNG, or the format its name ends in; "
                               "OUT.svg writes a vector drawing)."),
                QStringLiteral("OUT"))
+    , m_tel(QStringLiteral("tel"), QStringLiteral("A phone number to call, instead of TEXT."),
+            QStringLiteral("NUMBER"))
+    , m_email(QStringLiteral("email"),
+              QStringLiteral("An e-mail to write to ADDRESS (several by commas), with --subject "
+                             "and --body, instead of TEXT."),
+              QStringLiteral("ADDRESS"))
+    , m_sms(QStringLiteral("sms"),
+            QStringLiteral("A text message to NUMBER, with --body, instead of TEXT."),
+            QStringLiteral("NUMBER"))
+    , m_geo(QStringLiteral("geo"),
+            QStringLiteral("A place, LATITUDE,LONGITUDE in degrees, instead of TEXT."),
+            QStringLiteral("PLACE"))
+    , m_event(QStringLiteral("event"),
+              QStringLiteral("An event called SUMMARY, with --start, --end and --location, "
+                             "instead of TEXT."),
+              QStringLiteral("SUMMARY"))
+    , m_wifi(QStringLiteral("wifi"),
+             QStringLiteral("A Wi-Fi network called NAME, with --security, --password and "
+                            "--hidden, instead of TEXT."),
+             QStringLiteral("NAME"))
+    , m_subject(QStringLiteral("subject"), QStringLiteral("The e-mail's subject."),
+                QStringLiteral("TEXT"))
+    , m_body(QStringLiteral("body"), QStringLiteral("The e-mail's or message's text."),
+             QStringLiteral("TEXT"))
+    , m_start(QStringLiteral("start"),
+              QStringLiteral("When the event starts: 2027-03-14T09:30 (local), "
+                             "2027-03-14T09:30:00Z (UTC) or 2027-03-14 (all day)."),
+              QStringLiteral("TIME"))
+    , m_end(QStringLiteral("end"), QStringLiteral("When the event ends, written as --start."),
+            QStringLiteral("TIME"))
+    , m_location(QStringLiteral("location"), QStringLiteral("Where the event is."),
+                 QStringLiteral("TEXT"))
+    , m_security(QStringLiteral("security"),
+                 QStringLiteral("The network's security: WPA (default with a password), WEP, "
+                                "SAE or nopass."),
+                 QStringLiteral("TYPE"))
+    , m_password(QStringLiteral("password"), QStringLiteral("The network's password."),
+                 QStringLiteral("TEXT"))
+    , m_hidden(QStringLiteral("hidden"), QStringLiteral("The network does not show its name."))
 {}
+
+bool EncodeCommand::codeText(const QCommandLineParser& parser, QString& text, int& status) const
+{
+    const QList<const QCommandLineOption*> kinds{&m_tel, &m_email, &m_sms,
+                                                 &m_geo, &m_event, &m_wifi};
+    qsizetype given = 0;
+    for (const QCommandLineOption* kind : kinds)
+        given += parser.isSet(*kind) ? 1 : 0;
+    if (given == 0)
+        return textArgument(parser, text, status);
+    if (given > 1 || !parser.positionalArguments().isEmpty()) {
+        status = usageError(
+            QStringLiteral("give one of TEXT, --tel, --email, --sms, --geo, --event and --wifi"));
+        return false;
+    }
+    QString error;
+    std::optional<QString> made;
+    if (parser.isSet(m_tel))
+        made = PayloadWriter::tel(parser.value(m_tel), &error);
+    else if (parser.isSet(m_email))
+        made = PayloadWriter::email(parser.value(m_email), parser.value(m_subject),
+                                    parser.value(m_body), &error);
+    else if (parser.isSet(m_sms))
+        made = PayloadWriter::sms(parser.value(m_sms), parser.value(m_body), &error);
+    else if (parser.isSet(m_geo))
+        made = PayloadWriter::geo(parser.value(m_geo), &error);
+    else if (parser.isSet(m_event))
+        made = PayloadWriter::event(parser.value(m_event), parser.value(m_start),
+                                    parser.value(m_end), parser.value(m_location), &error);
+    else
+        made = PayloadWriter::wifi(parser.value(m_wifi), parser.value(m_security),
+                                   parser.value(m_password), parser.isSet(m_hidden), &error);
+    if (!made) {
+        status = usageError(error);
+        return false;
+    }
+    text = *made;
+    return true;
+}
 
 void EncodeCommand::addOptions(QCommandLineParser& parser)
 {
-    parser.addOptions({m_barcode, m_share, m_foreground, m_background, m_scale, m_output});
+    parser.addOptions({m_barcode, m_share,    m_foreground, m_background, m_scale,
+                       m_output,  m_tel,      m_email,      m_sms,        m_geo,
+                       m_event,   m_wifi,     m_subject,    m_body,       m_start,
+                       m_end,     m_location, m_security,   m_password,   m_hidden});
     parser.addPositionalArgument(QStringLiteral("TEXT"),
                                  QStringLiteral("The code's text; - for standard input."));
 }
@@ -59,7 +141,7 @@ int EncodeCommand::run(const QCommandLineParser& parser)
 {
     QString text;
     int status = Success;
-    if (!textArgument(parser, text, status))
+    if (!codeText(parser, text, status))
         return status;
     const QString out = parser.value(m_output);
     if (out.isEmpty())

@@ -6,7 +6,8 @@
 #include <QCommandLineOption>
 
 // encode [--barcode] [--share] [--foreground COLOR] [--background COLOR] [--scale FACTOR]
-// -o OUT TEXT: writes the image of a code holding TEXT.
+// -o OUT TEXT: writes the image of a code holding TEXT. Instead of TEXT, --tel, --email,
+// --sms, --geo, --event or --wifi and their fields write the text in its standard form.
 class EncodeCommand : public Command
 {
 public:
@@ -26,4 +27,23 @@ private:
     const QCommandLineOption m_background;
     const QCommandLineOption m_scale;
     const QCommandLineOption m_output;
+    // A code made from fields.
+    const QCommandLineOption m_tel;
+    const QCommandLineOption m_email;
+    const QCommandLineOption m_sms;
+    const QCommandLineOption m_geo;
+    const QCommandLineOption m_event;
+    const QCommandLineOption m_wifi;
+    const QCommandLineOption m_subject;
+    const QCommandLineOption m_body;
+    const QCommandLineOption m_start;
+    const QCommandLineOption m_end;
+    const QCommandLineOption m_location;
+    const QCommandLineOption m_security;
+    const QCommandLineOption m_password;
+    const QCommandLineOption m_hidden;
+
+    // The text of the code the fields make, or TEXT; false with `status` set when neither
+    // or both are given or a field is not right.
+    bool codeText(const QCommandLineParser& parser, QString& text, int& status) const;
 };

@@ -91,11 +91,12 @@ int HistoryCommand::run(const QCommandLineParser& parser)
                 ? QStringLiteral("-")
                 : QDateTime::fromMSecsSinceEpoch(std::llround(code->timestamp() * 1000.0))
                       .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-        QString text = showPassword ? CodeText::displayText(*code)
-                                    : CodeText::displayTextWithPasswordHidden(*code);
+        // What the code says, which holds no secret: --show-password shows them in the
+        // JSON and CSV texts.
+        QString text = CodeText::displayTextWithPasswordHidden(*code);
         text.replace(QLatin1Char('\n'), QStringLiteral(" / "));
         out() << time << "  " << typeName(code->type()).leftJustified(3) << "  "
-              << contentTypeName(code->contentKind()).leftJustified(6) << ' '
+              << CodeText::kindTitle(*code).leftJustified(7) << ' '
               << (code->favorite() ? '*' : ' ') << ' ' << text << '\n';
     }
     return Success;

@@ -1,8 +1,10 @@
 #include "Cli/InspectCommand.h"
 
 #include "Cli/ContactJsonSerializer.h"
+#include "Cli/PayloadJsonSerializer.h"
 #include "Cli/PlainTextWriter.h"
 #include "Extensions/CodeText.h"
+#include "Extensions/Payload.h"
 #include "Extensions/WifiCode.h"
 #include "Model/Code.h"
 
@@ -38,6 +40,14 @@ QString withoutPassword(QString text)
     return text.replace(password, QStringLiteral("\\1P:********"));
 }
 
+// The text with a one-time-password key's secret blanked out.
+QString withoutSecret(QString text)
+{
+    static const QRegularExpression secret(QStringLiteral(R"(([?&]secret=)[^&#]*)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return text.replace(secret, QStringLiteral("\\1********"));
+}
+
 } // namespace
 
 InspectCommand::InspectCommand()
@@ -48,7 +58,8 @@ InspectCommand::InspectCommand()
                 QStringLiteral("As scanned from a barcode (any symbology but QR Code)."))
     , m_json(QStringLiteral("json"), QStringLiteral("Print JSON."))
     , m_showPassword(QStringLiteral("show-password"),
-                     QStringLiteral("Show a Wi-Fi network's password (hidden otherwise)."))
+                     QStringLiteral("Show a Wi-Fi network's password and a one-time-password "
+                                    "key's secret (hidden otherwise)."))
 {}
 
 void InspectCommand::addOptions(QCommandLineParser& parser)
@@ -76,11 +87,17 @@ int InspectCommand::run(const QCommandLineParser& parser)
     const auto contact = CodeText::contact(*code);
     result[QStringLiteral("contact")] =
         contact ? ContactJsonSerializer::toJson(*contact) : QJsonValue();
+    const Payload payload = Payload::of(*code);
     forget(code);
+    const bool showSecrets = parser.isSet(m_showPassword);
     const auto wifi = WifiCode::parse(text);
-    result[QStringLiteral("wifi")] = wifiJson(wifi, parser.isSet(m_showPassword));
-    if (wifi && !wifi->password.isEmpty() && !parser.isSet(m_showPassword))
+    result[QStringLiteral("wifi")] = wifiJson(wifi, showSecrets);
+    if (wifi && !wifi->password.isEmpty() && !showSecrets)
         result[QStringLiteral("displayText")] = withoutPassword(text);
+    if (payload.kind() == Payload::Kind::otp && !showSecrets)
+        result[QStringLiteral("displayText")] = withoutSecret(text);
+    result[QStringLiteral("payload")] =
+        PayloadJsonSerializer::toJson(payload, showSecrets, result[QStringLiteral("wifi")]);
 
     if (parser.isSet(m_json))
         out() << QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Indented));

@@ -13,6 +13,7 @@ namespace {
 QStringList orderedKeys(const QJsonObject& object)
 {
     static const QStringList order = {
+        QStringLiteral("kind"), // of a payload, which has no other type
         QStringLiteral("type"),
         QStringLiteral("contentType"),
         QStringLiteral("displayText"),
@@ -51,6 +52,39 @@ QStringList orderedKeys(const QJsonObject& object)
         QStringLiteral("password"),
         QStringLiteral("hidden"),
         QStringLiteral("unsupported"),
+        QStringLiteral("payload"),
+        QStringLiteral("url"),
+        QStringLiteral("number"),
+        QStringLiteral("to"),
+        QStringLiteral("cc"),
+        QStringLiteral("bcc"),
+        QStringLiteral("subject"),
+        QStringLiteral("body"),
+        QStringLiteral("latitude"),
+        QStringLiteral("longitude"),
+        QStringLiteral("altitude"),
+        QStringLiteral("query"),
+        QStringLiteral("issuer"),
+        QStringLiteral("account"),
+        QStringLiteral("algorithm"),
+        QStringLiteral("digits"),
+        QStringLiteral("period"),
+        QStringLiteral("counter"),
+        QStringLiteral("secret"),
+        QStringLiteral("summary"),
+        QStringLiteral("start"),
+        QStringLiteral("end"),
+        QStringLiteral("timeZone"),
+        QStringLiteral("location"),
+        QStringLiteral("description"),
+        QStringLiteral("iban"),
+        QStringLiteral("bic"),
+        QStringLiteral("amount"),
+        QStringLiteral("currency"),
+        QStringLiteral("reference"),
+        QStringLiteral("text"),
+        QStringLiteral("purpose"),
+        QStringLiteral("information"),
     };
     QStringList keys = object.keys();
     std::stable_sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
@@ -108,6 +142,8 @@ bool PlainTextWriter::write(const QJsonValue& value, const QString& lead, const 
     if (value.isBool())
         return write(value.toBool() ? QStringLiteral("yes") : QStringLiteral("no"), lead, indent,
                      key);
+    if (value.isDouble())
+        return write(QString::number(value.toDouble(), 'g', 15), lead, indent, key);
     // The display text and an address's seven parts show even when empty.
     static const QStringList always = {QStringLiteral("displayText"),
                                        QStringLiteral("street"),

@@ -40,6 +40,13 @@ void handToSystem(const QUrl& url, QPointer<ViewController> presenter)
 
 } // namespace
 
+bool openURLDirectly(const QUrl& url)
+{
+    if (!url.isValid() || url.scheme().isEmpty())
+        return false;
+    return handler() ? handler()(url) : QDesktopServices::openUrl(url);
+}
+
 void setURLOpenHandler(std::function<bool(const QUrl&)> newHandler)
 {
     handler() = std::move(newHandler);

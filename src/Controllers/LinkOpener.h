@@ -16,6 +16,10 @@ class ViewController;
 void openURL(const QUrl& url, ViewController* presenter = nullptr,
              LinkPolicy::Source source = LinkPolicy::Source::Code);
 
+// Hands the address to the desktop's handler of its scheme without asking (the user chose
+// the action that names the handler); false when no program took it. Shows nothing.
+bool openURLDirectly(const QUrl& url);
+
 // Tests: receives every address handed to the system instead of the system, and answers
 // whether a program took it (an empty function restores the system's opener).
 void setURLOpenHandler(std::function<bool(const QUrl&)> handler);

@@ -12,11 +12,21 @@ enum class QRCodeAction
     customize = 4,
     delete_ = 5,
     connect = 6, // joins the Wi-Fi network of a Wi-Fi code
+    // The main action of what a code says, through the desktop's own handlers.
+    call = 7,
+    sendMessage = 8,
+    writeEmail = 9,
+    openInMaps = 10,
+    addToAuthenticator = 11,
+    addToCalendar = 12,
+    copyIban = 13,
+    copyReference = 14,
+    showOnMap = 15, // our map at the place a "geo:" code names
 };
 
 inline std::optional<QRCodeAction> qrCodeActionFromRaw(int raw)
 {
-    if (raw < 0 || raw > int(QRCodeAction::connect))
+    if (raw < 0 || raw > int(QRCodeAction::showOnMap))
         return std::nullopt;
     return QRCodeAction(raw);
 }
@@ -39,6 +49,24 @@ inline const char* titleKey(QRCodeAction action)
         return "b_delete";
     case QRCodeAction::connect:
         return "b_connect";
+    case QRCodeAction::call:
+        return "b_call";
+    case QRCodeAction::sendMessage:
+        return "b_send_message";
+    case QRCodeAction::writeEmail:
+        return "b_write_email";
+    case QRCodeAction::openInMaps:
+        return "b_open_in_maps";
+    case QRCodeAction::addToAuthenticator:
+        return "b_add_to_authenticator";
+    case QRCodeAction::addToCalendar:
+        return "b_add_to_calendar";
+    case QRCodeAction::copyIban:
+        return "b_copy_iban";
+    case QRCodeAction::copyReference:
+        return "b_copy_reference";
+    case QRCodeAction::showOnMap:
+        return "b_show_on_map";
     }
     return "";
 }

@@ -3,6 +3,7 @@
 #include "Controllers/QRLocationCapture.h"
 #include "Controllers/QRMapVC.h"
 #include "Controllers/QRNavigationController.h"
+#include "Extensions/Payload.h"
 #include "Extensions/PlaceText.h"
 #include "Extensions/WifiCode.h"
 #include "Kit/Controls/Button.h"
@@ -310,6 +311,67 @@ void QRCodeTVC::updateNavigationItems()
     navigationItem()->setRightBarButtonItem(right);
 }
 
+namespace {
+
+// The labelled fields of what a scanned code says, each copied by a tap. A key's secret is
+// not among them: its text row shows it as dots.
+QList<QRCodeContent> payloadRows(const Payload& payload, int tag)
+{
+    QList<QRCodeContent> rows;
+    const auto add = [&rows, tag](const char* titleKey, const QString& value) {
+        if (!value.isEmpty())
+            rows.append({Strings::text(titleKey), value, tag});
+    };
+    if (const auto* tel = payload.as<TelLink>())
+        add("t_phone_number", tel->number);
+    if (const auto* email = payload.as<EmailMessage>()) {
+        add("t_email_to", email->to.join(QLatin1String(", ")));
+        add("t_email_cc", email->cc.join(QLatin1String(", ")));
+        add("t_email_bcc", email->bcc.join(QLatin1String(", ")));
+        add("t_subject", email->subject);
+        add("t_message_text", email->body);
+    }
+    if (const auto* message = payload.as<TextMessage>()) {
+        add("t_phone_number", message->number);
+        add("t_message_text", message->body);
+    }
+    if (const auto* point = payload.as<GeoPoint>()) {
+        add("t_place_query", point->query);
+        add("t_latitude", QString::number(point->latitude, 'g', 10));
+        add("t_longitude", QString::number(point->longitude, 'g', 10));
+        if (point->altitude)
+            add("t_altitude", QString::number(*point->altitude, 'g', 10));
+    }
+    if (const auto* key = payload.as<OtpKey>()) {
+        add("t_otp_issuer", key->issuer);
+        add("t_otp_account", key->account);
+        add("t_otp_kind",
+            QStringLiteral("%1, %2, %3").arg(key->type.toUpper(), key->algorithm).arg(key->digits));
+    }
+    if (const auto* event = payload.as<CalendarEvent>()) {
+        add("t_event_summary", event->summary);
+        add("t_event_start", event->start);
+        add("t_event_end", event->end);
+        add("t_event_time_zone", event->timeZone);
+        add("t_event_location", event->location);
+        add("t_event_description", event->description);
+    }
+    if (const auto* order = payload.as<PaymentOrder>()) {
+        add("t_payment_name", order->name);
+        add("t_iban", order->iban);
+        add("t_bic", order->bic);
+        if (!order->amount.isEmpty())
+            add("t_amount", order->currency + QLatin1Char(' ') + order->amount);
+        add("t_reference", order->reference);
+        add("t_payment_text", order->text);
+        add("t_payment_purpose", order->purpose);
+        add("t_payment_information", order->information);
+    }
+    return rows;
+}
+
+} // namespace
+
 QList<QRCodeContent> QRCodeTVC::buildContent(const Code* code)
 {
     if (!code)
@@ -317,19 +379,28 @@ QList<QRCodeContent> QRCodeTVC::buildContent(const Code* code)
     const QString value = code->rawValue().value_or(QString());
     switch (code->contentKind()) {
     case QRCodeContentType::string: {
-        // A scanned Wi-Fi code's password is shown only in its own row, on request.
+        // A scanned Wi-Fi code's password, and a key's secret, are dots in the text row.
         QList<QRCodeContent> rows{{Strings::text("t_content"),
-                                   code->isOwn() ? value : WifiCode::textWithPasswordHidden(value),
+                                   code->isOwn() ? value : Payload::textWithSecretsHidden(value),
                                    0}};
+        if (!code->isOwn() && shownContact(*code))
+            return contactContent(*code);
         // A scanned Wi-Fi code also shows its network (the password stays in its cell).
         if (!code->isOwn()) {
             if (const auto wifi = WifiCode::parse(value))
                 rows.append({Strings::text("t_wifi"), wifi->ssid, wifiRow});
+            rows.append(payloadRows(Payload::of(*code), payloadRow));
         }
         return rows;
     }
-    case QRCodeContentType::url:
-        return {{Strings::text("t_url"), value, 0}};
+    case QRCodeContentType::url: {
+        QList<QRCodeContent> rows{{Strings::text("t_url"),
+                                   code->isOwn() ? value : Payload::textWithSecretsHidden(value),
+                                   0}};
+        if (!code->isOwn())
+            rows.append(payloadRows(Payload::of(*code), payloadRow));
+        return rows;
+    }
     case QRCodeContentType::vcard:
         return contactContent(*code);
     }
@@ -341,6 +412,34 @@ QList<QRCodeActionPair> QRCodeTVC::buildActions(const Code* code)
     if (!code)
         return {};
     const bool own = code->isOwn();
+    // A scanned code's main action follows what it says; a link's is opening what it calls.
+    if (!own && code->contentKind() != QRCodeContentType::vcard) {
+        const Payload payload = Payload::of(*code);
+        switch (payload.kind()) {
+        case Payload::Kind::tel:
+            return {QRCodeActionPair{QRCodeAction::call, QRCodeAction::copy}};
+        case Payload::Kind::sms:
+            return {QRCodeActionPair{QRCodeAction::sendMessage, QRCodeAction::copy}};
+        case Payload::Kind::email:
+            return {QRCodeActionPair{QRCodeAction::writeEmail, QRCodeAction::copy}};
+        case Payload::Kind::geo:
+            return {QRCodeActionPair{QRCodeAction::showOnMap, QRCodeAction::openInMaps}};
+        case Payload::Kind::otp:
+            return {QRCodeActionPair{QRCodeAction::addToAuthenticator, std::nullopt}};
+        case Payload::Kind::event:
+            return {QRCodeActionPair{QRCodeAction::addToCalendar, QRCodeAction::copy}};
+        case Payload::Kind::contact:
+            return {QRCodeActionPair{QRCodeAction::saveContact, std::nullopt}};
+        case Payload::Kind::payment: {
+            const auto* order = payload.as<PaymentOrder>();
+            if (order->reference.isEmpty() && order->text.isEmpty())
+                return {QRCodeActionPair{QRCodeAction::copyIban, QRCodeAction::copy}};
+            return {QRCodeActionPair{QRCodeAction::copyIban, QRCodeAction::copyReference}};
+        }
+        default:
+            break;
+        }
+    }
     switch (code->contentKind()) {
     case QRCodeContentType::string:
         if (own)
@@ -592,8 +691,9 @@ bool QRCodeTVC::shouldHighlightRow(TableView*, const IndexPath& indexPath)
 {
     switch (qrCodeSectionFromRaw(indexPath.section).value_or(QRCodeSection::header)) {
     case QRCodeSection::values:
-        return isOwnCode() || (contentKind() == QRCodeContentType::vcard &&
-                               m_content.value(indexPath.row).tag == addressField);
+        return isOwnCode() || m_content.value(indexPath.row).tag == payloadRow ||
+               (contentKind() == QRCodeContentType::vcard &&
+                m_content.value(indexPath.row).tag == addressField);
     case QRCodeSection::location:
         return m_mode == QRCodeTVCMode::view;
     default:
@@ -615,6 +715,8 @@ void QRCodeTVC::didSelectRow(TableView* table, const IndexPath& indexPath)
         }
         if (isOwnCode())
             editValueRow(indexPath.row);
+        else if (m_content[indexPath.row].tag == payloadRow)
+            copyText(m_content[indexPath.row].title, m_content[indexPath.row].value);
         return;
     }
     if (s == QRCodeSection::location && m_mode == QRCodeTVCMode::view && !isOwnCode())

@@ -21,7 +21,9 @@
 #include <memory>
 #include <optional>
 
+class CalendarEvent;
 class Code;
+class Payload;
 class PositionSource;
 class QRCellCodeItem;
 class QRCellSwitch;
@@ -60,6 +62,8 @@ public:
     static constexpr int addressField = 7;
     // The tag of the Wi-Fi row that follows the value row of a scanned Wi-Fi code.
     static constexpr int wifiRow = 100;
+    // A field of what the code says (a phone number, an IBAN…): tapping it copies it.
+    static constexpr int payloadRow = 101;
 
     explicit QRCodeTVC(QWidget* parent = nullptr);
     ~QRCodeTVC() override;
@@ -175,6 +179,11 @@ private:
     void customizeAction();
     void deleteAction();
     void connectAction();
+    void payloadAction(QRCodeAction action);
+    // The contact a code's page shows: its vCard's, or a scanned MECARD's.
+    static std::optional<Contact> shownContact(const Code& code);
+    void saveCalendarFile(const CalendarEvent& event);
+    void copyText(const QString& title, const QString& text);
     void presentShareSheet(const QImage& image);
     void pushScreen(const QString& identifier);
 

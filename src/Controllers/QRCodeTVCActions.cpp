@@ -7,6 +7,7 @@
 #include "Controllers/QRMapVC.h"
 #include "Extensions/CodeImages.h"
 #include "Extensions/CodeSvg.h"
+#include "Extensions/Payload.h"
 #include "Extensions/WifiCode.h"
 #include "Kit/Navigation/NavigationController.h"
 #include "Kit/Navigation/Storyboard.h"
@@ -18,6 +19,7 @@
 #include "Managers/WifiConnector.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
+#include "Platform/CalendarStore.h"
 #include "Platform/Clock.h"
 #include "Platform/Strings.h"
 
@@ -25,6 +27,9 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 // MARK: - Feedback
@@ -181,7 +186,120 @@ void QRCodeTVC::runAction(QRCodeAction action)
     case QRCodeAction::connect:
         connectAction();
         return;
+    case QRCodeAction::call:
+    case QRCodeAction::sendMessage:
+    case QRCodeAction::writeEmail:
+    case QRCodeAction::openInMaps:
+    case QRCodeAction::addToAuthenticator:
+    case QRCodeAction::addToCalendar:
+    case QRCodeAction::copyIban:
+    case QRCodeAction::copyReference:
+    case QRCodeAction::showOnMap:
+        payloadAction(action);
+        return;
     }
+}
+
+void QRCodeTVC::copyText(const QString& title, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    showToast(title, Strings::text("t_copied"), Emoji::okHand());
+    MBHapticManager::shared().warning(0);
+}
+
+void QRCodeTVC::payloadAction(QRCodeAction action)
+{
+    if (!requireCode())
+        return;
+    const Payload payload = Payload::of(*m_code);
+    // Dialers, messages, mail and map applications answer their addresses.
+    const auto open = [this](const QString& address) { openURL(QUrl(address), this); };
+    if (const auto* tel = payload.as<TelLink>(); tel && action == QRCodeAction::call)
+        return open(tel->url());
+    if (const auto* message = payload.as<TextMessage>();
+        message && action == QRCodeAction::sendMessage)
+        return open(message->url());
+    if (const auto* email = payload.as<EmailMessage>(); email && action == QRCodeAction::writeEmail)
+        return open(email->url());
+    if (const auto* point = payload.as<GeoPoint>(); point && action == QRCodeAction::openInMaps)
+        return open(point->url());
+    if (const auto* point = payload.as<GeoPoint>(); point && action == QRCodeAction::showOnMap) {
+        auto* map = qobject_cast<QRMapVC*>(
+            Storyboard::main().instantiateViewController(QStringLiteral("QRMapVC")));
+        if (!map)
+            return;
+        map->setCode(m_code);
+        map->setPlace(MapCoordinate{point->latitude, point->longitude});
+        if (NavigationController* navigation = navigationController())
+            navigation->pushViewController(map, true);
+        else
+            present(map, true);
+        return;
+    }
+    if (payload.as<OtpKey>() && action == QRCodeAction::addToAuthenticator) {
+        // Straight to the desktop's handler: asking first would show the address, secret and
+        // all.
+        if (!openURLDirectly(QUrl(m_code->rawValue().value_or(QString()).trimmed())))
+            showError(Strings::text("msg_no_authenticator"));
+        return;
+    }
+    if (const auto* event = payload.as<CalendarEvent>();
+        event && action == QRCodeAction::addToCalendar) {
+        // Into the desktop's calendar where there is one, else into a calendar file.
+        CalendarStore* calendar = CalendarStore::shared();
+        if (!calendar) {
+            saveCalendarFile(*event);
+            return;
+        }
+        MBHapticManager::shared().impact();
+        const QString summary = event->summary;
+        CalendarStore::addInBackground(calendar, event->toICalendar(), this,
+                                       [this, summary](bool added, const QString& error) {
+                                           if (!added) {
+                                               showError(error);
+                                               MBHapticManager::shared().error();
+                                               return;
+                                           }
+                                           showToast(Strings::text("t_event_added"), summary,
+                                                     Emoji::party());
+                                           MBHapticManager::shared().success();
+                                       });
+        return;
+    }
+    if (const auto* order = payload.as<PaymentOrder>()) {
+        if (action == QRCodeAction::copyIban)
+            return copyText(Strings::text("t_iban"), order->iban);
+        if (action == QRCodeAction::copyReference)
+            return copyText(Strings::text("t_reference"),
+                            order->reference.isEmpty() ? order->text : order->reference);
+    }
+    showError(Strings::text("t_no_data"));
+}
+
+void QRCodeTVC::saveCalendarFile(const CalendarEvent& event)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    QString name = event.summary;
+    name.replace(QRegularExpression(QStringLiteral(R"([/\\:*?"<>|\x00-\x1f])")),
+                 QStringLiteral("_"));
+    name = name.trimmed().left(60);
+    if (name.isEmpty())
+        name = QStringLiteral("event");
+    QDir().mkpath(folder);
+    QString path = QDir(folder).filePath(name + QStringLiteral(".ics"));
+    for (int n = 2; QFile::exists(path); ++n)
+        path = QDir(folder).filePath(QStringLiteral("%1 (%2).ics").arg(name).arg(n));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(event.toICalendar()) < 0 || !file.commit()) {
+        showError(Strings::text("msg_event_not_saved")
+                      .arg(QDir::toNativeSeparators(path), file.errorString()));
+        MBHapticManager::shared().error();
+        return;
+    }
+    showToast(Strings::text("t_event_saved"), QFileInfo(path).fileName(), Emoji::party());
+    MBHapticManager::shared().success();
 }
 
 void QRCodeTVC::copyAction()

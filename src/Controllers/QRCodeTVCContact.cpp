@@ -6,6 +6,7 @@
 #include "Controllers/PermissionPrompt.h"
 #include "Controllers/QRCodeTVC.h"
 #include "Extensions/CodeText.h"
+#include "Extensions/Payload.h"
 #include "Extensions/VCardWriter.h"
 #include "Kit/Navigation/NavigationController.h"
 #include "Kit/Navigation/Storyboard.h"
@@ -72,9 +73,22 @@ QList<LabeledValue<QString>> oneEntry(const QString& text, const QString& label)
 
 } // namespace
 
+std::optional<Contact> QRCodeTVC::shownContact(const Code& code)
+{
+    if (auto card = CodeText::contact(code))
+        return card;
+    // A scanned MECARD is a contact card too, though its text is stored as text.
+    if (code.isOwn() || code.contentKind() == QRCodeContentType::vcard)
+        return std::nullopt;
+    const Payload payload = Payload::of(code);
+    if (const auto* card = payload.as<Contact>())
+        return *card;
+    return std::nullopt;
+}
+
 QList<QRCodeContent> QRCodeTVC::contactContent(const Code& code)
 {
-    const std::optional<Contact> contact = CodeText::contact(code);
+    const std::optional<Contact> contact = shownContact(code);
     const bool own = code.isOwn();
     const QRCodeContent textRow{Strings::text("t_content"), code.rawValue().value_or(QString()), 0};
     if (!contact && !own)
@@ -189,7 +203,7 @@ void QRCodeTVC::saveContact(bool accessGranted)
 {
     if (!ensureContactsAccess(accessGranted, &QRCodeTVC::saveContact))
         return;
-    std::optional<Contact> contact = m_code ? CodeText::contact(*m_code) : std::nullopt;
+    std::optional<Contact> contact = m_code ? shownContact(*m_code) : std::nullopt;
     if (!contact) {
         showError(Strings::text("msg_invalid_contact"));
         return;

@@ -71,7 +71,10 @@ void QRMapVC::reloadAnnotations()
     loadViewIfNeeded();
     m_mapView->removeAnnotations(m_mapView->annotations());
     QList<std::shared_ptr<MapAnnotation>> annotations;
-    if (m_code) {
+    if (m_code && m_place) {
+        annotations.append(std::make_shared<MapAnnotation>(
+            std::make_shared<QRCalloutViewModel>(m_code), *m_place));
+    } else if (m_code) {
         if (auto annotation = makeAnnotation(m_code))
             annotations.append(annotation);
     } else {
@@ -103,6 +106,11 @@ QWidget* QRMapVC::mapViewCalloutView(MapView*, const MapAnnotation& annotation)
 void QRMapVC::mapViewDidAddAnnotations(MapView* mapView,
                                        const QList<std::shared_ptr<MapAnnotation>>&)
 {
+    // A place named by a code is what the map is opened for.
+    if (m_place) {
+        mapView->showAnnotations(mapView->annotations(), true);
+        return;
+    }
     // Only the first map of a run moves to its pins; later ones keep the region they have.
     runOnce(QStringLiteral("QRMapVC.mapViewDidAddAnnotations.showAnnotations"),
             [mapView] { mapView->showAnnotations(mapView->annotations(), true); });

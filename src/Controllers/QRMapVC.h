@@ -6,10 +6,12 @@
 
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 class Code;
 
-// The map of the places where codes were scanned; with a code set, the map of that code alone.
+// The map of the places where codes were scanned; with a code set, the map of that code alone;
+// with a place set too, the place the code's text names (a "geo:" code), shown at once.
 // Pins are rebuilt from the store every time the screen appears; only the first map shown in
 // a run of the application moves to show its pins.
 class QRMapVC : public ViewController, public MapViewDelegate
@@ -21,6 +23,8 @@ public:
 
     std::shared_ptr<Code> code() const { return m_code; }
     void setCode(const std::shared_ptr<Code>& code) { m_code = code; }
+    std::optional<MapCoordinate> place() const { return m_place; }
+    void setPlace(const std::optional<MapCoordinate>& place) { m_place = place; }
 
     MapView* mapView() const { return m_mapView; }
 
@@ -41,5 +45,6 @@ protected:
 
 private:
     std::shared_ptr<Code> m_code;
+    std::optional<MapCoordinate> m_place;
     QPointer<MapView> m_mapView;
 };

@@ -1,6 +1,7 @@
 #include "Extensions/CodeText.h"
 
 #include "Extensions/LinkDetector.h"
+#include "Extensions/Payload.h"
 #include "Extensions/VCardReader.h"
 #include "Extensions/VCardWriter.h"
 #include "Extensions/WifiCode.h"
@@ -70,32 +71,36 @@ void CodeText::setContact(Code& code, const std::optional<Contact>& contact)
         code.setRawValue(text);
 }
 
+QString CodeText::contactText(const Contact& card)
+{
+    QStringList lines;
+    const QString name = card.givenName + QLatin1Char(' ') + card.familyName;
+    if (!name.trimmed().isEmpty())
+        lines.append(name);
+    QString organization = card.organizationName;
+    if (!card.jobTitle.trimmed().isEmpty()) {
+        if (!organization.isEmpty())
+            organization += QLatin1String(", ");
+        organization += card.jobTitle;
+    }
+    if (!organization.trimmed().isEmpty())
+        lines.append(organization);
+    if (lines.isEmpty()) {
+        const QString phones = joinedValues(card.phoneNumbers);
+        if (!phones.trimmed().isEmpty())
+            lines.append(phones);
+        const QString emails = joinedValues(card.emailAddresses);
+        if (!emails.trimmed().isEmpty())
+            lines.append(emails);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString CodeText::displayText(const Code& code)
 {
     if (code.type() == QRCodeType::qr && code.contentKind() == QRCodeContentType::vcard) {
-        if (const auto card = contact(code)) {
-            QStringList lines;
-            const QString name = card->givenName + QLatin1Char(' ') + card->familyName;
-            if (!name.trimmed().isEmpty())
-                lines.append(name);
-            QString organization = card->organizationName;
-            if (!card->jobTitle.trimmed().isEmpty()) {
-                if (!organization.isEmpty())
-                    organization += QLatin1String(", ");
-                organization += card->jobTitle;
-            }
-            if (!organization.trimmed().isEmpty())
-                lines.append(organization);
-            if (lines.isEmpty()) {
-                const QString phones = joinedValues(card->phoneNumbers);
-                if (!phones.trimmed().isEmpty())
-                    lines.append(phones);
-                const QString emails = joinedValues(card->emailAddresses);
-                if (!emails.trimmed().isEmpty())
-                    lines.append(emails);
-            }
-            return lines.join(QLatin1Char('\n'));
-        }
+        if (const auto card = contact(code))
+            return contactText(*card);
     }
     if (code.rawValue() && !code.rawValue()->isEmpty())
         return *code.rawValue();
@@ -104,5 +109,18 @@ QString CodeText::displayText(const Code& code)
 
 QString CodeText::displayTextWithPasswordHidden(const Code& code)
 {
-    return WifiCode::textWithPasswordHidden(displayText(code));
+    // A contact card's own lines; its card is read once.
+    if (code.type() == QRCodeType::qr && code.contentKind() == QRCodeContentType::vcard)
+        return displayText(code);
+    const QString shown = Payload::of(code).displayText();
+    if (!shown.isEmpty())
+        return shown;
+    return Payload::textWithSecretsHidden(displayText(code));
+}
+
+QString CodeText::kindTitle(const Code& code)
+{
+    if (code.type() == QRCodeType::qr && code.contentKind() == QRCodeContentType::vcard)
+        return Payload::kindTitle(Payload::Kind::contact);
+    return Payload::kindTitle(Payload::of(code).kind());
 }

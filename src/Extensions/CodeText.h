@@ -33,7 +33,13 @@ public:
     // organisation lines (or, without those, its phone and e-mail lines); else the raw text;
     // else the "t_no_data" text.
     static QString displayText(const Code& code);
-    // displayText where others may read along (list cards and their screen-reader names, map
-    // callouts, a printed history): a Wi-Fi code's password reads as dots.
+    // The text lists, their screen-reader names, map callouts and a printed history show,
+    // where others may read along: what the code's text says (a Wi-Fi network's name, an
+    // event's summary and date, a key's issuer and account…), else displayText with any
+    // secret as dots. Never a Wi-Fi password or a key's secret.
     static QString displayTextWithPasswordHidden(const Code& code);
+    // The label shown beside it: "Text", "Link", "Contact", "Wi-Fi", "Event"…
+    static QString kindTitle(const Code& code);
+    // A contact's name and organisation lines, or, without those, its phone and e-mail lines.
+    static QString contactText(const Contact& contact);
 };

@@ -1,7 +1,7 @@
 #include "Managers/CodeArchive.h"
 
 #include "Extensions/CodeText.h"
-#include "Extensions/WifiCode.h"
+#include "Extensions/Payload.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/Location.h"
@@ -212,7 +212,7 @@ bool readRecord(const QJsonValue& value, Record* record, QString* error)
 std::optional<QString> shownRawValue(const Code& code)
 {
     const std::optional<QString> raw = code.rawValue();
-    return raw ? std::optional<QString>(WifiCode::textWithPasswordHidden(*raw)) : raw;
+    return raw ? std::optional<QString>(Payload::textWithSecretsHidden(*raw)) : raw;
 }
 
 } // namespace

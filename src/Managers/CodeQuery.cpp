@@ -1,5 +1,6 @@
 #include "Managers/CodeQuery.h"
 
+#include "Extensions/Payload.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Platform/Settings.h"
@@ -60,8 +61,9 @@ CodeQuery::Codes CodeQuery::search(const Codes& codes, const QString& text)
         return found;
     const QString needle = text.toLower();
     for (const auto& code : codes) {
+        // The raw text, but a secret shown as dots is not there to be found.
         const std::optional<QString>& raw = code->rawValue();
-        if (raw && raw->toLower().contains(needle))
+        if (raw && Payload::textWithSecretsHidden(*raw).toLower().contains(needle))
             found.append(code);
     }
     return found;

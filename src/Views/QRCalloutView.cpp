@@ -56,7 +56,7 @@ void QRCalloutView::configure(const std::shared_ptr<MapCalloutViewModel>& viewMo
     // Seconds since 1970 UTC, shown in the local time zone.
     const QDateTime date = QDateTime::fromMSecsSinceEpoch(qint64(code->timestamp() * 1000.0));
     m_labelDate->setText(QLocale().toString(date, QLocale::ShortFormat));
-    m_labelType->setText(title(code->contentKind()));
+    m_labelType->setText(CodeText::kindTitle(*code));
     if (const auto location = code->location())
         m_labelAddress->setText(PlaceText::of(*location));
 }

@@ -145,17 +145,7 @@ void QRCellCode::fill()
     } else {
         m_labelDate->setText(QString());
     }
-    switch (code.contentKind()) {
-    case QRCodeContentType::url:
-        m_labelType->setText(Strings::text("t_url"));
-        break;
-    case QRCodeContentType::vcard:
-        m_labelType->setText(Strings::text("t_contact"));
-        break;
-    default:
-        m_labelType->setText(Strings::text("t_data"));
-        break;
-    }
+    m_labelType->setText(CodeText::kindTitle(code));
     updateFavoriteImage();
     if (const std::shared_ptr<Location> location = code.location()) {
         if (location->address())

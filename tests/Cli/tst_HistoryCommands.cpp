@@ -164,45 +164,72 @@ private slots:
         QVERIFY(result.out.contains(QStringLiteral("Hello, \"world\" / second line")));
     }
 
-    // A Wi-Fi code's password reads as dots in every listing unless asked for; the export,
-    // a backup, keeps it.
-    void wifiPasswordsAreHiddenUnlessAsked_data()
+    // A Wi-Fi code's password and a one-time-password key's secret read as dots in the JSON
+    // and CSV listings unless asked for; the plain listing shows what the codes say, which
+    // holds neither. The export, a backup, keeps them.
+    void secretsAreHiddenUnlessAsked_data()
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<bool>("shown");
         QTest::newRow("plain") << QStringList{} << false;
         QTest::newRow("csv") << QStringList{"--csv"} << false;
         QTest::newRow("json") << QStringList{"--json"} << false;
-        QTest::newRow("plain, shown") << QStringList{"--show-password"} << true;
+        QTest::newRow("plain, asked") << QStringList{"--show-password"} << false;
         QTest::newRow("csv, shown") << QStringList{"--csv", "--show-password"} << true;
+        QTest::newRow("json, shown") << QStringList{"--json", "--show-password"} << true;
     }
-    void wifiPasswordsAreHiddenUnlessAsked()
+    void secretsAreHiddenUnlessAsked()
     {
         QFETCH(QStringList, options);
         QFETCH(bool, shown);
+        const QString key =
+            QStringLiteral("otpauth://totp/Example:alice@example.com?secret=JBSWY3DPEHPK3PXP");
         QCOMPARE(glimmet({QStringLiteral("add"), QStringLiteral("WIFI:S:Home;T:WPA;P:s3cret-pw;;")})
                      .exitCode,
                  0);
+        // What add prints is what the lists show: the key's issuer and account.
+        const Result added = glimmet({QStringLiteral("add"), key});
+        QCOMPARE(added.exitCode, 0);
+        QCOMPARE(added.out, QStringLiteral("Example: alice@example.com\n"));
         const auto cleanup = qScopeGuard([] {
             for (const auto& code : AMCoreData::fetch<Code>(AMCoreData::context())) {
-                if (code->rawValue()->startsWith(QLatin1String("WIFI:")))
+                if (code->rawValue()->startsWith(QLatin1String("WIFI:")) ||
+                    code->rawValue()->startsWith(QLatin1String("otpauth:")))
                     AMCoreData::deleteObject(code, AMCoreData::context());
             }
         });
         const Result result = glimmet(QStringList{QStringLiteral("history")} + options);
         QCOMPARE(result.exitCode, 0);
-        QVERIFY(result.out.contains(QStringLiteral("S:Home")));
         QCOMPARE(result.out.contains(QStringLiteral("s3cret-pw")), shown);
-        if (!shown)
-            QVERIFY(result.out.contains(QStringLiteral("P:\u2022")) ||
-                    result.out.contains(QStringLiteral("P:") + QString(8, QChar(0x2022))));
+        QCOMPARE(result.out.contains(QStringLiteral("JBSWY3DPEHPK3PXP")), shown);
+        QVERIFY(!result.err.contains(QStringLiteral("JBSWY3DPEHPK3PXP")));
+        if (options.isEmpty() || options == QStringList{QStringLiteral("--show-password")}) {
+            // Each code's line: its kind, then what it says.
+            const QStringList shownLines = lines(result.out);
+            for (const auto& [kind, text] :
+                 {std::pair{"Wi-Fi ", " Home"},
+                  {"Authenticator key ", " Example: alice@example.com"}}) {
+                QVERIFY2(std::any_of(shownLines.begin(), shownLines.end(),
+                                     [&](const QString& line) {
+                                         return line.contains(QLatin1String(kind)) &&
+                                                line.endsWith(QLatin1String(text));
+                                     }),
+                         qPrintable(result.out));
+            }
+        } else {
+            QVERIFY(result.out.contains(QStringLiteral("S:Home")));
+            if (!shown)
+                QVERIFY(result.out.contains(QStringLiteral("secret=") + QString(8, QChar(0x2022))));
+        }
 
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("codes.json"));
         QCOMPARE(glimmet({QStringLiteral("export"), file}).exitCode, 0);
         QFile exported(file);
         QVERIFY(exported.open(QIODevice::ReadOnly));
-        QVERIFY(exported.readAll().contains("P:s3cret-pw;"));
+        const QByteArray backup = exported.readAll();
+        QVERIFY(backup.contains("P:s3cret-pw;"));
+        QVERIFY(backup.contains("secret=JBSWY3DPEHPK3PXP"));
     }
 
     void exportThenImportRoundTripsAndDedupes()

@@ -66,6 +66,8 @@ private slots:
     void inspect();
     void inspectContact();
     void inspectWifi();
+    void inspectOtpKey();
+    void encodeFromFields();
     void leavesTheUsersStoreAlone();
 
 private:
@@ -460,8 +462,10 @@ void TestCommandLine::inspect()
 {
     Result result = run({QStringLiteral("inspect"), QStringLiteral("https://example.com/a?b=c")});
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(result.out, QStringLiteral("type: qr\ncontentType: url\n"
-                                        "displayText: https://example.com/a?b=c\n"));
+    QCOMPARE(result.out,
+             QStringLiteral("type: qr\ncontentType: url\n"
+                            "displayText: https://example.com/a?b=c\n"
+                            "payload:\n  kind: url\n  url: https://example.com/a?b=c\n"));
 
     result = run({QStringLiteral("inspect"), QStringLiteral("--barcode"), QStringLiteral("--json"),
                   QStringLiteral("https://example.com")});
@@ -495,6 +499,53 @@ void TestCommandLine::inspectWifi()
         QJsonDocument::fromJson(result.out.toUtf8()).object()[QStringLiteral("wifi")].toObject();
     QCOMPARE(wifi[QStringLiteral("password")].toString(), QStringLiteral("hunter22"));
     QCOMPARE(wifi[QStringLiteral("hidden")].toBool(), true);
+}
+
+// A one-time-password key's secret is in no output and no message unless asked for.
+void TestCommandLine::inspectOtpKey()
+{
+    const QString key = QStringLiteral(
+        "otpauth://totp/Example:alice@google.com?secret=JBSWY3DPEHPK3PXP&issuer=Example");
+    for (const QStringList& options : {QStringList{}, QStringList{QStringLiteral("--json")}}) {
+        const Result result =
+            run(QStringList{QStringLiteral("inspect")} + options + QStringList{key});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.out.contains(QStringLiteral("alice@google.com")), qPrintable(result.out));
+        QVERIFY2(!result.out.contains(QStringLiteral("JBSWY3DPEHPK3PXP")), qPrintable(result.out));
+        QVERIFY2(!result.err.contains(QStringLiteral("JBSWY3DPEHPK3PXP")), qPrintable(result.err));
+    }
+    const Result shown = run({QStringLiteral("inspect"), QStringLiteral("--json"),
+                              QStringLiteral("--show-password"), key});
+    const QJsonObject inspected = QJsonDocument::fromJson(shown.out.toUtf8()).object();
+    QCOMPARE(inspected[QStringLiteral("displayText")].toString(), key);
+    QCOMPARE(inspected[QStringLiteral("payload")][QStringLiteral("secret")].toString(),
+             QStringLiteral("JBSWY3DPEHPK3PXP"));
+    QCOMPARE(inspected[QStringLiteral("payload")][QStringLiteral("digits")].toInt(), 6);
+}
+
+// A code made from fields holds the text in its standard form; a wrong field is bad usage
+// that says what is wrong and writes nothing.
+void TestCommandLine::encodeFromFields()
+{
+    const QString image = path(QStringLiteral("event.png"));
+    Result result =
+        run({QStringLiteral("encode"), QStringLiteral("-o"), image, QStringLiteral("--event"),
+             QStringLiteral("Pi Day"), QStringLiteral("--start"), QStringLiteral("2027-03-14"),
+             QStringLiteral("--location"), QStringLiteral("Room 3, left")});
+    QCOMPARE(result.exitCode, 0);
+    result = run({QStringLiteral("decode"), image});
+    QCOMPARE(result.out, QStringLiteral("BEGIN:VEVENT\r\nSUMMARY:Pi Day\r\nDTSTART;VALUE=DATE:"
+                                        "20270314\r\nLOCATION:Room 3\\, left\r\nEND:VEVENT\n"));
+
+    const QString refused = path(QStringLiteral("refused.png"));
+    result = run({QStringLiteral("encode"), QStringLiteral("-o"), refused, QStringLiteral("--geo"),
+                  QStringLiteral("91,8")});
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains(QStringLiteral("'91,8' is not a place")), qPrintable(result.err));
+    result = run({QStringLiteral("encode"), QStringLiteral("-o"), refused, QStringLiteral("--tel"),
+                  QStringLiteral("555"), QStringLiteral("also a text")});
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY(!QFile::exists(refused));
 }
 
 void TestCommandLine::inspectContact()

@@ -1,13 +1,17 @@
 #include "App/MainStoryboard.h"
 #include "Controllers/Emoji.h"
 #include "Controllers/QRLocationCapture.h"
+#include "Controllers/QRMapVC.h"
+#include "Extensions/CalendarEvent.h"
 #include "Extensions/CodeImages.h"
 #include "Extensions/CodeText.h"
 #include "Kit/Controls/Label.h"
+#include "Kit/Map/MapAnnotation.h"
 #include "Kit/Popups/SharePresenter.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/Location.h"
+#include "Platform/CalendarStore.h"
 #include "Platform/Clock.h"
 #include "Platform/Permissions.h"
 #include "Platform/Settings.h"
@@ -22,12 +26,17 @@
 #include "fakes/FakePositionSource.h"
 #include "fakes/Kit/Popups/RecordingSharePresenter.h"
 #include "fakes/Managers/FakeWifiConnector.h"
+#include "fakes/Platform/FakeCalendarStore.h"
 #include "support/CodePageHost.h"
 #include "support/GlimmetTest.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -100,6 +109,25 @@ private slots:
         QTest::newRow("link, scanned") << link << qr << false << "1+0";
         QTest::newRow("card, own") << card << qr << true << "4+3";
         QTest::newRow("card, scanned") << card << qr << false << "2";
+        // A scanned code's main action follows what it says; own codes keep the design's.
+        QTest::newRow("phone link, scanned") << "tel:+1-201-555-0123" << qr << false << "7+0";
+        QTest::newRow("phone link, own") << "tel:+1-201-555-0123" << qr << true << "4+1";
+        QTest::newRow("message") << "SMSTO:+15105550101:Hi" << qr << false << "8+0";
+        QTest::newRow("e-mail link") << "mailto:a@example.org" << qr << false << "9+0";
+        QTest::newRow("MATMSG text") << "MATMSG:TO:a@example.org;SUB:Hi;;" << qr << false << "9+0";
+        QTest::newRow("place") << "geo:48.2010,16.3695" << qr << false << "15+10";
+        QTest::newRow("otp key, no copy of its secret")
+            << "otpauth://totp/A:b?secret=JBSWY3DPEHPK3PXP" << qr << false << "11";
+        QTest::newRow("event") << "BEGIN:VEVENT\nDTSTART:20270314\nEND:VEVENT" << qr << false
+                               << "12+0";
+        QTest::newRow("payment with reference")
+            << "BCD\n002\n1\nSCT\n\nShop\nDE71110220330123456789\nEUR1\n\nRF18539007547034" << qr
+            << false << "13+14";
+        QTest::newRow("payment without reference")
+            << "BCD\n002\n1\nSCT\n\nShop\nDE71110220330123456789" << qr << false << "13+0";
+        QTest::newRow("MECARD, saved as a contact")
+            << "MECARD:N:Roe,Ann;TEL:555;;" << qr << false << "2";
+        QTest::newRow("phone on a barcode") << "tel:5550100" << bar << false << "7+0";
     }
     void actionTable()
     {
@@ -417,6 +445,181 @@ private slots:
         host.page->runAction(QRCodeAction::copy);
         QCOMPARE(QApplication::clipboard()->text(),
                  QStringLiteral("WIFI:S:Attic;T:WPA;P:hunter22;;"));
+    }
+
+    // Each kind's main action hands its address to the desktop's handler (the dialer,
+    // messages, mail, maps, the authenticator) without a question.
+    void payloadActionOpens_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("call") << "TEL:+1-201-555-0123" << int(QRCodeAction::call)
+                              << "tel:+1-201-555-0123";
+        QTest::newRow("message") << "SMSTO:+15105550101:Hi there" << int(QRCodeAction::sendMessage)
+                                 << "sms:+15105550101?body=Hi%20there";
+        QTest::newRow("e-mail")
+            << "MATMSG:TO:ann@example.org;SUB:Lunch & more;BODY:12:30?;;"
+            << int(QRCodeAction::writeEmail)
+            << "mailto:ann@example.org?subject=Lunch%20%26%20more&body=12:30%3F";
+        QTest::newRow("maps") << "geo:48.2010,16.3695;u=40?q=Stephansplatz"
+                              << int(QRCodeAction::openInMaps)
+                              << "geo:48.201,16.3695?q=Stephansplatz";
+        QTest::newRow("authenticator")
+            << "otpauth://totp/Example:alice?secret=JBSWY3DPEHPK3PXP&issuer=Example"
+            << int(QRCodeAction::addToAuthenticator)
+            << "otpauth://totp/Example:alice?secret=JBSWY3DPEHPK3PXP&issuer=Example";
+    }
+    void payloadActionOpens()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, action);
+        QFETCH(QString, address);
+        FeedbackRecorder feedback;
+        CodePageHost host(makeCode(text, false), QRCodeTVCMode::view);
+        host.page->runAction(QRCodeAction(action));
+        QCOMPARE(feedback.opened, QList<QUrl>{QUrl(address)});
+        QVERIFY(feedback.alerts.isEmpty());
+    }
+
+    // Without an authenticator to take the key, a message says so, and it holds no secret.
+    void noAuthenticatorIsSaid()
+    {
+        FeedbackRecorder feedback;
+        setURLOpenHandler([](const QUrl&) { return false; });
+        CodePageHost host(
+            makeCode(QStringLiteral("otpauth://totp/Bank:ann?secret=JBSWY3DPEHPK3PXP"), false),
+            QRCodeTVCMode::view);
+        host.page->runAction(QRCodeAction::addToAuthenticator);
+        QVERIFY(feedback.lastAlert());
+        QCOMPARE(feedback.lastAlert()->message(), Strings::text("msg_no_authenticator"));
+        QVERIFY(!feedback.lastAlert()->message().contains(QLatin1String("JBSWY3DPEHPK3PXP")));
+    }
+
+    // Show on map opens our map at the place the code names, whatever place it was scanned at.
+    void showOnMapOpensOurMapThere()
+    {
+        auto code = makeCode(QStringLiteral("geo:48.2010,16.3695?q=Stephansplatz"), false);
+        auto scanned = AMCoreData::context()->insert<Location>();
+        scanned->setLat(1);
+        scanned->setLon(2);
+        code->setLocation(scanned);
+        CodePageHost host(code, QRCodeTVCMode::view);
+        host.page->runAction(QRCodeAction::showOnMap);
+        auto* map = qobject_cast<QRMapVC*>(host.navigation->topViewController());
+        QVERIFY(map);
+        QCOMPARE(map->code(), code);
+        map->reloadAnnotations();
+        const auto pins = map->mapView()->annotations();
+        QCOMPARE(pins.size(), 1);
+        QCOMPARE(pins.first()->coordinate().latitude, 48.201);
+        QCOMPARE(pins.first()->coordinate().longitude, 16.3695);
+    }
+
+    // A payment's fields are rows, each copied by a tap; its buttons copy IBAN and reference.
+    // A key's rows and its text show no secret.
+    void payloadRowsCopyTheirValue()
+    {
+        FeedbackRecorder feedback;
+        CodePageHost host(makeCode(QStringLiteral("BCD\n001\n1\nSCT\nBPOTBEB1\nRed Cross\n"
+                                                  "BE72000000001616\nEUR12.3\n\nRF18539007547034"),
+                                   false),
+                          QRCodeTVCMode::view);
+        QStringList shown;
+        for (const QRCodeContent& row : host.page->content())
+            shown << row.title + QLatin1Char('=') + row.value;
+        QVERIFY2(shown.contains(Strings::text("t_iban") + QStringLiteral("=BE72000000001616")),
+                 qPrintable(shown.join(QLatin1Char('|'))));
+        QVERIFY(shown.contains(Strings::text("t_amount") + QStringLiteral("=EUR 12.30")));
+        const int bic = shown.indexOf(Strings::text("t_bic") + QStringLiteral("=BPOTBEB1"));
+        QVERIFY(bic > 0);
+        host.tapRow(QRCodeSection::values, bic);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("BPOTBEB1"));
+        host.page->runAction(QRCodeAction::copyIban);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("BE72000000001616"));
+        host.page->runAction(QRCodeAction::copyReference);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("RF18539007547034"));
+        QCOMPARE(feedback.toasts.size(), 3);
+
+        CodePageHost key(
+            makeCode(QStringLiteral("otpauth://totp/Bank:ann?secret=JBSWY3DPEHPK3PXP"), false),
+            QRCodeTVCMode::view);
+        for (const QRCodeContent& row : key.page->content())
+            QVERIFY2(!row.value.contains(QLatin1String("JBSWY3DPEHPK3PXP")), qPrintable(row.value));
+        for (const QLabel* label : key.page->findChildren<QLabel*>())
+            QVERIFY2(!label->text().contains(QLatin1String("JBSWY3DPEHPK3PXP")),
+                     qPrintable(label->text()));
+    }
+
+    // Without a calendar to take it, an event is saved as a calendar file in the downloads.
+    void eventIsSavedAsCalendarFile()
+    {
+        CalendarStore::setShared(nullptr);
+        QTemporaryDir downloads;
+        QFile dirs(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                   QStringLiteral("/user-dirs.dirs"));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOWNLOAD_DIR=\"" + downloads.path().toUtf8() + "\"\n");
+        dirs.close();
+        const auto cleanup = qScopeGuard([&dirs] { dirs.remove(); });
+        FeedbackRecorder feedback;
+        const QString text = QStringLiteral(
+            "BEGIN:VEVENT\r\nDTSTART;TZID=Europe/Vienna:20270314T093000\r\n"
+            "DTEND;TZID=Europe/Vienna:20270314T110000\r\nSUMMARY:Pi Day: talk\\, cake\r\n"
+            "LOCATION:Room 3\r\nEND:VEVENT");
+        CodePageHost host(makeCode(text, false), QRCodeTVCMode::view);
+        host.page->runAction(QRCodeAction::addToCalendar);
+        host.page->runAction(QRCodeAction::addToCalendar);
+        const QStringList files = QDir(downloads.path()).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(files, (QStringList{QStringLiteral("Pi Day_ talk, cake (2).ics"),
+                                     QStringLiteral("Pi Day_ talk, cake.ics")}));
+        QFile saved(downloads.filePath(files.last()));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        // Read back by our own parser, as a calendar would.
+        const auto event = CalendarEvent::parse(QString::fromUtf8(saved.readAll()));
+        QVERIFY(event);
+        QCOMPARE(event->summary, QStringLiteral("Pi Day: talk, cake"));
+        QCOMPARE(event->start, QStringLiteral("2027-03-14T09:30:00"));
+        QCOMPARE(event->end, QStringLiteral("2027-03-14T11:00:00"));
+        QCOMPARE(event->timeZone, QStringLiteral("Europe/Vienna"));
+        QCOMPARE(event->location, QStringLiteral("Room 3"));
+        QCOMPARE(feedback.toasts.size(), 2);
+        QVERIFY(feedback.toasts.first().startsWith(Strings::text("t_event_saved")));
+    }
+
+    // Where the desktop has a calendar, the event goes into it; a refusal says why.
+    void eventGoesIntoTheCalendar_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("added") << "";
+        QTest::newRow("refused") << "The calendar is read-only.";
+    }
+    void eventGoesIntoTheCalendar()
+    {
+        QFETCH(QString, refusal);
+        auto owned = std::make_unique<FakeCalendarStore>();
+        FakeCalendarStore* calendar = owned.get();
+        calendar->refusal = refusal;
+        CalendarStore::setShared(std::move(owned));
+        const auto cleanup = qScopeGuard([] { CalendarStore::setShared(nullptr); });
+        FeedbackRecorder feedback;
+        CodePageHost host(makeCode(QStringLiteral("BEGIN:VEVENT\nDTSTART:20270314T093000Z\n"
+                                                  "SUMMARY:Pi Day\nEND:VEVENT"),
+                                   false),
+                          QRCodeTVCMode::view);
+        host.page->runAction(QRCodeAction::addToCalendar);
+        if (refusal.isEmpty()) {
+            QTRY_COMPARE(feedback.toasts, QStringList{Strings::text("t_event_added") +
+                                                      QStringLiteral("|Pi Day|") + Emoji::party()});
+            QCOMPARE(calendar->added().size(), 1);
+            const auto event = CalendarEvent::parse(QString::fromUtf8(calendar->added().first()));
+            QVERIFY(event);
+            QCOMPARE(event->start, QStringLiteral("2027-03-14T09:30:00Z"));
+        } else {
+            QTRY_VERIFY(feedback.lastAlert());
+            QCOMPARE(feedback.lastAlert()->message(), refusal);
+            QVERIFY(calendar->added().isEmpty());
+        }
     }
 
     void enterpriseNetworkIsNotJoined()

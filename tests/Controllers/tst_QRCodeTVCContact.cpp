@@ -26,7 +26,9 @@ std::shared_ptr<Code> makeCard(const QString& text, bool own)
 {
     auto code = AMCoreData::context()->insert<Code>();
     code->setRawValue(text);
-    code->setContentType(QRCodeContentType::vcard);
+    // A scan stores a MECARD as text; it is a contact card all the same.
+    code->setContentType(text.startsWith(QLatin1String("MECARD:")) ? QRCodeContentType::string
+                                                                   : QRCodeContentType::vcard);
     code->setIsOwn(own);
     return code;
 }
@@ -112,6 +114,11 @@ private slots:
                            row(2, "t_phone", ""),      row(3, "t_email", ""),
                            row(4, "t_org_name", ""),   row(5, "t_job_title", ""),
                            row(6, "t_web_site", ""),   row(7, "t_address", na)};
+        QTest::newRow("scanned MECARD, as a vCard")
+            << QStringLiteral("MECARD:N:Lovelace,Ada;TEL:+44 1;TEL:+44 2;EMAIL:ada@example.org;;")
+            << false
+            << QStringList{row(0, "t_first_name", "Ada"), row(1, "t_last_name", "Lovelace"),
+                           row(2, "t_phone", "+44 1\n+44 2"), row(3, "t_email", "ada@example.org")};
         QTest::newRow("scanned, a card holding none of the fields")
             << vcard({"NOTE:only a note"}) << false
             << QStringList{row(0, "t_content", vcard({"NOTE:only a note"}))};
@@ -205,6 +212,10 @@ private slots:
         QTest::newRow("saved") << card << allowed << "" << 1
                                << "toast:" + Strings::text("t_qrcode") + "|" +
                                       Strings::text("t_saved") + "|" + Emoji::party();
+        QTest::newRow("saved from a MECARD")
+            << "MECARD:N:Lovelace,Ada;TEL:+44 1;;" << allowed << "" << 1
+            << "toast:" + Strings::text("t_qrcode") + "|" + Strings::text("t_saved") + "|" +
+                   Emoji::party();
         QTest::newRow("address book refuses") << card << allowed << "The address book is read-only."
                                               << 0 << "alert:The address book is read-only.";
         QTest::newRow("unreadable card") << "BEGIN:VCARD\nEND:VCARD?" << allowed << "" << 0

@@ -114,6 +114,15 @@ private slots:
                                                 << "BEGIN:VCARD\nFN:Ann\nEND:VCARD";
         QTest::newRow("non-ascii case") << "ÄPFEL"
                                         << "äpfel";
+        // Secrets shown as dots are not there to be found; the rest of the text is.
+        QTest::newRow("Wi-Fi password") << "s3cret"
+                                        << "";
+        QTest::newRow("Wi-Fi network") << "S:HOME"
+                                       << "WIFI:S:Home;T:WPA;P:s3cret;;";
+        QTest::newRow("otp secret") << "jbswy3dp"
+                                    << "";
+        QTest::newRow("otp issuer") << "bank"
+                                    << "otpauth://totp/Bank:ann?secret=JBSWY3DP";
     }
     void search()
     {
@@ -123,7 +132,9 @@ private slots:
                      {"other", QRCodeType::qr, 2, false},
                      {"Hello-2", QRCodeType::qr, 1, false},
                      {"BEGIN:VCARD\nFN:Ann\nEND:VCARD", QRCodeType::qr, 0, false},
-                     {"äpfel", QRCodeType::qr, 0, false}});
+                     {"äpfel", QRCodeType::qr, 0, false},
+                     {"WIFI:S:Home;T:WPA;P:s3cret;;", QRCodeType::qr, 0, false},
+                     {"otpauth://totp/Bank:ann?secret=JBSWY3DP", QRCodeType::qr, 0, false}});
         auto codes = CodeQuery().run(store.context.get(), QRSort::mostRecent);
         // A code without any text is never found, and does not stop the search.
         codes.append(store.context->insert<Code>());

@@ -99,20 +99,59 @@ private slots:
         AMCoreData::deleteObject(code, AMCoreData::context());
     }
 
-    // A Wi-Fi code's card, and what a screen reader says for it, hide the password.
-    void wifiPasswordIsHidden()
+    // A card shows what its code says, labelled with the kind, and neither the card nor what
+    // a screen reader says for it holds a secret.
+    void kindsShowTheirTextNeverASecret_data()
     {
-        auto code =
-            makeCode(QRCodeType::qr, QStringLiteral("WIFI:S:Home;T:WPA;P:s3cret-pw;;"), 1.7e9);
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("titleKey");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("secret");
+        QTest::newRow("Wi-Fi") << "WIFI:S:Home;T:WPA;P:s3cret-pw;;"
+                               << "t_wifi"
+                               << "Home"
+                               << "s3cret-pw";
+        QTest::newRow("otp key")
+            << "otpauth://totp/Example:alice@example.com?secret=JBSWY3DPEHPK3PXP&issuer=Example"
+            << "t_kind_otp"
+            << "Example: alice@example.com"
+            << "JBSWY3DPEHPK3PXP";
+        QTest::newRow("event")
+            << "BEGIN:VEVENT\nDTSTART;VALUE=DATE:20270314\nSUMMARY:Pi Day\nEND:VEVENT"
+            << "t_kind_event"
+            << "Pi Day\n" + QLocale().toString(QDate(2027, 3, 14), QLocale::ShortFormat) << "";
+        QTest::newRow("payment") << "BCD\n002\n1\nSCT\n\nRed Cross\nBE72000000001616\nEUR12.3"
+                                 << "t_kind_payment"
+                                 << "Red Cross\n" +
+                                        QLocale().toCurrencyString(12.3, QStringLiteral("€"))
+                                 << "";
+        QTest::newRow("phone, a link") << "tel:+1-201-555-0123"
+                                       << "t_kind_tel"
+                                       << "+1-201-555-0123"
+                                       << "";
+        QTest::newRow("MECARD") << "MECARD:N:Tanaka,Hanako;TEL:0312345678;;"
+                                << "t_contact"
+                                << "Hanako Tanaka"
+                                << "";
+    }
+    void kindsShowTheirTextNeverASecret()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, titleKey);
+        QFETCH(QString, shown);
+        QFETCH(QString, secret);
+        auto code = makeCode(QRCodeType::qr, text, 1.7e9);
         QRCellCode cell(QRCellCode::Variant::WithoutAddress);
         cell.setCode(code);
         cell.show();
-        QCOMPARE(cell.labelContent()->text(), QStringLiteral("WIFI:S:Home;T:WPA;P:") +
-                                                  QString(8, QChar(0x2022)) + QStringLiteral(";;"));
+        QCOMPARE(cell.labelType()->text(), Strings::text(titleKey.toLatin1().constData()));
+        QCOMPARE(cell.labelContent()->text(), shown);
         // What a screen reader says for the row in a list.
         const QString spoken = TableViewCellAccessible::shownText(&cell);
-        QVERIFY2(spoken.contains(QStringLiteral("S:Home")), qPrintable(spoken));
-        QVERIFY2(!spoken.contains(QStringLiteral("s3cret")), qPrintable(spoken));
+        QVERIFY2(spoken.contains(shown.section(QLatin1Char('\n'), 0, 0)), qPrintable(spoken));
+        QVERIFY2(spoken.contains(cell.labelType()->text()), qPrintable(spoken));
+        if (!secret.isEmpty())
+            QVERIFY2(!spoken.contains(secret), qPrintable(spoken));
         AMCoreData::deleteObject(code, AMCoreData::context());
     }
 

@@ -7,6 +7,7 @@
 #include "Extensions/ImageLoader.h"
 #include "Extensions/LinkDetector.h"
 #include "Extensions/LuminanceView.h"
+#include "Extensions/Payload.h"
 #include "Extensions/VCardReader.h"
 #include "Extensions/VCardWriter.h"
 #include "Extensions/WifiCode.h"
@@ -55,6 +56,26 @@ int codeText(const std::uint8_t* data, std::size_t size)
 int wifi(const std::uint8_t* data, std::size_t size)
 {
     (void)WifiCode::parse(QString::fromUtf8(bytes(data, size)));
+    return 0;
+}
+
+// What a code's text says, for every stored kind: an event read back from the calendar file
+// it is written as is the same event.
+int payload(const std::uint8_t* data, std::size_t size)
+{
+    const QString text = QString::fromUtf8(bytes(data, size));
+    for (const QRCodeContentType type :
+         {QRCodeContentType::string, QRCodeContentType::url, QRCodeContentType::vcard}) {
+        const Payload recognised = Payload::recognise(text, type);
+        (void)recognised.displayText();
+        if (const auto* event = recognised.as<CalendarEvent>()) {
+            const auto again = CalendarEvent::parse(QString::fromUtf8(event->toICalendar()));
+            if (!again || again->start != event->start || again->end != event->end ||
+                again->summary != event->summary)
+                __builtin_trap(); // an event that does not survive its own calendar file
+        }
+    }
+    (void)Payload::textWithSecretsHidden(text);
     return 0;
 }
 
@@ -248,7 +269,7 @@ const std::vector<Target>& all()
     static const std::vector<Target> targets{
         {"codetext", codeText}, {"wifi", wifi},         {"vcard", vcard},
         {"image", image},       {"document", document}, {"import", historyImport},
-        {"geocoder", geocoder}, {"cli", commandLine},
+        {"geocoder", geocoder}, {"cli", commandLine},   {"payload", payload},
     };
     return targets;
 }

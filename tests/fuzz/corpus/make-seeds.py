@@ -45,6 +45,22 @@ WIFI = {
 for name, text in WIFI.items():
     write("wifi", name, text)
 
+PAYLOADS = {
+    "tel": "tel:+1-201-555-0123;ext=1234",
+    "mailto": "mailto:a@an.example,b@an.example?cc=c@an.example&subject=caf%C3%A9&body=x%0D%0Ay",
+    "matmsg": "MATMSG:TO:a@example.org;SUB:Hi\\; there;BODY:one: two;;",
+    "sms": "SMSTO:+15105550101:body: with colon",
+    "geo": "geo:48.198634,16.371648,183;crs=wgs84;u=40?q=Stephansplatz+1",
+    "otp": "otpauth://hotp/Ex%20Co:ann?secret=JBSWY3DP&counter=7&digits=8&algorithm=sha256",
+    "event": "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART;TZID=Europe/Vienna:20270314T093000\r\n"
+    "SUMMARY:Long\r\n  folded\\, text\r\nBEGIN:VALARM\r\nDESCRIPTION:x\r\nEND:VALARM\r\n"
+    "END:VEVENT\r\nEND:VCALENDAR\r\n",
+    "epc": "BCD\n001\n1\nSCT\nBPOTBEB1\nRed Cross\nBE72000000001616\nEUR1\nCHAR\n\ntext\nnote",
+    "mecard": "MECARD:N:Roe,Ann;ADR:,,12 Elm St,Springfield,IL,62701,USA;NOTE:a\\:b;;",
+}
+for name, text in PAYLOADS.items():
+    write("payload", name, text)
+
 CARDS = {
     "v21-qp.vcf": "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C3="
     "9Cber;Ann\r\nTEL;CELL;PREF:+123\r\nNOTE;ENCODING=QUOTED-PRINTABLE:one=\r\n two\r\n"
