@@ -684,6 +684,8 @@ void QRCodeTVC::codeTypeDidChange(QRCodeType newType)
     if (!m_code || newType == m_code->type() || !m_didAppear)
         return;
     m_code->setType(newType);
+    // The read symbology belongs to the other kind: drawn as the kind's own from now on.
+    m_code->setSymbology(std::nullopt);
     if (newType == QRCodeType::bar)
         m_code->setContentType(QRCodeContentType::string);
     m_code->setRawValue(std::nullopt);
