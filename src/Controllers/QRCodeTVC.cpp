@@ -3,6 +3,7 @@
 #include "Controllers/QRLocationCapture.h"
 #include "Controllers/QRMapVC.h"
 #include "Controllers/QRNavigationController.h"
+#include "Extensions/CodeImages.h"
 #include "Extensions/PlaceText.h"
 #include "Extensions/WifiCode.h"
 #include "Kit/Controls/Button.h"
@@ -288,10 +289,14 @@ void QRCodeTVC::updateTitle()
         return;
     }
     const QRCodeType type = m_code->type();
-    if (m_mode == QRCodeTVCMode::add)
-        setTitle(Strings::text(type == QRCodeType::bar ? "t_new_barcode" : "t_new_qrcode"));
-    else
-        setTitle(::title(type));
+    QString kind = m_mode == QRCodeTVCMode::add
+                       ? Strings::text(type == QRCodeType::bar ? "t_new_barcode" : "t_new_qrcode")
+                       : ::title(type);
+    // The symbology beside the kind, where the kind alone does not say it.
+    const QString symbology = CodeImages::symbologyOf(*m_code);
+    if (m_code->symbology() && symbology != QLatin1String("QR Code"))
+        kind += QStringLiteral(" · ") + symbology;
+    setTitle(kind);
 }
 
 void QRCodeTVC::updateNavigationItems()

@@ -85,6 +85,11 @@ void QRImageView::paintEvent(QPaintEvent*)
     painter.setClipPath(rounded);
     painter.fillPath(rounded, m_background);
 
+    if (!m_image.isNull() && m_contentMode == ContentMode::AspectFit) {
+        // Drawn afresh for the size and screen: whole device pixels a module, never blurred.
+        CodeImages::drawFittedCentred(painter, *m_code, QRectF(rect()));
+        return;
+    }
     if (!m_image.isNull()) {
         const QRectF target = imageRect();
         const qreal devicePixels = target.width() * devicePixelRatioF();

@@ -190,18 +190,31 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("rightItem");
+        QTest::addColumn<QString>("symbology"); // "" = none
         QTest::newRow("new QR code")
             << int(QRCodeTVCMode::add) << int(QRCodeType::qr) << Strings::text("t_new_qrcode")
-            << int(BarButtonItem::SystemItem::Save);
+            << int(BarButtonItem::SystemItem::Save) << QString();
         QTest::newRow("new barcode")
             << int(QRCodeTVCMode::add) << int(QRCodeType::bar) << Strings::text("t_new_barcode")
-            << int(BarButtonItem::SystemItem::Save);
+            << int(BarButtonItem::SystemItem::Save) << QString();
         QTest::newRow("saved QR code")
             << int(QRCodeTVCMode::view) << int(QRCodeType::qr) << Strings::text("t_qrcode")
-            << int(BarButtonItem::SystemItem::Action);
+            << int(BarButtonItem::SystemItem::Action) << QString();
         QTest::newRow("saved barcode")
             << int(QRCodeTVCMode::view) << int(QRCodeType::bar) << Strings::text("t_barcode")
-            << int(BarButtonItem::SystemItem::Action);
+            << int(BarButtonItem::SystemItem::Action) << QString();
+        // A scanned code's symbology beside its kind (a QR code's says nothing more).
+        QTest::newRow("scanned EAN-13")
+            << int(QRCodeTVCMode::add) << int(QRCodeType::bar)
+            << Strings::text("t_new_barcode") + QStringLiteral(" · EAN-13")
+            << int(BarButtonItem::SystemItem::Save) << QStringLiteral("EAN-13");
+        QTest::newRow("saved Aztec")
+            << int(QRCodeTVCMode::view) << int(QRCodeType::bar)
+            << Strings::text("t_barcode") + QStringLiteral(" · Aztec")
+            << int(BarButtonItem::SystemItem::Action) << QStringLiteral("Aztec");
+        QTest::newRow("scanned QR code")
+            << int(QRCodeTVCMode::view) << int(QRCodeType::qr) << Strings::text("t_qrcode")
+            << int(BarButtonItem::SystemItem::Action) << QStringLiteral("QR Code");
     }
     void heightsTitlesAndBarItems()
     {
@@ -209,8 +222,11 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, title);
         QFETCH(int, rightItem);
-        CodePageHost host(makeCode(QStringLiteral("x"), QRCodeType(type), true),
-                          QRCodeTVCMode(mode));
+        QFETCH(QString, symbology);
+        const auto code = makeCode(QStringLiteral("x"), QRCodeType(type), true);
+        if (!symbology.isEmpty())
+            code->setSymbology(symbology);
+        CodePageHost host(code, QRCodeTVCMode(mode));
         QRCodeTVC& page = *host.page;
         QCOMPARE(page.title(), title);
         QCOMPARE(page.navigationItem()->leftBarButtonItems().value(0)->systemItem(),
