@@ -1,7 +1,9 @@
 #include "Cli/EncodeCommand.h"
 
+#include "Extensions/CodeReader.h"
 #include "Extensions/CodeSvg.h"
 #include "Extensions/CodeText.h"
+#include "Extensions/SymbologyContent.h"
 #include "Model/Code.h"
 #include "Model/Style.h"
 #include "Platform/HexColor.h"
@@ -28,6 +30,13 @@ EncodeCommand::EncodeCommand()
               QStringLiteral("Writes the image of a code holding TEXT."))
     , m_barcode(QStringLiteral("barcode"),
                 QStringLiteral("A Code 128 barcode instead of a QR code."))
+    , m_symbology(QStringLiteral("symbology"),
+                  QStringLiteral("The code's symbology: QR Code, Aztec, Data Matrix, PDF417, "
+                                 "Code 128, Code 39, Code 39 Mod 43, Code 93, EAN-8, EAN-13, "
+                                 "UPC-E, Interleaved 2 of 5 or ITF-14 (any case; spaces and "
+                                 "hyphens optional: ean13). An EAN/UPC/ITF-14 check digit left "
+                                 "out is added."),
+                  QStringLiteral("NAME"))
     , m_share(QStringLiteral("share"),
               QStringLiteral("The share image: the code on its background, 512 x 512 points "
                              "(512 x 256 for a barcode), rounded corners."))
@@ -50,7 +59,8 @@ EncodeCommand::EncodeCommand()
 
 void EncodeCommand::addOptions(QCommandLineParser& parser)
 {
-    parser.addOptions({m_barcode, m_share, m_foreground, m_background, m_scale, m_output});
+    parser.addOptions(
+        {m_barcode, m_symbology, m_share, m_foreground, m_background, m_scale, m_output});
     parser.addPositionalArgument(QStringLiteral("TEXT"),
                                  QStringLiteral("The code's text; - for standard input."));
 }
@@ -75,11 +85,31 @@ int EncodeCommand::run(const QCommandLineParser& parser)
         return usageError(
             QStringLiteral("'%1' is not a scale from 0.25 to 8").arg(parser.value(m_scale)));
 
+    std::optional<QString> symbology;
+    if (parser.isSet(m_symbology)) {
+        if (parser.isSet(m_barcode))
+            return usageError(QStringLiteral("--barcode is Code 128: give it or --symbology"));
+        symbology = SymbologyContent::named(parser.value(m_symbology));
+        if (!symbology)
+            return usageError(QStringLiteral("'%1' is not a symbology: use one of %2")
+                                  .arg(parser.value(m_symbology),
+                                       CodeReader::symbologies().join(QStringLiteral(", "))));
+        const SymbologyContent::Checked checked = SymbologyContent::checked(*symbology, text);
+        if (!checked.text)
+            return inputError(checked.error);
+        text = *checked.text;
+    }
+
     const auto code = newCode();
     if (!code)
         return inputError(QStringLiteral("cannot make a temporary store"));
-    const QRCodeType type = parser.isSet(m_barcode) ? QRCodeType::bar : QRCodeType::qr;
-    CodeText::fillFromText(*code, text, type);
+    const QRCodeType type = symbology                 ? CodeReader::storedType(*symbology)
+                            : parser.isSet(m_barcode) ? QRCodeType::bar
+                                                      : QRCodeType::qr;
+    if (symbology)
+        CodeText::fillInSymbology(*code, text, *symbology);
+    else
+        CodeText::fillFromText(*code, text, type);
     code->setIsOwn(true);
     const auto style = CodeImages::ensureStyle(*code);
     if (parser.isSet(m_foreground))

@@ -5,8 +5,8 @@
 
 #include <QCommandLineOption>
 
-// encode [--barcode] [--share] [--foreground COLOR] [--background COLOR] [--scale FACTOR]
-// -o OUT TEXT: writes the image of a code holding TEXT.
+// encode [--barcode | --symbology NAME] [--share] [--foreground COLOR] [--background COLOR]
+// [--scale FACTOR] -o OUT TEXT: writes the image of a code holding TEXT.
 class EncodeCommand : public Command
 {
 public:
@@ -21,6 +21,7 @@ private:
     static QString undrawable(const QString& text, QRCodeType type, CodeImages::Problem problem);
 
     const QCommandLineOption m_barcode;
+    const QCommandLineOption m_symbology;
     const QCommandLineOption m_share;
     const QCommandLineOption m_foreground;
     const QCommandLineOption m_background;

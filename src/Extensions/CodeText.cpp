@@ -45,7 +45,7 @@ void CodeText::fillFromText(Code& code, const QString& text, QRCodeType type)
     code.setContentType(contentTypeOf(text, type));
 }
 
-void CodeText::fillFromScan(Code& code, const QString& text, const QString& symbology)
+void CodeText::fillInSymbology(Code& code, const QString& text, const QString& symbology)
 {
     fillFromText(code, text, CodeReader::storedType(symbology));
     code.setSymbology(symbology);

@@ -116,7 +116,7 @@ private slots:
         QFETCH(bool, zbar);
         QFETCH(qreal, ratio);
         const auto code = m_context->insert<Code>();
-        CodeText::fillFromScan(*code, text, symbology);
+        CodeText::fillInSymbology(*code, text, symbology);
         const auto style = m_context->insert<Style>();
         style->setForeground(QStringLiteral("#1C4E80"));
         style->setBackground(QStringLiteral("#FFF6E0"));
@@ -174,7 +174,7 @@ private slots:
         QFETCH(QSizeF, box);
         QFETCH(int, modulePixels);
         const auto code = m_context->insert<Code>();
-        CodeText::fillFromScan(*code, text, symbology);
+        CodeText::fillInSymbology(*code, text, symbology);
         const QImage image = CodeImages::fittedImage(*code, box, ratio);
         const QSize modules =
             CodeImages::symbolModules(symbology, SymbologyWriter::symbol(symbology, text));
