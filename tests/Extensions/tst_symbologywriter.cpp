@@ -9,7 +9,10 @@
 #include "Model/Style.h"
 #include "support/GlimmetTest.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QPainter>
+#include <QSet>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -144,6 +147,63 @@ private slots:
             QCOMPARE(zbarRead(share), expected);
             QCOMPARE(zbarRead(drawing), expected);
         }
+    }
+
+    // The photos of the shared samples that Glimmet reads, saved as scanned: each page's
+    // picture, the share image and the drawing read back in the photo's symbology.
+    void scannedSamplesReadBackInTheirSymbology()
+    {
+        GLIMMET_REQUIRE_SHARED("samples/barcodes");
+        const QDir samples(GlimmetTest::sharedPath(QStringLiteral("samples/barcodes")));
+        QSet<QString> symbologies;
+        int saved = 0;
+        const QString file = m_dir.filePath(QStringLiteral("samples.sqlite"));
+        {
+            auto store = ManagedObjectContext::open(file, nullptr);
+            QVERIFY(store);
+            QDirIterator it(samples.path(), {QStringLiteral("*.png"), QStringLiteral("*.jpg")},
+                            QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString photo = it.next();
+                const auto read = CodeReader::readImageFile(photo);
+                if (read.isEmpty() || !read.first().text)
+                    continue; // not one Glimmet reads
+                const auto code = store->insert<Code>();
+                CodeText::fillInSymbology(*code, *read.first().text, read.first().symbology);
+                code->setPicturePath(photo);
+                symbologies.insert(read.first().symbology);
+                ++saved;
+            }
+            QVERIFY(store->save());
+        }
+        auto store = ManagedObjectContext::open(file, nullptr);
+        const auto codes = store->fetch<Code>();
+        QCOMPARE(codes.size(), saved);
+        int undrawable = 0;
+        for (const auto& code : codes) {
+            const QString expected = *code->symbology() + QStringLiteral(": ") + *code->rawValue();
+            const QString why = *code->picturePath() + QStringLiteral(" as ") + expected;
+            CodeImages::Problem problem = CodeImages::Problem::None;
+            const QImage page = CodeImages::fittedImage(*code, QSizeF(343, 240), 2, &problem);
+            if (page.isNull()) {
+                // A Code 128 read with characters beyond ASCII (FNC4): no writer of ours
+                // draws those; the page says so.
+                QCOMPARE(problem, CodeImages::Problem::NotAscii);
+                ++undrawable;
+                continue;
+            }
+            QVERIFY2(found(CodeReader::read(onGround(page, Qt::white))).contains(expected),
+                     qPrintable(why));
+            QVERIFY2(found(CodeReader::read(CodeImages::shareImage(*code, 1))).contains(expected),
+                     qPrintable(why));
+            QVERIFY2(found(CodeReader::read(rendered(CodeSvg::svg(*code), 1))).contains(expected),
+                     qPrintable(why));
+        }
+        for (const char* kind : {"EAN-13", "UPC-E", "PDF417", "Aztec", "Data Matrix"})
+            QVERIFY2(symbologies.contains(QString::fromLatin1(kind)), kind);
+        qInfo("%d photos read and saved, in %d symbologies; %d not drawable", saved,
+              int(symbologies.size()), undrawable);
+        QVERIFY(undrawable <= 2);
     }
 
     // A module is a whole number of device pixels at any ratio, and the picture never
