@@ -485,8 +485,13 @@ TableViewCell* QRCodeTVC::cellForRow(TableView* table, const IndexPath& indexPat
     case QRCodeSection::code: {
         auto* cell = static_cast<QRCellImage*>(
             table->dequeueReusableCell(QRCellImage::reuseIdentifier(), indexPath));
-        if (QRImageView* image = cell->imageViewCode())
+        if (QRImageView* image = cell->imageViewCode()) {
             image->setCode(m_code);
+            // A wide symbol takes the card's width: in a square it would get under a pixel
+            // a module.
+            const bool wide = m_code && CodeImages::isWide(CodeImages::symbologyOf(*m_code));
+            image->setMaximumWidth(wide ? QWIDGETSIZE_MAX : codeImageSide);
+        }
         return cell;
     }
     case QRCodeSection::type: {

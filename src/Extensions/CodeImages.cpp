@@ -104,6 +104,11 @@ QString CodeImages::symbologyOf(const Code& code)
     return code.type() == QRCodeType::bar ? QStringLiteral("Code 128") : QStringLiteral("QR Code");
 }
 
+bool CodeImages::isWide(const QString& symbology)
+{
+    return SymbologyWriter::isLinear(symbology) || symbology == QLatin1String("PDF417");
+}
+
 QImage CodeImages::makeSymbolImage(const QColor& color, const QString& symbology,
                                    const QString& text, Problem* problem)
 {
@@ -359,8 +364,7 @@ QImage CodeImages::shareImage(Code& code, qreal scale)
         return {};
     // Wide symbols on a wide card; squares on a square one.
     const QString symbology = symbologyOf(code);
-    const bool wide = SymbologyWriter::isLinear(symbology) || symbology == QLatin1String("PDF417");
-    const qreal height = wide ? 256 : 512;
+    const qreal height = isWide(symbology) ? 256 : 512;
     QImage image = canvas(512, height, scale);
     if (image.isNull())
         return image;

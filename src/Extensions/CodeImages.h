@@ -80,6 +80,8 @@ public:
     // The symbology a code is drawn in: the one it was read or made in, else QR Code for a
     // qr code and Code 128 for a bar code.
     static QString symbologyOf(const Code& code);
+    // Linear codes and PDF417: wider than high, drawn on wide canvases.
+    static bool isWide(const QString& symbology);
     // Modules across and down of a symbol of `symbology` with its quiet zone (a linear
     // code's bars and digits band included).
     static QSize symbolModules(const QString& symbology, const Symbol& symbol);

@@ -15,7 +15,9 @@
 #include "Platform/Strings.h"
 #include "Views/QRCellButton.h"
 #include "Views/QRCellCodeItem.h"
+#include "Views/QRCellImage.h"
 #include "Views/QRCellTextField.h"
+#include "Views/QRImageView.h"
 #include "support/CodePageHost.h"
 #include "support/GlimmetTest.h"
 
@@ -182,6 +184,39 @@ private slots:
                      QStringLiteral("QRCellButton3"));
             QCOMPARE(QRCellButton::tag(remove->button()), int(QRCodeAction::delete_));
         }
+    }
+
+    // A wide symbol takes the card's width (at least 2 device pixels a module on a phone);
+    // a square one keeps its square.
+    void wideSymbolsTakeTheCardsWidth_data()
+    {
+        QTest::addColumn<QString>("symbology");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("EAN-13") << "EAN-13"
+                                << "4006381333931" << true;
+        QTest::newRow("PDF417") << "PDF417"
+                                << "M1LEE/ANN EABC123 LHRCDGAF" << true;
+        QTest::newRow("Aztec") << "Aztec"
+                               << "M1LEE/ANN EABC123 LHRCDGAF" << false;
+        QTest::newRow("QR Code") << "QR Code"
+                                 << "https://example.org" << false;
+    }
+    void wideSymbolsTakeTheCardsWidth()
+    {
+        QFETCH(QString, symbology);
+        QFETCH(QString, text);
+        QFETCH(bool, wide);
+        const auto code = AMCoreData::context()->insert<Code>();
+        CodeText::fillInSymbology(*code, text, symbology);
+        CodePageHost host(code, QRCodeTVCMode::add, QSize(360, 720));
+        auto* cell = host.cell<QRCellImage>(QRCodeSection::code);
+        QVERIFY(cell);
+        const QRImageView* image = cell->imageViewCode();
+        if (wide)
+            QVERIFY2(image->width() > 300, qPrintable(QString::number(image->width())));
+        else
+            QCOMPARE(image->width(), QRCodeTVC::codeImageSide);
     }
 
     void heightsTitlesAndBarItems_data()
