@@ -13,10 +13,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QTransform>
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <qrencode.h>
@@ -203,14 +205,22 @@ QImage CodeImages::fittedImage(Code& code, const QSizeF& box, qreal pixelRatio, 
 void CodeImages::drawFittedCentred(QPainter& painter, Code& code, const QRectF& box)
 {
     const QImage image = fittedImage(code, box.size(), painter.device()->devicePixelRatioF());
+    drawCentred(painter, image, box);
+}
+
+void CodeImages::drawCentred(QPainter& painter, const QImage& image, const QRectF& box)
+{
     if (image.isNull())
         return;
     const QSizeF size = image.deviceIndependentSize();
     QPointF topLeft = box.center() - QPointF(size.width(), size.height()) / 2;
-    // On whole device pixels, so no module straddles two.
-    const qreal ratio = image.devicePixelRatio();
-    topLeft =
-        QPointF(std::round(topLeft.x() * ratio) / ratio, std::round(topLeft.y() * ratio) / ratio);
+    // On whole device pixels (where the widget itself sits, at a ratio of 1.5, on half a
+    // pixel too), so no module straddles two.
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() <= QTransform::TxScale) {
+        const QPointF device = toDevice.map(topLeft);
+        topLeft = toDevice.inverted().map(QPointF(std::round(device.x()), std::round(device.y())));
+    }
     painter.save();
     painter.setClipRect(box, Qt::IntersectClip);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

@@ -96,6 +96,8 @@ public:
     // fittedImage for the painter's device, centred in `box` on whole device pixels and
     // clipped to it.
     static void drawFittedCentred(QPainter& painter, Code& code, const QRectF& box);
+    // Draws a fittedImage centred in `box` on whole device pixels, clipped to the box.
+    static void drawCentred(QPainter& painter, const QImage& image, const QRectF& box);
     // Black becomes the colour, white fully transparent, greys in between (by luminance,
     // times the pixel's alpha). Keeps the image's pixel ratio.
     static QImage tinted(const QImage& image, const QColor& color);
