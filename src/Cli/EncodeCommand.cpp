@@ -1,8 +1,10 @@
 #include "Cli/EncodeCommand.h"
 
+#include "Extensions/CodeReader.h"
 #include "Extensions/CodeSvg.h"
 #include "Extensions/CodeText.h"
 #include "Extensions/PayloadWriter.h"
+#include "Extensions/SymbologyContent.h"
 #include "Model/Code.h"
 #include "Model/Style.h"
 #include "Platform/HexColor.h"
@@ -29,6 +31,13 @@ EncodeCommand::EncodeCommand()
               QStringLiteral("Writes the image of a code holding TEXT."))
     , m_barcode(QStringLiteral("barcode"),
                 QStringLiteral("A Code 128 barcode instead of a QR code."))
+    , m_symbology(QStringLiteral("symbology"),
+                  QStringLiteral("The code's symbology: QR Code, Aztec, Data Matrix, PDF417, "
+                                 "Code 128, Code 39, Code 39 Mod 43, Code 93, EAN-8, EAN-13, "
+                                 "UPC-E, Interleaved 2 of 5 or ITF-14 (any case; spaces and "
+                                 "hyphens optional: ean13). An EAN/UPC/ITF-14 check digit left "
+                                 "out is added."),
+                  QStringLiteral("NAME"))
     , m_share(QStringLiteral("share"),
               QStringLiteral("The share image: the code on its background, 512 x 512 points "
                              "(512 x 256 for a barcode), rounded corners."))
@@ -129,10 +138,11 @@ bool EncodeCommand::codeText(const QCommandLineParser& parser, QString& text, in
 
 void EncodeCommand::addOptions(QCommandLineParser& parser)
 {
-    parser.addOptions({m_barcode, m_share,    m_foreground, m_background, m_scale,
-                       m_output,  m_tel,      m_email,      m_sms,        m_geo,
-                       m_event,   m_wifi,     m_subject,    m_body,       m_start,
-                       m_end,     m_location, m_security,   m_password,   m_hidden});
+    parser.addOptions({m_barcode, m_symbology, m_share,    m_foreground, m_background,
+                       m_scale,   m_output,    m_tel,      m_email,      m_sms,
+                       m_geo,     m_event,     m_wifi,     m_subject,    m_body,
+                       m_start,   m_end,       m_location, m_security,   m_password,
+                       m_hidden});
     parser.addPositionalArgument(QStringLiteral("TEXT"),
                                  QStringLiteral("The code's text; - for standard input."));
 }
@@ -157,11 +167,31 @@ int EncodeCommand::run(const QCommandLineParser& parser)
         return usageError(
             QStringLiteral("'%1' is not a scale from 0.25 to 8").arg(parser.value(m_scale)));
 
+    std::optional<QString> symbology;
+    if (parser.isSet(m_symbology)) {
+        if (parser.isSet(m_barcode))
+            return usageError(QStringLiteral("--barcode is Code 128: give it or --symbology"));
+        symbology = SymbologyContent::named(parser.value(m_symbology));
+        if (!symbology)
+            return usageError(QStringLiteral("'%1' is not a symbology: use one of %2")
+                                  .arg(parser.value(m_symbology),
+                                       CodeReader::symbologies().join(QStringLiteral(", "))));
+        const SymbologyContent::Checked checked = SymbologyContent::checked(*symbology, text);
+        if (!checked.text)
+            return inputError(checked.error);
+        text = *checked.text;
+    }
+
     const auto code = newCode();
     if (!code)
         return inputError(QStringLiteral("cannot make a temporary store"));
-    const QRCodeType type = parser.isSet(m_barcode) ? QRCodeType::bar : QRCodeType::qr;
-    CodeText::fillFromText(*code, text, type);
+    const QRCodeType type = symbology                 ? CodeReader::storedType(*symbology)
+                            : parser.isSet(m_barcode) ? QRCodeType::bar
+                                                      : QRCodeType::qr;
+    if (symbology)
+        CodeText::fillInSymbology(*code, text, *symbology);
+    else
+        CodeText::fillFromText(*code, text, type);
     code->setIsOwn(true);
     const auto style = CodeImages::ensureStyle(*code);
     if (parser.isSet(m_foreground))

@@ -5,9 +5,10 @@
 
 #include <QCommandLineOption>
 
-// encode [--barcode] [--share] [--foreground COLOR] [--background COLOR] [--scale FACTOR]
-// -o OUT TEXT: writes the image of a code holding TEXT. Instead of TEXT, --tel, --email,
-// --sms, --geo, --event or --wifi and their fields write the text in its standard form.
+// encode [--barcode | --symbology NAME] [--share] [--foreground COLOR] [--background COLOR]
+// [--scale FACTOR] -o OUT TEXT: writes the image of a code holding TEXT. Instead of TEXT,
+// --tel, --email, --sms, --geo, --event or --wifi and their fields write the text in its
+// standard form.
 class EncodeCommand : public Command
 {
 public:
@@ -22,6 +23,7 @@ private:
     static QString undrawable(const QString& text, QRCodeType type, CodeImages::Problem problem);
 
     const QCommandLineOption m_barcode;
+    const QCommandLineOption m_symbology;
     const QCommandLineOption m_share;
     const QCommandLineOption m_foreground;
     const QCommandLineOption m_background;

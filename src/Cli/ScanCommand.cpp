@@ -212,7 +212,7 @@ bool ScanCommand::take(const CodeReader::FoundCode& found, qint64 timeMs)
         return true;
     if (m_history) {
         const auto code = m_history->insert<Code>();
-        CodeText::fillFromText(*code, *found.text, found.type());
+        CodeText::fillInSymbology(*code, *found.text, found.symbology);
         StoreError error;
         if (!m_history->save(&error)) {
             m_history->deleteObject(code);

@@ -350,20 +350,15 @@ QImage QRCodeCustomizeTVC::previewImage() const
 {
     if (!m_code)
         return {};
-    const QImage symbol = CodeImages::codeImage(*m_code);
+    // Whole pixels a module, at most about 1000 pixels: reads as well as the full image, and
+    // faster.
+    const QImage symbol = CodeImages::fittedImage(*m_code, QSizeF(1000, 1000), 1);
     if (symbol.isNull())
         return {};
     const std::shared_ptr<Style> style = m_code->style();
     const QColor background =
         HexColor::read(style ? style->background().value_or(QString()) : QString());
-    // Symbols are drawn 12 or 24 pixels to a module; a few pixels read as well and faster.
-    int step = 1;
-    for (int divisor : {2, 3, 4, 6, 12}) {
-        if (std::max(symbol.width(), symbol.height()) / step <= 1000)
-            break;
-        step = divisor;
-    }
-    QImage canvas(symbol.size() / step, QImage::Format_ARGB32_Premultiplied);
+    QImage canvas(symbol.size(), QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Appearance::card(this));
     QPainter painter(&canvas);
     painter.fillRect(canvas.rect(), background);
@@ -378,8 +373,10 @@ void QRCodeCustomizeTVC::updateScanCheck()
     bool readable = true;
     if (!preview.isNull()) {
         readable = false;
+        // Read in its own symbology: another reading of the same bars is no comfort.
+        const QString symbology = CodeImages::symbologyOf(*m_code);
         for (const CodeReader::FoundCode& found : CodeReader::readPlain(preview))
-            readable = readable || found.text.has_value();
+            readable = readable || (found.text.has_value() && found.symbology == symbology);
     }
     m_hardToScan = !readable;
 }

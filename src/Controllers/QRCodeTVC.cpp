@@ -3,6 +3,7 @@
 #include "Controllers/QRLocationCapture.h"
 #include "Controllers/QRMapVC.h"
 #include "Controllers/QRNavigationController.h"
+#include "Extensions/CodeImages.h"
 #include "Extensions/Payload.h"
 #include "Extensions/PlaceText.h"
 #include "Extensions/WifiCode.h"
@@ -289,10 +290,14 @@ void QRCodeTVC::updateTitle()
         return;
     }
     const QRCodeType type = m_code->type();
-    if (m_mode == QRCodeTVCMode::add)
-        setTitle(Strings::text(type == QRCodeType::bar ? "t_new_barcode" : "t_new_qrcode"));
-    else
-        setTitle(::title(type));
+    QString kind = m_mode == QRCodeTVCMode::add
+                       ? Strings::text(type == QRCodeType::bar ? "t_new_barcode" : "t_new_qrcode")
+                       : ::title(type);
+    // The symbology beside the kind, where the kind alone does not say it.
+    const QString symbology = CodeImages::symbologyOf(*m_code);
+    if (m_code->symbology() && symbology != QLatin1String("QR Code"))
+        kind += QStringLiteral(" · ") + symbology;
+    setTitle(kind);
 }
 
 void QRCodeTVC::updateNavigationItems()
@@ -579,8 +584,13 @@ TableViewCell* QRCodeTVC::cellForRow(TableView* table, const IndexPath& indexPat
     case QRCodeSection::code: {
         auto* cell = static_cast<QRCellImage*>(
             table->dequeueReusableCell(QRCellImage::reuseIdentifier(), indexPath));
-        if (QRImageView* image = cell->imageViewCode())
+        if (QRImageView* image = cell->imageViewCode()) {
             image->setCode(m_code);
+            // A wide symbol takes the card's width: in a square it would get under a pixel
+            // a module.
+            const bool wide = m_code && CodeImages::isWide(CodeImages::symbologyOf(*m_code));
+            image->setMaximumWidth(wide ? QWIDGETSIZE_MAX : codeImageSide);
+        }
         return cell;
     }
     case QRCodeSection::type: {
@@ -797,6 +807,8 @@ void QRCodeTVC::codeTypeDidChange(QRCodeType newType)
     if (!m_code || newType == m_code->type() || !m_didAppear)
         return;
     m_code->setType(newType);
+    // The read symbology belongs to the other kind: drawn as the kind's own from now on.
+    m_code->setSymbology(std::nullopt);
     if (newType == QRCodeType::bar)
         m_code->setContentType(QRCodeContentType::string);
     m_code->setRawValue(std::nullopt);

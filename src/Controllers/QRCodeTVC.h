@@ -52,6 +52,8 @@ class QRCodeTVC : public TableViewController,
 public:
     // Row heights of the fixed rows, in points.
     static constexpr qreal codeRowHeight = 150;
+    // The square the code is drawn in (a wide symbol gets the card's width).
+    static constexpr int codeImageSide = 126;
     static constexpr qreal selectorRowHeight = 60;
     static constexpr qreal ownValueRowHeight = 76;
     static constexpr qreal firstActionRowHeight = 60;

@@ -119,7 +119,7 @@ std::shared_ptr<Code> QRContinuousScan::take(const MachineReadableCodeObject& ob
         return nullptr;
     ManagedObjectContext* context = AMCoreData::context();
     const std::shared_ptr<Code> code = context->insert<Code>();
-    CodeText::fillFromText(*code, *object.stringValue, type);
+    CodeText::fillInSymbology(*code, *object.stringValue, object.type);
     if (m_place)
         m_place->attachPlace(*code);
     StoreError error;

@@ -506,7 +506,7 @@ void QRScannerVC::captureOutput(const MetadataDelivery& delivery)
     removePulse();
     MBHapticManager::shared().warning(0);
     const std::shared_ptr<Code> code = AMCoreData::context()->insert<Code>();
-    CodeText::fillFromText(*code, *object.stringValue, CodeReader::storedType(object.type));
+    CodeText::fillInSymbology(*code, *object.stringValue, object.type);
 
     auto* page = qobject_cast<QRCodeTVC*>(
         Storyboard::main().instantiateViewController(QStringLiteral("QRCodeTVC")));

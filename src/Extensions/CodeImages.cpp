@@ -1,6 +1,8 @@
 #include "Extensions/CodeImages.h"
 
 #include "Extensions/Code128Encoder.h"
+#include "Extensions/CodeReader.h"
+#include "Extensions/SymbologyWriter.h"
 #include "Model/Code.h"
 #include "Model/ManagedObjectContext.h"
 #include "Model/Style.h"
@@ -11,10 +13,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QTransform>
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <qrencode.h>
@@ -79,21 +83,6 @@ QColor colourOf(const std::optional<QString>& text)
     return HexColor::read(text.value_or(QString()));
 }
 
-// Draws the image into the box, as large as fits with its aspect ratio kept, centred.
-// Smoothed when shrunk; enlarged modules stay sharp.
-void drawFitted(QPainter& painter, const QImage& image, const QRectF& box)
-{
-    if (image.isNull())
-        return;
-    const QSizeF size = image.deviceIndependentSize().scaled(box.size(), Qt::KeepAspectRatio);
-    const QRectF target(box.center() - QPointF(size.width(), size.height()) / 2, size);
-    const qreal devicePixels = target.width() * painter.device()->devicePixelRatioF();
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixels < image.width());
-    painter.drawImage(target, image);
-    painter.restore();
-}
-
 QImage canvas(qreal width, qreal height, qreal scale)
 {
     scale = scale > 0 ? scale : 1;
@@ -106,9 +95,137 @@ QImage CodeImages::codeImage(Code& code, Problem* problem)
 {
     const auto style = ensureStyle(code);
     const QColor color = colourOf(style->foreground());
+    return makeSymbolImage(color, symbologyOf(code), payload(code), problem);
+}
+
+QString CodeImages::symbologyOf(const Code& code)
+{
+    const std::optional<QString>& kept = code.symbology();
+    if (kept && SymbologyWriter::isKnown(*kept) && CodeReader::storedType(*kept) == code.type())
+        return *kept;
+    return code.type() == QRCodeType::bar ? QStringLiteral("Code 128") : QStringLiteral("QR Code");
+}
+
+bool CodeImages::isWide(const QString& symbology)
+{
+    return SymbologyWriter::isLinear(symbology) || symbology == QLatin1String("PDF417");
+}
+
+QImage CodeImages::makeSymbolImage(const QColor& color, const QString& symbology,
+                                   const QString& text, Problem* problem)
+{
+    if (symbology == QLatin1String("QR Code"))
+        return makeQRCodeImage(color, text, problem);
+    if (symbology == QLatin1String("Code 128") || !SymbologyWriter::isKnown(symbology))
+        return makeBarcodeImage(color, text, problem);
+    if (!SymbologyWriter::isLinear(symbology))
+        return symbolImage(color, symbology, text, qrScale, qrPixelRatio, problem);
+    const SymbologyWriter::QuietZone quiet = SymbologyWriter::quietZone(symbology);
+    const Symbol symbol = SymbologyWriter::symbol(symbology, text, problem);
+    if (symbol.isNull())
+        return {};
+    const int scale =
+        std::min(barcodeScale, maxBarcodePixels / (symbol.width + quiet.left + quiet.right));
+    if (scale < 1) {
+        report(problem, Problem::TooLong);
+        return {};
+    }
+    return symbolImage(color, symbology, text, scale, qreal(scale) / barcodeScale, problem);
+}
+
+QSize CodeImages::symbolModules(const QString& symbology, const Symbol& symbol)
+{
+    const SymbologyWriter::QuietZone quiet = SymbologyWriter::quietZone(symbology);
+    const int wide = symbol.width + quiet.left + quiet.right;
+    if (!SymbologyWriter::isLinear(symbology))
+        return QSize(wide, symbol.height + 2 * quiet.top);
+    return QSize(wide, barcodeHeight + (SymbologyWriter::hasHumanReadableDigits(symbology)
+                                            ? humanReadableHeight
+                                            : 0));
+}
+
+QImage CodeImages::symbolImage(const QColor& color, const QString& symbology, const QString& text,
+                               int modulePixels, qreal pixelRatio, Problem* problem)
+{
+    const Symbol symbol = SymbologyWriter::symbol(symbology, text, problem);
+    if (symbol.isNull() || modulePixels < 1)
+        return {};
+    const SymbologyWriter::QuietZone quiet = SymbologyWriter::quietZone(symbology);
+    const QSize modules = symbolModules(symbology, symbol);
+    const int scale = modulePixels;
+    if (qint64(modules.width()) * scale > 4 * maxBarcodePixels ||
+        qint64(modules.height()) * scale > 4 * maxBarcodePixels) {
+        report(problem, Problem::TooLong);
+        return {};
+    }
+    QImage image = transparentImage(modules.width() * scale, modules.height() * scale, pixelRatio);
+    if (image.isNull())
+        return image;
+    const QRgb ink = qPremultiply(color.rgba());
+    std::vector<QRgb> line(size_t(image.width()));
+    const bool linear = SymbologyWriter::isLinear(symbology);
+    for (int y = 0; y < symbol.height; ++y) {
+        std::fill(line.begin(), line.end(), 0);
+        for (int x = 0; x < symbol.width; ++x) {
+            if (symbol.at(x, y))
+                std::fill_n(line.begin() + (x + quiet.left) * scale, scale, ink);
+        }
+        if (linear)
+            repeatRow(image, line, 0, barcodeHeight * scale);
+        else
+            repeatRow(image, line, (y + quiet.top) * scale, scale);
+    }
+    for (const QRect& dot : SymbologyWriter::humanReadable(symbology, text, quiet.left)) {
+        const QRect area(dot.x() * scale, (barcodeHeight + dot.y()) * scale, dot.width() * scale,
+                         dot.height() * scale);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)) + area.left(), area.width(),
+                        ink);
+    }
+    return image;
+}
+
+QImage CodeImages::fittedImage(Code& code, const QSizeF& box, qreal pixelRatio, Problem* problem)
+{
+    const auto style = ensureStyle(code);
+    const QString symbology = symbologyOf(code);
     const QString text = payload(code);
-    return code.type() == QRCodeType::bar ? makeBarcodeImage(color, text, problem)
-                                          : makeQRCodeImage(color, text, problem);
+    const Symbol symbol = SymbologyWriter::symbol(symbology, text, problem);
+    if (symbol.isNull())
+        return {};
+    pixelRatio = pixelRatio > 0 ? pixelRatio : 1;
+    const QSize modules = symbolModules(symbology, symbol);
+    // Whole device pixels a module; at least one, even when that is more than the box.
+    const int scale =
+        std::max(1, int(std::min(std::floor(box.width() * pixelRatio / modules.width()),
+                                 std::floor(box.height() * pixelRatio / modules.height()))));
+    return symbolImage(colourOf(style->foreground()), symbology, text, scale, pixelRatio, problem);
+}
+
+void CodeImages::drawFittedCentred(QPainter& painter, Code& code, const QRectF& box)
+{
+    const QImage image = fittedImage(code, box.size(), painter.device()->devicePixelRatioF());
+    drawCentred(painter, image, box);
+}
+
+void CodeImages::drawCentred(QPainter& painter, const QImage& image, const QRectF& box)
+{
+    if (image.isNull())
+        return;
+    const QSizeF size = image.deviceIndependentSize();
+    QPointF topLeft = box.center() - QPointF(size.width(), size.height()) / 2;
+    // On whole device pixels (where the widget itself sits, at a ratio of 1.5, on half a
+    // pixel too), so no module straddles two.
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() <= QTransform::TxScale) {
+        const QPointF device = toDevice.map(topLeft);
+        topLeft = toDevice.inverted().map(QPointF(std::round(device.x()), std::round(device.y())));
+    }
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(topLeft, image);
+    painter.restore();
 }
 
 CodeImages::Symbol CodeImages::qrSymbol(const QString& text, Problem* problem)
@@ -255,7 +372,9 @@ QImage CodeImages::shareImage(Code& code, qreal scale)
     const QImage symbol = codeImage(code);
     if (symbol.isNull())
         return {};
-    const qreal height = code.type() == QRCodeType::bar ? 256 : 512;
+    // Wide symbols on a wide card; squares on a square one.
+    const QString symbology = symbologyOf(code);
+    const qreal height = isWide(symbology) ? 256 : 512;
     QImage image = canvas(512, height, scale);
     if (image.isNull())
         return image;
@@ -264,13 +383,13 @@ QImage CodeImages::shareImage(Code& code, qreal scale)
     QPainterPath background;
     background.addRoundedRect(QRectF(0, 0, 512, height), 20, 20);
     painter.fillPath(background, colourOf(code.style()->background()));
-    drawFitted(painter, symbol, QRectF(20, 20, 472, height - 40));
+    drawFittedCentred(painter, code, QRectF(20, 20, 472, height - 40));
     return image;
 }
 
 QImage CodeImages::badgeImage(Code& code, qreal scale)
 {
-    const QImage symbol = codeImage(code);
+    ensureStyle(code);
     QImage image = canvas(64, 64, scale);
     if (image.isNull())
         return image;
@@ -280,7 +399,7 @@ QImage CodeImages::badgeImage(Code& code, qreal scale)
     circle.addRoundedRect(QRectF(0, 0, 64, 64), 32, 32);
     painter.fillPath(circle, colourOf(code.style()->background()));
     painter.setClipPath(circle);
-    drawFitted(painter, symbol, QRectF(12.8, 12.8, 38.4, 38.4));
+    drawFittedCentred(painter, code, QRectF(12.8, 12.8, 38.4, 38.4));
     return image;
 }
 

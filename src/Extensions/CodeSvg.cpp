@@ -1,5 +1,6 @@
 #include "Extensions/CodeSvg.h"
 
+#include "Extensions/SymbologyWriter.h"
 #include "Model/Code.h"
 #include "Model/Style.h"
 #include "Platform/HexColor.h"
@@ -23,10 +24,13 @@ QByteArray paint(const char* attribute, const QColor& color)
 
 // Runs of dark modules become one rectangle each: one path, "M x y h w v h h -w z" per run.
 QByteArray drawing(const CodeImages::Symbol& symbol, int quietX, int quietY, int rowHeight,
-                   const QColor& foreground, const QColor& background)
+                   const QColor& foreground, const QColor& background, int quietRight = -1,
+                   const QList<QRect>& below = {}, int belowHeight = 0)
 {
-    const int width = symbol.width + 2 * quietX;
-    const int height = symbol.height * rowHeight + 2 * quietY;
+    if (quietRight < 0)
+        quietRight = quietX;
+    const int width = symbol.width + quietX + quietRight;
+    const int height = symbol.height * rowHeight + 2 * quietY + belowHeight;
     const int unit = CodeSvg::moduleSize;
     QByteArray path;
     for (int y = 0; y < symbol.height; ++y) {
@@ -45,6 +49,11 @@ QByteArray drawing(const CodeImages::Symbol& symbol, int quietX, int quietY, int
                     QByteArray::number(x - start) + "z";
         }
     }
+    const int belowTop = symbol.height * rowHeight + quietY;
+    for (const QRect& dot : below)
+        path += "M" + QByteArray::number(dot.x()) + " " + QByteArray::number(belowTop + dot.y()) +
+                "h" + QByteArray::number(dot.width()) + "v" + QByteArray::number(dot.height()) +
+                "h-" + QByteArray::number(dot.width()) + "z";
     QByteArray svg;
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
@@ -85,9 +94,27 @@ QByteArray CodeSvg::svg(Code& code, CodeImages::Problem* problem)
     const auto style = CodeImages::ensureStyle(code);
     const QColor foreground = HexColor::read(style->foreground().value_or(QString()));
     const QColor background = HexColor::read(style->background().value_or(QString()));
-    const QString text = CodeImages::payload(code);
-    return code.type() == QRCodeType::bar ? barcodeSvg(text, foreground, background, problem)
-                                          : qrCodeSvg(text, foreground, background, problem);
+    return symbolSvg(CodeImages::symbologyOf(code), CodeImages::payload(code), foreground,
+                     background, problem);
+}
+
+QByteArray CodeSvg::symbolSvg(const QString& symbology, const QString& text,
+                              const QColor& foreground, const QColor& background,
+                              CodeImages::Problem* problem)
+{
+    if (symbology == QLatin1String("QR Code"))
+        return qrCodeSvg(text, foreground, background, problem);
+    if (symbology == QLatin1String("Code 128") || !SymbologyWriter::isKnown(symbology))
+        return barcodeSvg(text, foreground, background, problem);
+    const CodeImages::Symbol symbol = SymbologyWriter::symbol(symbology, text, problem);
+    if (symbol.isNull())
+        return {};
+    const SymbologyWriter::QuietZone quiet = SymbologyWriter::quietZone(symbology);
+    if (!SymbologyWriter::isLinear(symbology))
+        return drawing(symbol, quiet.left, quiet.top, 1, foreground, background, quiet.right);
+    const QList<QRect> digits = SymbologyWriter::humanReadable(symbology, text, quiet.left);
+    return drawing(symbol, quiet.left, 0, CodeImages::barcodeHeight, foreground, background,
+                   quiet.right, digits, digits.isEmpty() ? 0 : CodeImages::humanReadableHeight);
 }
 
 QString CodeSvg::problemText(CodeImages::Problem problem)

@@ -25,6 +25,11 @@ public:
                                 const QColor& background, CodeImages::Problem* problem = nullptr);
     static QByteArray barcodeSvg(const QString& text, const QColor& foreground,
                                  const QColor& background, CodeImages::Problem* problem = nullptr);
+    // A symbol of `text` in any symbology the reader names, with its quiet zone (and an
+    // EAN/UPC's digits under the bars).
+    static QByteArray symbolSvg(const QString& symbology, const QString& text,
+                                const QColor& foreground, const QColor& background,
+                                CodeImages::Problem* problem = nullptr);
 
     // Writes svg(code) to `path` atomically; returns an error text, empty on success.
     static QString save(Code& code, const QString& path);

@@ -1,5 +1,6 @@
 #include "Extensions/CodeText.h"
 
+#include "Extensions/CodeReader.h"
 #include "Extensions/LinkDetector.h"
 #include "Extensions/Payload.h"
 #include "Extensions/VCardReader.h"
@@ -43,6 +44,12 @@ void CodeText::fillFromText(Code& code, const QString& text, QRCodeType type)
     code.setType(type);
     code.setRawValue(text);
     code.setContentType(contentTypeOf(text, type));
+}
+
+void CodeText::fillInSymbology(Code& code, const QString& text, const QString& symbology)
+{
+    fillFromText(code, text, CodeReader::storedType(symbology));
+    code.setSymbology(symbology);
 }
 
 std::optional<Contact> CodeText::contact(const Code& code)

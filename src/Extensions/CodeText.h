@@ -19,6 +19,9 @@ public:
     // link is a url; one holding "BEGIN:VCARD" and "END:VCARD" is a vcard; anything else,
     // and every barcode, is a string). Does not save.
     static void fillFromText(Code& code, const QString& text, QRCodeType type);
+    // fillFromText for a code read or made in `symbology` (one of CodeReader::symbologies()):
+    // its kind follows from the symbology, which is kept.
+    static void fillInSymbology(Code& code, const QString& text, const QString& symbology);
     // The payload kind fillFromText gives a text of that symbol kind.
     static QRCodeContentType contentTypeOf(const QString& text, QRCodeType type);
 

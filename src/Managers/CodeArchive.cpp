@@ -1,7 +1,10 @@
 #include "Managers/CodeArchive.h"
 
+#include "Extensions/CodeReader.h"
 #include "Extensions/CodeText.h"
 #include "Extensions/Payload.h"
+#include "Extensions/WifiCode.h"
+#include "Managers/CodeSnapshot.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/Location.h"
@@ -68,25 +71,6 @@ QByteArray csvField(const QString& text)
     return bytes;
 }
 
-// One validated record of an import file.
-struct Record
-{
-    QRCodeType type = QRCodeType::qr;
-    QRCodeContentType contentType = QRCodeContentType::string;
-    std::optional<QString> text;
-    double timestamp = 0;
-    bool favorite = false;
-    bool own = false;
-    bool hasPlace = false;
-    double lat = 0;
-    double lon = 0;
-    std::optional<QString> address;
-    bool hasStyle = false;
-    std::optional<QString> foreground;
-    std::optional<QString> background;
-    int cornerRadius = 0;
-};
-
 bool readOptionalText(const QJsonObject& object, const char* key, std::optional<QString>* out,
                       QString* error)
 {
@@ -118,7 +102,7 @@ bool readFlag(const QJsonObject& object, const char* key, bool* out, QString* er
     return true;
 }
 
-bool readRecord(const QJsonValue& value, Record* record, QString* error)
+bool readRecord(const QJsonValue& value, CodeSnapshot* record, QString* error)
 {
     if (!value.isObject()) {
         *error = QStringLiteral("not an object");
@@ -146,11 +130,25 @@ bool readRecord(const QJsonValue& value, Record* record, QString* error)
         *error = QStringLiteral("\"payloadKind\" must be \"string\", \"url\" or \"vcard\"");
         return false;
     }
-    if (!readOptionalText(object, "text", &record->text, error))
+    if (!readOptionalText(object, "text", &record->rawValue, error))
         return false;
+    if (!readOptionalText(object, "symbology", &record->symbology, error))
+        return false;
+    if (record->symbology) {
+        if (!CodeReader::symbologies().contains(*record->symbology)) {
+            *error = QStringLiteral("\"symbology\" must be one of: %1")
+                         .arg(CodeReader::symbologies().join(QStringLiteral(", ")));
+            return false;
+        }
+        if (CodeReader::storedType(*record->symbology) != record->type) {
+            *error = QStringLiteral("\"symbology\" %1 is not of kind \"%2\"")
+                         .arg(*record->symbology, kindName(record->type));
+            return false;
+        }
+    }
     // Written by hand or by another program: the kind a scan of the text would give.
-    if (payload.isUndefined() && record->text)
-        record->contentType = CodeText::contentTypeOf(*record->text, record->type);
+    if (payload.isUndefined() && record->rawValue)
+        record->contentType = CodeText::contentTypeOf(*record->rawValue, record->type);
     const QJsonValue timestamp = object.value(QLatin1String("timestamp"));
     if (!timestamp.isDouble() || !std::isfinite(timestamp.toDouble()) || timestamp.toDouble() < 0) {
         *error = QStringLiteral("\"timestamp\" must be a number of seconds since 1970, 0 or more");
@@ -158,7 +156,7 @@ bool readRecord(const QJsonValue& value, Record* record, QString* error)
     }
     record->timestamp = timestamp.toDouble();
     if (!readFlag(object, "favorite", &record->favorite, error) ||
-        !readFlag(object, "own", &record->own, error))
+        !readFlag(object, "own", &record->isOwn, error))
         return false;
 
     const QJsonValue place = object.value(QLatin1String("place"));
@@ -172,7 +170,7 @@ bool readRecord(const QJsonValue& value, Record* record, QString* error)
                                     "from -180 to 180");
             return false;
         }
-        record->hasPlace = true;
+        record->hasLocation = true;
         record->lat = lat.toDouble();
         record->lon = lon.toDouble();
         if (!readOptionalText(p, "address", &record->address, error))
@@ -200,7 +198,7 @@ bool readRecord(const QJsonValue& value, Record* record, QString* error)
             *error = QStringLiteral("\"cornerRadius\" must be a number from 0 to 32767");
             return false;
         }
-        record->cornerRadius = radius.toInt();
+        record->cornerRadius = qint16(radius.toInt());
         record->hasStyle = true;
     } else if (!colors.isUndefined() && !colors.isNull()) {
         *error = QStringLiteral("\"colors\" must be an object or null");
@@ -234,6 +232,8 @@ QJsonObject CodeArchive::toJson(const Code& code, Passwords passwords)
     object.insert(QStringLiteral("timestamp"), code.timestamp());
     object.insert(QStringLiteral("favorite"), code.favorite());
     object.insert(QStringLiteral("own"), code.isOwn());
+    if (code.symbology())
+        object.insert(QStringLiteral("symbology"), *code.symbology());
     if (const auto location = code.location()) {
         QJsonObject place;
         place.insert(QStringLiteral("latitude"), location->lat());
@@ -267,7 +267,7 @@ QByteArray CodeArchive::toCsv(const CodeQuery::Codes& codes, Passwords passwords
 {
     const bool hide = passwords == Passwords::Hide;
     QByteArray csv = "kind,payloadKind,text,displayText,time,favorite,own,latitude,longitude,"
-                     "address,foreground,background\r\n";
+                     "address,foreground,background,symbology\r\n";
     for (const auto& code : codes) {
         const auto location = code->location();
         const auto style = code->style();
@@ -286,6 +286,7 @@ QByteArray CodeArchive::toCsv(const CodeQuery::Codes& codes, Passwords passwords
             location ? location->address().value_or(QString()) : QString(),
             style ? style->foreground().value_or(QString()) : QString(),
             style ? style->background().value_or(QString()) : QString(),
+            code->symbology().value_or(QString()),
         };
         QByteArrayList line;
         for (const QString& field : fields)
@@ -313,10 +314,10 @@ CodeArchive::ImportResult CodeArchive::importJson(ManagedObjectContext* context,
     }
     // Read every record before touching the store: one bad record changes nothing.
     const QJsonArray array = document.array();
-    QList<Record> records;
+    QList<CodeSnapshot> records;
     records.reserve(array.size());
     for (qsizetype i = 0; i < array.size(); ++i) {
-        Record record;
+        CodeSnapshot record;
         QString error;
         if (!readRecord(array.at(i), &record, &error)) {
             result.error = QStringLiteral("code %1: %2").arg(i + 1).arg(error);
@@ -329,35 +330,14 @@ CodeArchive::ImportResult CodeArchive::importJson(ManagedObjectContext* context,
     for (const auto& code : AMCoreData::fetch<Code>(context))
         known.insert(identity(code->type(), code->rawValue(), code->timestamp()));
     QList<std::shared_ptr<ManagedObject>> inserted;
-    for (const Record& record : std::as_const(records)) {
-        const QString key = identity(record.type, record.text, record.timestamp);
+    for (const CodeSnapshot& record : std::as_const(records)) {
+        const QString key = identity(record.type, record.rawValue, record.timestamp);
         if (known.contains(key)) {
             ++result.skipped;
             continue;
         }
         known.insert(key);
-        auto code = context->insert<Code>();
-        inserted << code;
-        code->setType(record.type);
-        code->setContentType(record.contentType);
-        code->setRawValue(record.text);
-        code->setTimestamp(record.timestamp);
-        code->setFavorite(record.favorite);
-        code->setIsOwn(record.own);
-        if (record.hasPlace) {
-            auto location = context->insert<Location>();
-            location->setLat(record.lat);
-            location->setLon(record.lon);
-            location->setAddress(record.address);
-            code->setLocation(location);
-        }
-        if (record.hasStyle) {
-            auto style = context->insert<Style>();
-            style->setForeground(record.foreground);
-            style->setBackground(record.background);
-            style->setCornerRadius(qint16(record.cornerRadius));
-            code->setStyle(style);
-        }
+        inserted << record.insert(context);
         ++result.added;
     }
     StoreError error;

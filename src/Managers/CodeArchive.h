@@ -10,7 +10,7 @@ class Code;
 class ManagedObjectContext;
 
 // Codes as files: every field of a code (kind, payload kind, text, display text, time,
-// favourite, own, place and colours) as JSON or CSV rows, and the import of such a JSON
+// favourite, own, symbology, place and colours) as JSON or CSV rows, and the import of such a JSON
 // file back into a store.
 class CodeArchive
 {

@@ -23,30 +23,8 @@ bool CodeBatch::remove(ManagedObjectContext* context, const CodeQuery::Codes& co
     for (const auto& code : codes) {
         if (!code || code->managedObjectContext() != context)
             continue;
-        Removed r;
-        r.rawValue = code->rawValue();
-        r.type = code->type();
-        r.contentType = code->contentType();
-        r.timestamp = code->timestamp();
-        r.favorite = code->favorite();
-        r.isOwn = code->isOwn();
-        r.picturePath = code->picturePath();
-        const auto location = code->location();
-        if (location) {
-            r.hasLocation = true;
-            r.lat = location->lat();
-            r.lon = location->lon();
-            r.address = location->address();
-        }
-        const auto style = code->style();
-        if (style) {
-            r.hasStyle = true;
-            r.foreground = style->foreground();
-            r.background = style->background();
-            r.cornerRadius = style->cornerRadius();
-        }
-        snapshots << r;
-        deleted << Deleted{code, location, style};
+        snapshots << CodeSnapshot::of(*code);
+        deleted << Deleted{code, code->location(), code->style()};
         context->deleteObject(code);
     }
     StoreError storeError;
@@ -79,29 +57,7 @@ CodeQuery::Codes CodeBatch::restore(ManagedObjectContext* context, const QList<R
     if (!context)
         return restored;
     for (const Removed& r : removed) {
-        const auto code = context->insert<Code>();
-        code->setRawValue(r.rawValue);
-        code->setType(r.type);
-        code->setContentType(r.contentType);
-        code->setTimestamp(r.timestamp);
-        code->setFavorite(r.favorite);
-        code->setIsOwn(r.isOwn);
-        code->setPicturePath(r.picturePath);
-        if (r.hasLocation) {
-            const auto location = context->insert<Location>();
-            location->setLat(r.lat);
-            location->setLon(r.lon);
-            location->setAddress(r.address);
-            code->setLocation(location);
-        }
-        if (r.hasStyle) {
-            const auto style = context->insert<Style>();
-            style->setForeground(r.foreground);
-            style->setBackground(r.background);
-            style->setCornerRadius(r.cornerRadius);
-            code->setStyle(style);
-        }
-        restored << code;
+        restored << r.insert(context);
     }
     StoreError storeError;
     if (context->save(&storeError))

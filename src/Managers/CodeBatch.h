@@ -1,8 +1,7 @@
 #pragma once
 
 #include "Managers/CodeQuery.h"
-#include "Model/QRCodeContentType.h"
-#include "Model/QRCodeType.h"
+#include "Managers/CodeSnapshot.h"
 
 #include <QString>
 #include <optional>
@@ -15,24 +14,7 @@ class CodeBatch
 {
 public:
     // Everything a deleted code held, to bring it back.
-    struct Removed
-    {
-        std::optional<QString> rawValue;
-        QRCodeType type = QRCodeType::qr;
-        QRCodeContentType contentType = QRCodeContentType::string;
-        double timestamp = 0;
-        bool favorite = false;
-        bool isOwn = false;
-        std::optional<QString> picturePath;
-        bool hasLocation = false;
-        double lat = 0;
-        double lon = 0;
-        std::optional<QString> address;
-        bool hasStyle = false;
-        std::optional<QString> foreground;
-        std::optional<QString> background;
-        qint16 cornerRadius = 0;
-    };
+    using Removed = CodeSnapshot;
 
     // Deletes the codes (with their places and colours); `removed` gets what they held, in
     // the order given. On failure they are all still there, in the context and in the store.

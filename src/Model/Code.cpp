@@ -18,6 +18,7 @@ const EntityDescription& Code::entityDescription()
             {"favorite", "INTEGER NOT NULL DEFAULT 0"},
             {"isOwn", "INTEGER NOT NULL DEFAULT 0"},
             {"picturePath", "TEXT"},
+            {"symbology", "TEXT"},
         },
         [] { return std::make_shared<Code>(); },
     };
@@ -57,6 +58,11 @@ void Code::setIsOwn(bool own)
 void Code::setPicturePath(const std::optional<QString>& path)
 {
     assign(m_picturePath, path);
+}
+
+void Code::setSymbology(const std::optional<QString>& symbology)
+{
+    assign(m_symbology, symbology);
 }
 
 // Attaches `child` (a Location or Style) through `slot`, detaching it from any other code,
@@ -104,6 +110,7 @@ void Code::bindValues(sqlite3_stmt* s, int i) const
     sqlite3_bind_int(s, i + 4, m_favorite ? 1 : 0);
     sqlite3_bind_int(s, i + 5, m_isOwn ? 1 : 0);
     SqliteValues::bind(s, i + 6, m_picturePath);
+    SqliteValues::bind(s, i + 7, m_symbology);
 }
 
 void Code::readValues(sqlite3_stmt* s, int i)
@@ -115,6 +122,7 @@ void Code::readValues(sqlite3_stmt* s, int i)
     m_favorite = sqlite3_column_int(s, i + 4) != 0;
     m_isOwn = sqlite3_column_int(s, i + 5) != 0;
     m_picturePath = SqliteValues::readText(s, i + 6);
+    m_symbology = SqliteValues::readText(s, i + 7);
 }
 
 void Code::prepareForDeletion()

@@ -46,6 +46,10 @@ public:
     void setIsOwn(bool own);
     const std::optional<QString>& picturePath() const { return m_picturePath; }
     void setPicturePath(const std::optional<QString>& path);
+    // The symbology the code was read or made in, named as the reader names it ("EAN-13",
+    // "Aztec"…). None: a qr code is a QR Code, a bar code a Code 128.
+    const std::optional<QString>& symbology() const { return m_symbology; }
+    void setSymbology(const std::optional<QString>& symbology);
 
     // Where the code was saved. Replacing or clearing it deletes the previous location.
     std::shared_ptr<Location> location() const { return m_location; }
@@ -72,6 +76,7 @@ private:
     bool m_favorite = false;
     bool m_isOwn = false;
     std::optional<QString> m_picturePath;
+    std::optional<QString> m_symbology;
     std::shared_ptr<Location> m_location;
     std::shared_ptr<Style> m_style;
 };

@@ -13,7 +13,7 @@ class StoreSchema
 public:
     // Stored in PRAGMA user_version. Raise it whenever an entity gains a column or an entity
     // is added; older stores are brought up to date by adding what they lack.
-    static constexpr int version = 1;
+    static constexpr int version = 2;
 
     // In dependency order: owners before what they own.
     static const QList<const EntityDescription*>& entities();

@@ -18,6 +18,7 @@ void QRImageView::setCode(const std::shared_ptr<Code>& code)
 {
     m_code = code;
     m_image = QImage();
+    m_fitted = QImage();
     m_placeholder.clear();
     m_background = m_foreground = QColor(Qt::transparent);
     if (code) {
@@ -85,6 +86,17 @@ void QRImageView::paintEvent(QPaintEvent*)
     painter.setClipPath(rounded);
     painter.fillPath(rounded, m_background);
 
+    if (!m_image.isNull() && m_contentMode == ContentMode::AspectFit) {
+        // Drawn for the size and screen: whole device pixels a module, never blurred.
+        const qreal ratio = devicePixelRatioF();
+        if (m_fitted.isNull() || m_fittedSize != size() || m_fittedRatio != ratio) {
+            m_fitted = CodeImages::fittedImage(*m_code, QSizeF(size()), ratio);
+            m_fittedSize = size();
+            m_fittedRatio = ratio;
+        }
+        CodeImages::drawCentred(painter, m_fitted, QRectF(rect()));
+        return;
+    }
     if (!m_image.isNull()) {
         const QRectF target = imageRect();
         const qreal devicePixels = target.width() * devicePixelRatioF();

@@ -59,6 +59,10 @@ private:
     ContentMode m_contentMode = ContentMode::AspectFit;
     qreal m_cornerRadius = cornerRadius;
     QImage m_image;
+    // The symbol at whole device pixels a module for the last size and ratio painted.
+    QImage m_fitted;
+    QSize m_fittedSize;
+    qreal m_fittedRatio = 0;
     QColor m_background = Qt::transparent;
     QColor m_foreground = Qt::transparent;
     QString m_placeholder;

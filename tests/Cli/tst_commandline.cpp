@@ -63,6 +63,8 @@ private slots:
     void encodeSvgReadsBack();
     void encodeStandardInputUnchanged();
     void encodeFailures();
+    void encodeSymbology_data();
+    void encodeSymbology();
     void inspect();
     void inspectContact();
     void inspectWifi();
@@ -590,6 +592,77 @@ void TestCommandLine::leavesTheUsersStoreAlone()
     // Every command above ran with this data folder: none wrote a store or settings there.
     QVERIFY(run({QStringLiteral("decode"), symbol("qr_code.png")}).exitCode == 0);
     QCOMPARE(QDir(m_dataDir).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+// --symbology: any symbology by a loose name, its content checked by its rules; a check
+// digit left out is added, a wrong one refused (exit 2, the rule named).
+void TestCommandLine::encodeSymbology_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("expected"); // "symbology: text" read back, or the message
+    const auto ok = [](const char* tag, const char* name, const QString& text,
+                       const QString& read) {
+        QTest::newRow(tag) << QString::fromLatin1(name) << text << 0 << read;
+    };
+    const auto refused = [](const char* tag, const char* name, const QString& text,
+                            const QString& message) {
+        QTest::newRow(tag) << QString::fromLatin1(name) << text << 2 << message;
+    };
+    ok("qr", "qr", "Glimmet", "QR Code: Glimmet");
+    ok("aztec", "AZTEC", "M1LEE/ANN LHRCDG", "Aztec: M1LEE/ANN LHRCDG");
+    ok("data matrix", "data-matrix", "PARCEL 0042", "Data Matrix: PARCEL 0042");
+    ok("pdf417", "pdf 417", "Grüße", "PDF417: Grüße");
+    ok("code 128", "Code128", "GLIMMET-0042", "Code 128: GLIMMET-0042");
+    ok("code 39", "code 39", "LIB 12345", "Code 39: LIB 12345");
+    ok("code 39 mod 43 adds its check", "code39mod43", "GLIMMET", "Code 39 Mod 43: GLIMMETD");
+    ok("code 93", "Code-93", "GLIMMET 93", "Code 93: GLIMMET 93");
+    ok("ean-13 adds its check", "ean13", "400638133393", "EAN-13: 4006381333931");
+    ok("ean-13 with its check", "EAN-13", "4006381333931", "EAN-13: 4006381333931");
+    ok("ean-8 adds its check", "ean 8", "1234567", "EAN-8: 12345670");
+    ok("upc-e adds its check", "upce", "0123456", "UPC-E: 01234565");
+    ok("itf-14 adds its check", "itf14", "1234567890123", "ITF-14: 12345678901231");
+    ok("interleaved 2 of 5", "interleaved2of5", "123456", "Interleaved 2 of 5: 123456");
+    refused("ean-13 wrong check", "ean13", "4006381333932",
+            "the check digit of 400638133393 is 1, not 2");
+    refused("ean-13 too short", "ean13", "40063813339", "EAN-13 takes 12 digits, or 13");
+    refused("ean-8 letters", "ean8", "1234567A", "EAN-8 holds digits only");
+    refused("upc-e number system", "upce", "2123456", "number system, 0 or 1");
+    refused("upc-e wrong check", "upc-e", "01234567", "the check digit of 0123456 is 5, not 7");
+    refused("itf-14 wrong check", "itf14", "12345678901234", "the check digit of");
+    refused("i2of5 odd count", "Interleaved 2 of 5", "12345", "even number of digits");
+    refused("i2of5 letters", "Interleaved 2 of 5", "12AB", "digits only");
+    refused("code 39 lower case", "code39", "Glimmet", "Code 39 holds 0-9, A-Z");
+    refused("code 93 not ascii", "code93", "Smørrebrød", "ASCII");
+    refused("aztec too long", "aztec", QString(4000, u'x'), "more than Aztec holds");
+    refused("qr too long", "qr", QString(2954, u'a'), "a QR code holds at most 2953");
+    refused("unknown name", "ean14", "1", "'ean14' is not a symbology");
+    refused("empty text", "ean13", "", "the text is empty");
+}
+
+void TestCommandLine::encodeSymbology()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(int, exitCode);
+    QFETCH(QString, expected);
+    const QString out = path(QStringLiteral("symbology.png"));
+    QFile::remove(out);
+    const Result result = run({QStringLiteral("encode"), QStringLiteral("--symbology"), name,
+                               QStringLiteral("-o"), out, QStringLiteral("-")},
+                              text.toUtf8());
+    QCOMPARE(result.exitCode, exitCode);
+    if (exitCode != 0) {
+        QVERIFY2(result.err.contains(expected), qPrintable(result.err));
+        QVERIFY(!QFile::exists(out));
+        return;
+    }
+    QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
+    const auto codes = CodeReader::read(QImage(out));
+    QCOMPARE(codes.size(), 1);
+    QCOMPARE(codes.first().symbology + QStringLiteral(": ") + codes.first().text.value_or(""),
+             expected);
 }
 
 GLIMMET_TEST_GUILESS_MAIN(TestCommandLine)

@@ -52,14 +52,14 @@ const QStringList five = {
     QStringLiteral("Glimmet batch five"),
 };
 
-QStringList savedTexts()
+QStringList savedTexts(const char* field = "text")
 {
     const Result history = glimmet({QStringLiteral("history"), QStringLiteral("--json"),
                                     QStringLiteral("--sort"), QStringLiteral("oldest")});
     QStringList texts;
     for (const QJsonValue& value :
          QJsonDocument::fromJson(history.lines.join(QLatin1Char('\n')).toUtf8()).array())
-        texts << value.toObject().value(QLatin1String("text")).toString();
+        texts << value.toObject().value(QLatin1String(field)).toString();
     return texts;
 }
 
@@ -134,6 +134,8 @@ private slots:
                                  video("continuous.webm")});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(savedTexts(), five);
+        QCOMPARE(savedTexts("symbology"),
+                 (QStringList{"QR Code", "Code 128", "QR Code", "EAN-13", "QR Code"}));
 
         // A second run saves them again: the filter is per session...
         clearHistory();

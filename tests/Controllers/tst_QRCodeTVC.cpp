@@ -15,7 +15,9 @@
 #include "Platform/Strings.h"
 #include "Views/QRCellButton.h"
 #include "Views/QRCellCodeItem.h"
+#include "Views/QRCellImage.h"
 #include "Views/QRCellTextField.h"
+#include "Views/QRImageView.h"
 #include "support/CodePageHost.h"
 #include "support/GlimmetTest.h"
 
@@ -184,24 +186,70 @@ private slots:
         }
     }
 
+    // A wide symbol takes the card's width (at least 2 device pixels a module on a phone);
+    // a square one keeps its square.
+    void wideSymbolsTakeTheCardsWidth_data()
+    {
+        QTest::addColumn<QString>("symbology");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("EAN-13") << "EAN-13"
+                                << "4006381333931" << true;
+        QTest::newRow("PDF417") << "PDF417"
+                                << "M1LEE/ANN EABC123 LHRCDGAF" << true;
+        QTest::newRow("Aztec") << "Aztec"
+                               << "M1LEE/ANN EABC123 LHRCDGAF" << false;
+        QTest::newRow("QR Code") << "QR Code"
+                                 << "https://example.org" << false;
+    }
+    void wideSymbolsTakeTheCardsWidth()
+    {
+        QFETCH(QString, symbology);
+        QFETCH(QString, text);
+        QFETCH(bool, wide);
+        const auto code = AMCoreData::context()->insert<Code>();
+        CodeText::fillInSymbology(*code, text, symbology);
+        CodePageHost host(code, QRCodeTVCMode::add, QSize(360, 720));
+        auto* cell = host.cell<QRCellImage>(QRCodeSection::code);
+        QVERIFY(cell);
+        const QRImageView* image = cell->imageViewCode();
+        if (wide)
+            QVERIFY2(image->width() > 300, qPrintable(QString::number(image->width())));
+        else
+            QCOMPARE(image->width(), QRCodeTVC::codeImageSide);
+    }
+
     void heightsTitlesAndBarItems_data()
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("rightItem");
+        QTest::addColumn<QString>("symbology"); // "" = none
         QTest::newRow("new QR code")
             << int(QRCodeTVCMode::add) << int(QRCodeType::qr) << Strings::text("t_new_qrcode")
-            << int(BarButtonItem::SystemItem::Save);
+            << int(BarButtonItem::SystemItem::Save) << QString();
         QTest::newRow("new barcode")
             << int(QRCodeTVCMode::add) << int(QRCodeType::bar) << Strings::text("t_new_barcode")
-            << int(BarButtonItem::SystemItem::Save);
+            << int(BarButtonItem::SystemItem::Save) << QString();
         QTest::newRow("saved QR code")
             << int(QRCodeTVCMode::view) << int(QRCodeType::qr) << Strings::text("t_qrcode")
-            << int(BarButtonItem::SystemItem::Action);
+            << int(BarButtonItem::SystemItem::Action) << QString();
         QTest::newRow("saved barcode")
             << int(QRCodeTVCMode::view) << int(QRCodeType::bar) << Strings::text("t_barcode")
-            << int(BarButtonItem::SystemItem::Action);
+            << int(BarButtonItem::SystemItem::Action) << QString();
+        // A scanned code's symbology beside its kind (a QR code's says nothing more).
+        QTest::newRow("scanned EAN-13")
+            << int(QRCodeTVCMode::add) << int(QRCodeType::bar)
+            << Strings::text("t_new_barcode") + QStringLiteral(" · EAN-13")
+            << int(BarButtonItem::SystemItem::Save) << QStringLiteral("EAN-13");
+        QTest::newRow("saved Aztec")
+            << int(QRCodeTVCMode::view) << int(QRCodeType::bar)
+            << Strings::text("t_barcode") + QStringLiteral(" · Aztec")
+            << int(BarButtonItem::SystemItem::Action) << QStringLiteral("Aztec");
+        QTest::newRow("scanned QR code")
+            << int(QRCodeTVCMode::view) << int(QRCodeType::qr) << Strings::text("t_qrcode")
+            << int(BarButtonItem::SystemItem::Action) << QStringLiteral("QR Code");
     }
     void heightsTitlesAndBarItems()
     {
@@ -209,8 +257,11 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, title);
         QFETCH(int, rightItem);
-        CodePageHost host(makeCode(QStringLiteral("x"), QRCodeType(type), true),
-                          QRCodeTVCMode(mode));
+        QFETCH(QString, symbology);
+        const auto code = makeCode(QStringLiteral("x"), QRCodeType(type), true);
+        if (!symbology.isEmpty())
+            code->setSymbology(symbology);
+        CodePageHost host(code, QRCodeTVCMode(mode));
         QRCodeTVC& page = *host.page;
         QCOMPARE(page.title(), title);
         QCOMPARE(page.navigationItem()->leftBarButtonItems().value(0)->systemItem(),

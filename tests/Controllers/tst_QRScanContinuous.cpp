@@ -9,7 +9,6 @@
 #include "Kit/Navigation/NavigationController.h"
 #include "Kit/Navigation/Storyboard.h"
 #include "Kit/Popups/AlertController.h"
-#include "support/AlertWatch.h"
 #include "Managers/FrameScanner.h"
 #include "Managers/MBHapticManager.h"
 #include "Model/AMCoreData.h"
@@ -22,6 +21,7 @@
 #include "Views/QRScanTray.h"
 #include "fakes/FakeCameraSource.h"
 #include "fakes/Platform/RecordingHapticFeedback.h"
+#include "support/AlertWatch.h"
 #include "support/GlimmetTest.h"
 #include "support/ScannerScreen.h"
 
@@ -155,9 +155,12 @@ private slots:
         QTRY_COMPARE(m_haptics->events.count(QStringLiteral("notify warning")), 5);
         QStringList kinds;
         for (const auto& code : session()->codes())
-            kinds << (code->type() == QRCodeType::bar ? QStringLiteral("bar")
-                                                      : QStringLiteral("qr"));
-        QCOMPARE(kinds, (QStringList{"qr", "bar", "qr", "bar", "qr"}));
+            kinds << (code->type() == QRCodeType::bar ? QStringLiteral("bar/")
+                                                      : QStringLiteral("qr/")) +
+                         code->symbology().value_or(QStringLiteral("-"));
+        // Newest first.
+        QCOMPARE(kinds, (QStringList{"qr/QR Code", "bar/EAN-13", "qr/QR Code", "bar/Code 128",
+                                     "qr/QR Code"}));
 
         // Escape ends the session: its codes, newest first.
         QTest::keyClick(m_screen.scanner, Qt::Key_Escape);

@@ -227,6 +227,9 @@ private slots:
         QVERIFY(page->code());
         QCOMPARE(page->code()->rawValue(), std::optional<QString>(text));
         QCOMPARE(int(page->code()->type()), type);
+        // Kept as the reader named it (each row is named after its symbology).
+        QCOMPARE(page->code()->symbology(),
+                 std::optional<QString>(QString::fromLatin1(QTest::currentDataTag())));
         QVERIFY(!page->code()->isOwn());
         QVERIFY(page->code()->timestamp() > 0);
         // Not saved: the page decides.

@@ -1,10 +1,10 @@
-#include "support/GlimmetTest.h"
 #include "Extensions/Code128Encoder.h"
 #include "Extensions/CodeImages.h"
+#include "Extensions/CodeReader.h"
 #include "Model/Code.h"
 #include "Model/ManagedObjectContext.h"
 #include "Model/Style.h"
-#include "Extensions/CodeReader.h"
+#include "support/GlimmetTest.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -337,14 +337,18 @@ void TestCodeImages::shareImage()
         QCOMPARE(pixelAt(image, {256, 10}), qRgb(0x33, 0x66, 0x99));
         QCOMPARE(readBack(image), QStringLiteral("Share me"));
     }
-    // A bar code's symbol fills the 472-point width of its box.
+    // A bar code's symbol is as wide as whole pixels a module allow in the 472-point width
+    // of its box, centred.
     auto bar = newCode(QRCodeType::bar, QStringLiteral("Share me"));
     const QImage image = CodeImages::shareImage(*bar, 1);
     const auto codes = CodeReader::read(image);
     QCOMPARE(codes.size(), 1);
     const auto corners = codes.first().corners;
-    QVERIFY(corners[0].x() < 20 + 472 * 10 / 100);
-    QVERIFY(corners[1].x() > 20 + 472 * 90 / 100);
+    const int modules = CodeImages::barcodeSymbol(QStringLiteral("Share me")).width;
+    const int scale = 472 / (modules + 2 * CodeImages::barcodeQuietZone);
+    QVERIFY(scale >= 3);
+    QVERIFY(qAbs(corners[1].x() - corners[0].x() - modules * scale) <= scale);
+    QVERIFY(qAbs((corners[0].x() + corners[1].x()) / 2 - 256) <= scale);
 }
 
 void TestCodeImages::badgeAndPin()

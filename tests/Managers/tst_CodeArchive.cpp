@@ -38,6 +38,7 @@ void fill(ManagedObjectContext& context)
     auto bar = context.insert<Code>();
     bar->setRawValue(QStringLiteral("4006381333931"));
     bar->setType(QRCodeType::bar);
+    bar->setSymbology(QStringLiteral("EAN-13"));
     bar->setTimestamp(1600000000);
     auto own = context.insert<Code>();
     own->setRawValue(QStringLiteral("https://example.org"));
@@ -79,6 +80,9 @@ private slots:
                  QStringLiteral("#FF0000"));
         // A barcode's payload kind is always plain text; an unstamped code has no time.
         QCOMPARE(array.at(1).toObject().value("payloadKind").toString(), QStringLiteral("string"));
+        // The symbology as read; none for a code that has none.
+        QCOMPARE(array.at(1).toObject().value("symbology").toString(), QStringLiteral("EAN-13"));
+        QVERIFY(!card.contains("symbology"));
         QVERIFY(array.at(2).toObject().value("time").isNull());
         QVERIFY(array.at(2).toObject().value("place").isNull());
     }
@@ -190,6 +194,15 @@ private slots:
         QTest::newRow("bad color")
             << QByteArray(R"([{"kind":"qr","timestamp":1,"colors":{"foreground":"red"}}])")
             << "not a color";
+        QTest::newRow("unknown symbology")
+            << QByteArray(R"([{"kind":"bar","text":"1","timestamp":1,"symbology":"EAN 13"}])")
+            << "code 1: \"symbology\" must be one of";
+        QTest::newRow("symbology of the other kind")
+            << QByteArray(R"([{"kind":"qr","text":"1","timestamp":1,"symbology":"Aztec"}])")
+            << "not of kind \"qr\"";
+        QTest::newRow("symbology not text")
+            << QByteArray(R"([{"kind":"bar","text":"1","timestamp":1,"symbology":13}])")
+            << "\"symbology\" must be a text";
         QTest::newRow("record not object")
             << QByteArray(R"([{"kind":"qr","timestamp":1}, 7])") << "code 2: not an object";
     }
@@ -216,17 +229,18 @@ private slots:
         fill(*store);
         const QByteArray csv = CodeArchive::toCsv(store->fetch<Code>());
         const QList<QByteArray> parts = csv.split('\r');
-        QCOMPARE(parts.first(), QByteArray("kind,payloadKind,text,displayText,time,favorite,own,"
-                                           "latitude,longitude,address,foreground,background"));
+        QCOMPARE(parts.first(),
+                 QByteArray("kind,payloadKind,text,displayText,time,favorite,own,"
+                            "latitude,longitude,address,foreground,background,symbology"));
         // The card's text holds line breaks, a comma and quotes: one quoted field, quotes
         // doubled; the line ends in CRLF.
         QVERIFY(
             csv.contains("\r\nqr,string,\"Ann, \"\"Nan\"\" Lee\nsecond line\",\"Ann, \"\"Nan\"\" "
                          "Lee\nsecond line\",2023-11-14T22:13:20.125Z,"
                          "true,false,52.52,13.405,\"Unter den Linden 1, Berlin\","
-                         "#FF0000,#FFFFFF\r\n"));
+                         "#FF0000,#FFFFFF,\r\n"));
         QVERIFY(csv.contains("\r\nbar,string,4006381333931,4006381333931,"
-                             "2020-09-13T12:26:40.000Z,false,false,,,,,\r\n"));
+                             "2020-09-13T12:26:40.000Z,false,false,,,,,,EAN-13\r\n"));
         QVERIFY(csv.endsWith("\r\n"));
     }
 };

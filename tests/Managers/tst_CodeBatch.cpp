@@ -67,6 +67,7 @@ private slots:
         m_codes[0]->setFavorite(true);
         m_codes[0]->setIsOwn(true);
         m_codes[0]->setType(QRCodeType::bar);
+        m_codes[0]->setSymbology(QStringLiteral("Interleaved 2 of 5"));
         m_codes[0]->setPicturePath(QStringLiteral("/pictures/plain.png"));
         const auto location = m_context->insert<Location>();
         location->setLat(52.52);

@@ -378,6 +378,58 @@ private Q_SLOTS:
         QVERIFY(context->save());
     }
 
+    // A store of the previous version (every table as it was, codes read before the
+    // symbology was kept) opens with every record as it was; the new column is empty.
+    void previousVersionStoreOpensUnchanged()
+    {
+        const QString file = path(QStringLiteral("v1.sqlite"));
+        rawExec(file,
+                "CREATE TABLE Code (id INTEGER PRIMARY KEY, rawValue TEXT, type INTEGER NOT NULL "
+                "DEFAULT 0, contentType INTEGER NOT NULL DEFAULT 0, timestamp REAL NOT NULL "
+                "DEFAULT 0, favorite INTEGER NOT NULL DEFAULT 0, isOwn INTEGER NOT NULL DEFAULT 0, "
+                "picturePath TEXT);"
+                "CREATE TABLE Location (id INTEGER PRIMARY KEY, lat REAL NOT NULL DEFAULT 0, lon "
+                "REAL NOT NULL DEFAULT 0, address TEXT, code INTEGER);"
+                "CREATE INDEX Location_code ON Location(code);"
+                "CREATE TABLE Style (id INTEGER PRIMARY KEY, foreground TEXT, background TEXT, "
+                "cornerRadius INTEGER NOT NULL DEFAULT 0, code INTEGER);"
+                "CREATE INDEX Style_code ON Style(code);"
+                "INSERT INTO Code VALUES (1, 'https://example.org', 0, 1, 1700000000.5, 1, 0, "
+                "'/p/a.png'), (2, '4006381333931', 1, 0, 1700000100, 0, 1, NULL);"
+                "INSERT INTO Location VALUES (1, 48.1, 11.5, 'Marienplatz', 1);"
+                "INSERT INTO Style VALUES (1, '#1C4E80', '#FFFFFF', 3, 2);"
+                "PRAGMA user_version = 1");
+        const char* everything =
+            "SELECT c.id || '|' || c.rawValue || '|' || c.type || '|' || c.contentType || '|' || "
+            "c.timestamp || '|' || c.favorite || '|' || c.isOwn || '|' || ifnull(c.picturePath, "
+            "'-') || '|' || ifnull(l.address, '-') || '|' || ifnull(s.foreground, '-') "
+            "FROM Code c LEFT JOIN Location l ON l.code = c.id LEFT JOIN Style s ON s.code = c.id "
+            "ORDER BY c.id";
+        const QStringList before = rawValues(file, everything);
+        {
+            auto context = open(QStringLiteral("v1.sqlite"));
+            QVERIFY(context);
+            const auto codes = context->fetch<Code>();
+            QCOMPARE(codes.size(), 2);
+            for (const auto& code : codes)
+                QVERIFY(!code->symbology());
+            QCOMPARE(codes[1]->type(), QRCodeType::bar);
+            QCOMPARE(codes[1]->style()->cornerRadius(), qint16(3));
+            QVERIFY(!context->hasChanges());
+        }
+        QCOMPARE(rawValues(file, everything), before);
+        QCOMPARE(rawValues(file, "SELECT count(*) FROM Code WHERE symbology IS NULL"),
+                 QStringList{"2"});
+        QCOMPARE(rawValues(file, "PRAGMA user_version"),
+                 QStringList{QString::number(StoreSchema::version)});
+        // And the symbology is kept from now on.
+        auto context = open(QStringLiteral("v1.sqlite"));
+        context->fetch<Code>()[1]->setSymbology(QStringLiteral("EAN-13"));
+        QVERIFY(context->save());
+        QCOMPARE(rawValues(file, "SELECT ifnull(symbology, '-') FROM Code ORDER BY id"),
+                 (QStringList{"-", "EAN-13"}));
+    }
+
     // A store that cannot take a save (read-only file or folder, full disk) keeps every
     // earlier code, says why, and keeps the change pending for when it can.
     void unwritableStoreLosesNothing_data()

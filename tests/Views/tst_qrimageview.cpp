@@ -1,10 +1,11 @@
-#include "support/GlimmetTest.h"
+#include "Extensions/CodeReader.h"
+#include "Extensions/CodeText.h"
 #include "Model/Code.h"
 #include "Model/ManagedObjectContext.h"
 #include "Model/Style.h"
-#include "Extensions/CodeReader.h"
 #include "Platform/Strings.h"
 #include "Views/QRImageView.h"
+#include "support/GlimmetTest.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +39,61 @@ class TestQRImageView : public QObject
     Q_OBJECT
 
 private slots:
+    // At any device-pixel ratio, and where the view sits on half a device pixel, a module is
+    // whole device pixels: nothing between the two colours inside the picture, and it reads.
+    void crispAtEveryRatio_data()
+    {
+        QTest::addColumn<QString>("symbology");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qreal>("ratio");
+        for (qreal ratio : {1.0, 1.5, 2.0, 3.0}) {
+            QTest::addRow("QR @%g", ratio)
+                << "QR Code"
+                << "https://glimmet.example/42" << QSize(126, 126) << ratio;
+            QTest::addRow("EAN-13 @%g", ratio) << "EAN-13"
+                                               << "4006381333931" << QSize(311, 126) << ratio;
+            QTest::addRow("PDF417 @%g", ratio) << "PDF417"
+                                               << "M1LEE/ANN EABC123" << QSize(311, 126) << ratio;
+        }
+    }
+    void crispAtEveryRatio()
+    {
+        QFETCH(QString, symbology);
+        QFETCH(QString, text);
+        QFETCH(QSize, size);
+        QFETCH(qreal, ratio);
+        auto code = m_context->insert<Code>();
+        CodeText::fillInSymbology(*code, text, symbology);
+        QRImageView view;
+        view.resize(size);
+        view.setContentMode(QRImageView::ContentMode::AspectFit);
+        view.setCode(code);
+        const QPoint offset(7, 5); // 10.5 device pixels at 1.5
+        QImage image(((size + QSize(14, 10)) * ratio), QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        view.render(&image, offset, QRegion(), QWidget::DrawChildren);
+        image.setDevicePixelRatio(1);
+        // Inside the view, away from its rounded corners.
+        const QRect inside =
+            QRectF(QRectF(offset, QSizeF(size)).adjusted(8, 8, -8, -8).topLeft() * ratio,
+                   QRectF(offset, QSizeF(size)).adjusted(8, 8, -8, -8).size() * ratio)
+                .toRect();
+        int mixed = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+                mixed += p != 0xFFFFFF && p != 0;
+            }
+        }
+        QCOMPARE(mixed, 0);
+        const auto read = CodeReader::read(image);
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.first().symbology, symbology);
+        QCOMPARE(read.first().text, std::optional<QString>(text));
+    }
+
     void initTestCase();
     void showsTheCode();
     void contentModes();
