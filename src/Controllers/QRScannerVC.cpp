@@ -98,8 +98,10 @@ QRScannerVC::QRScannerVC(QWidget* parent)
 
 QRScannerVC::~QRScannerVC()
 {
-    m_imageRead.waitForFinished();
-    m_documentRead.waitForFinished();
+    // A read in progress is never waited for here (a long document would freeze the window):
+    // it holds only its own data, a document read is told to stop, and its result is dropped.
+    if (m_documentCancel)
+        m_documentCancel->store(true);
     if (m_frameScanner)
         m_frameScanner->setCamera(nullptr);
     if (m_videoPreviewLayer)
