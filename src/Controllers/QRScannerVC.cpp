@@ -105,7 +105,7 @@ QRScannerVC::~QRScannerVC()
     if (m_frameScanner)
         m_frameScanner->setCamera(nullptr);
     if (m_videoPreviewLayer)
-        m_videoPreviewLayer->setVideoSink(nullptr);
+        m_videoPreviewLayer->setFrames(nullptr);
     if (m_captureSession)
         m_captureSession->stop();
 }
@@ -336,7 +336,7 @@ void QRScannerVC::configureSession()
         showMessage({});
 
     ensurePictureViews();
-    m_videoPreviewLayer->setVideoSink(m_captureSession->videoSink());
+    m_videoPreviewLayer->setFrames(m_captureSession->previewFrames());
     m_frameScanner->setCamera(m_captureSession.get());
     resetFrameView();
     startPulse();

@@ -342,7 +342,13 @@ void QRScannerVC::leaveStillImage()
         // frame over black.
         removePulse();
         delete m_qrCodeFrameView.data();
-        delete m_videoPreviewLayer.data();
+        // Later: this may run inside the camera's own signal (errorOccurred).
+        if (m_videoPreviewLayer) {
+            m_videoPreviewLayer->setFrames(nullptr);
+            m_videoPreviewLayer->hide();
+            m_videoPreviewLayer->deleteLater();
+            m_videoPreviewLayer = nullptr;
+        }
         return;
     }
     if (m_qrCodeFrameView)

@@ -3,12 +3,14 @@
 #include "Platform/CameraChooser.h"
 #include "Platform/CameraPortal.h"
 #include "Platform/FileCameraSource.h"
+#include "Platform/FrameMailbox.h"
 #include "Platform/GstCameraMonitor.h"
 #include "Platform/GstCameraSource.h"
 #include "Platform/QtCameraSource.h"
 
 #include <QDebug>
 #include <QMediaDevices>
+#include <QVideoSink>
 
 bool CameraSource::selectCamera(const QString& id, QString* error)
 {
@@ -20,6 +22,19 @@ bool CameraSource::selectCamera(const QString& id, QString* error)
 bool CameraSource::setFrameReceiver(FrameReceiver)
 {
     return false;
+}
+
+FrameMailbox* CameraSource::previewFrames()
+{
+    if (!m_previewFrames) {
+        m_previewFrames = new FrameMailbox(this);
+        // Direct, on the thread that delivers: the mailbox (the source's, as the sink is)
+        // outlives every frame the sink hands out.
+        if (QVideoSink* sink = videoSink())
+            connect(sink, &QVideoSink::videoFrameChanged, m_previewFrames, &FrameMailbox::post,
+                    Qt::DirectConnection);
+    }
+    return m_previewFrames;
 }
 
 std::unique_ptr<CameraSource> CameraSource::createDefault()

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class FrameMailbox;
 class QVideoSink;
 
 // A source of camera frames for the scanner: a camera device, or a video file standing in for
@@ -34,6 +35,9 @@ public:
 
     // Where the frames go; owned by the source.
     virtual QVideoSink* videoSink() const = 0;
+    // The newest of videoSink()'s frames for the preview, taken on the interface thread;
+    // owned by the source (made on first use).
+    FrameMailbox* previewFrames();
 
     // A frame's 8-bit luminance in memory the source hands over for reading; `hold` keeps that
     // memory for as long as it is held.
@@ -88,4 +92,7 @@ signals:
     void camerasChanged();
     // The user refused the camera where the system asked (the camera portal).
     void accessDenied();
+
+private:
+    FrameMailbox* m_previewFrames = nullptr;
 };

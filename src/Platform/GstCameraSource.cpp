@@ -40,6 +40,9 @@ struct GstCameraSource::Relay
     // The code reader, where it takes frames before the sink's copy is made.
     CameraSource::FrameReceiver receiver;
     std::atomic<qint64> frames{0};
+    // Frames handed to the reader in the pipeline's own buffer, and in the preview's copy.
+    std::atomic<qint64> readInPipeline{0};
+    std::atomic<qint64> readInPreviewCopy{0};
     // The pipeline whose frames are wanted; frames of pipelines left behind are dropped.
     std::atomic<quint64> current{0};
     // Runner threads still at work, for the source's destructor to wait on for a while.
@@ -321,7 +324,10 @@ GstFlowReturn onNewSample(GstAppSink* appsink, gpointer data)
         return GST_FLOW_OK;
     const auto& link = *static_cast<Link*>(data);
     const Relay& relay = link.relay;
-    if (relay->current.load() != link.generation) {
+    // The generation is checked under the relay's lock, where the frame is handed on: once
+    // teardown has cleared it (under the same lock), no frame of that pipeline reaches anyone.
+    const auto wanted = [&] { return relay->current.load() == link.generation; };
+    if (!wanted()) {
         gst_sample_unref(sample);
         return GST_FLOW_OK;
     }
@@ -331,10 +337,12 @@ GstFlowReturn onNewSample(GstAppSink* appsink, gpointer data)
     // from that copy, made while the frame is still the camera's.
     if (link.ownsFrames) {
         QMutexLocker lock(&relay->mutex);
-        if (relay->receiver) {
+        if (relay->receiver && wanted()) {
             CameraSource::LuminanceFrame luminance = luminanceOf(sample);
-            if (luminance.data)
+            if (luminance.data) {
                 relay->receiver(std::move(luminance));
+                relay->readInPipeline.fetch_add(1);
+            }
         }
     }
     const QVideoFrame frame = frameOf(sample);
@@ -342,12 +350,16 @@ GstFlowReturn onNewSample(GstAppSink* appsink, gpointer data)
     if (!frame.isValid())
         return GST_FLOW_OK;
     QMutexLocker lock(&relay->mutex);
+    if (!wanted())
+        return GST_FLOW_OK;
     if (relay->sink)
         relay->sink->setVideoFrame(frame);
     if (!link.ownsFrames && relay->receiver) {
         CameraSource::LuminanceFrame luminance = luminanceOf(frame);
-        if (luminance.data)
+        if (luminance.data) {
             relay->receiver(std::move(luminance));
+            relay->readInPreviewCopy.fetch_add(1);
+        }
     }
     return GST_FLOW_OK;
 }
@@ -428,6 +440,16 @@ int stallTimeoutMs = 4000;
 int startTimeoutMs = 8000;
 std::atomic<bool> copyOutOfPipeWire{true};
 } // namespace
+
+qint64 GstCameraSource::framesReadInPipeline() const
+{
+    return m_relay->readInPipeline.load();
+}
+
+qint64 GstCameraSource::framesReadInPreviewCopy() const
+{
+    return m_relay->readInPreviewCopy.load();
+}
 
 int GstCameraSource::pipelineThreads()
 {
@@ -619,7 +641,8 @@ bool GstCameraSource::build(const CameraDeviceInfo& camera, QString* error)
         copied = true;
     }
     QList<GstElement*> chain{source};
-    QStringList names{QString::fromUtf8(GST_OBJECT_NAME(gst_element_get_factory(source)))};
+    QStringList names{QString::fromUtf8(GST_OBJECT_NAME(gst_element_get_factory(source))) +
+                      (copied ? QStringLiteral(" always-copy=true") : QString())};
     GstElement* filter = make("capsfilter");
     GstCaps* caps = gst_caps_from_string(plan.sourceCaps().toUtf8().constData());
     g_object_set(filter, "caps", caps, nullptr);
@@ -679,7 +702,10 @@ bool GstCameraSource::build(const CameraDeviceInfo& camera, QString* error)
         return false;
     }
     m_runner = Runner::start(pipeline, connection, m_relay);
-    m_relay->current = generation;
+    {
+        QMutexLocker lock(&m_relay->mutex);
+        m_relay->current = generation;
+    }
     m_current = camera;
     m_description = names.join(QStringLiteral(" ! "));
     QStringList torchDevices{camera.devicePath};
@@ -703,7 +729,12 @@ void GstCameraSource::teardown()
         m_runner->release();
         m_runner.reset();
     }
-    m_relay->current = 0;
+    {
+        // A barrier: a frame of the pipeline being handed on holds this lock; once it is
+        // taken here, none of its frames reaches the sink or the reader any more.
+        QMutexLocker lock(&m_relay->mutex);
+        m_relay->current = 0;
+    }
     m_playing = false;
     m_probing = false;
     m_current = CameraDeviceInfo();

@@ -55,6 +55,11 @@ public:
 
     // The GStreamer description of the running pipeline (tests, the benchmark, the console).
     QString pipelineDescription() const { return m_description; }
+    // Frames handed to the frame receiver read in the pipeline's own buffer (copied out of
+    // PipeWire, converted or decoded), and those read in the preview's copy (the camera's
+    // memory); for tests and the console.
+    qint64 framesReadInPipeline() const;
+    qint64 framesReadInPreviewCopy() const;
     // The pipeline itself, while open (the benchmark watches its appsink).
     GstElement* pipeline() const;
 

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QVideoSink>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <future>
 #include <thread>
@@ -161,6 +163,42 @@ private slots:
         QVERIFY2(!pipeline.contains(QLatin1String("videoconvert")), qPrintable(pipeline));
         QCOMPARE(readText(*source), QStringLiteral("Glimmet QR"));
         QTRY_VERIFY(shown > 0);
+        // Read where asked: in pipewiresrc's copy, or in the preview's copy of the camera's memory.
+        const auto* gst = static_cast<GstCameraSource*>(source.get());
+        QVERIFY2(pipeline.contains(QLatin1String("always-copy")) == copied, qPrintable(pipeline));
+        QVERIFY((gst->framesReadInPipeline() > 0) == copied);
+        QVERIFY((gst->framesReadInPreviewCopy() > 0) == !copied);
+    }
+
+    // Once a pipeline is torn down (here by opening the camera afresh), none of its frames
+    // reaches the sink: a frame already with the reader when that began is dropped after it.
+    void noFrameOfAPipelineTornDown()
+    {
+        auto source = opened(QStringLiteral("glimmet-qr"));
+        // Set on the streaming thread by the frame held up, for that frame's way to the sink.
+        static thread_local bool heldFrame = false;
+        std::atomic<bool> entered{false};
+        source->setFrameReceiver([&](CameraSource::LuminanceFrame&&) {
+            heldFrame = !entered.exchange(true);
+            // The reader is slow with this frame while the pipeline is torn down.
+            if (heldFrame)
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return true;
+        });
+        std::atomic<int> late{0};
+        connect(
+            source->videoSink(), &QVideoSink::videoFrameChanged, source.get(),
+            [&] {
+                if (heldFrame)
+                    ++late;
+            },
+            Qt::DirectConnection);
+        QVERIFY(GlimmetTest::PipeWireHarness::waitFor([&] { return entered.load(); }));
+        QString error;
+        QVERIFY2(source->selectCamera(QStringLiteral("glimmet-qr"), &error), qPrintable(error));
+        QTest::qWait(500);
+        source->setFrameReceiver({});
+        QCOMPARE(late.load(), 0);
     }
 
     // Two cameras: a switch reads the other one and is remembered for the next source.
