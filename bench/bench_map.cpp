@@ -107,10 +107,15 @@ struct Map
     MapView* map = nullptr;
 };
 
+std::map<std::pair<bool, bool>, Map>& maps()
+{
+    static std::map<std::pair<bool, bool>, Map> all;
+    return all;
+}
+
 Map& mapOf(bool pins, bool tiles)
 {
-    static std::map<std::pair<bool, bool>, Map> maps;
-    Map& m = maps[{pins, tiles}];
+    Map& m = maps()[{pins, tiles}];
     if (!m.screen) {
         m.screen = std::make_unique<QRMapVC>();
         if (!pins)
@@ -229,5 +234,7 @@ int main(int argc, char** argv)
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    // The screens go before the application and the tile server they use.
+    maps().clear();
     return 0;
 }

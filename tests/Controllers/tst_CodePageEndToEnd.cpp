@@ -27,6 +27,7 @@
 #include "Views/QRCellTextField.h"
 #include "Views/QRSwitch.h"
 #include "fakes/FakeNominatimServer.h"
+#include "support/AlertWatch.h"
 #include "support/CodePageHost.h"
 #include "support/GlimmetTest.h"
 #include "support/ScanPlace.h"
@@ -160,9 +161,11 @@ private slots:
     void webLinkFromCreationToDeletion()
     {
         FeedbackRecorder feedback;
-        AlertController::setPresentationHook([&feedback](AlertController* alert) {
+        GlimmetTest::AlertWatch alerts;
+        // The user confirms every question with its first button (Save, Delete); an error
+        // alert fails the test.
+        alerts.expectAnyQuestion([&feedback](AlertController* alert) {
             feedback.alerts << alert;
-            // The user confirms every question with its first button (Save, Delete).
             QTimer::singleShot(0, alert, [alert] { alert->triggerAction(0); });
         });
         const QString first = QStringLiteral("https://glimmet.example/first");
@@ -243,7 +246,7 @@ private slots:
         QTRY_VERIFY(!host.isPageShown());
         QVERIFY(!storedCode(second));
         QVERIFY(!AMCoreData::context()->hasChanges());
-        AlertController::setPresentationHook({});
+        GLIMMET_VERIFY_ALERTS(alerts);
     }
 
     // A code read by the scanner is saved with the place it was read at: positions replayed
@@ -358,7 +361,8 @@ private slots:
         Permissions::shared().setState(Permissions::Capability::Contacts,
                                        Permissions::State::NotDetermined);
         FeedbackRecorder feedback;
-        AlertController::setPresentationHook([&feedback](AlertController* alert) {
+        GlimmetTest::AlertWatch alerts;
+        alerts.expectAnyQuestion([&feedback](AlertController* alert) {
             feedback.alerts << alert;
             // The user lets Glimmet use the contacts and confirms the save.
             QTimer::singleShot(0, alert, [alert] {
@@ -392,7 +396,7 @@ private slots:
             clickBarItem(host.page, true); // Save, then the alert's Save
             QTRY_VERIFY(!host.isPageShown());
         }
-        AlertController::setPresentationHook({});
+        GLIMMET_VERIFY_ALERTS(alerts);
         ContactStore::setShared(nullptr);
         Permissions::shared().setState(Permissions::Capability::Contacts,
                                        Permissions::State::NotDetermined);

@@ -26,6 +26,7 @@
 #include "Views/QRCellTextField.h"
 #include "Views/QRGradientButton.h"
 #include "Views/SearchBar.h"
+#include "support/AlertWatch.h"
 #include "support/GlimmetTest.h"
 
 #include <QLineEdit>
@@ -102,10 +103,9 @@ private slots:
 
     void fromTheAddMenuToTheFavouritesAndBack()
     {
-        int alertCount = 0;
-        AlertController::setPresentationHook([&alertCount](AlertController* alert) {
-            ++alertCount;
-            // The user confirms the save with its first button.
+        GlimmetTest::AlertWatch alerts;
+        // The user confirms the save with its first button; an error would fail the test.
+        alerts.expectAnyQuestion([](AlertController* alert) {
             QTimer::singleShot(0, alert, [alert] { alert->triggerAction(0); });
         });
         // An older favourite, so order and search have something to tell apart.
@@ -161,7 +161,7 @@ private slots:
         QVERIFY(!pageItem->rightBarButtonItems().isEmpty());
         click(barButton(page, pageItem->rightBarButtonItems().first()));
         QTRY_VERIFY(!tabs->presentedViewController());
-        QCOMPARE(alertCount, 1);
+        QCOMPARE(alerts.count(), 1);
         QVERIFY(!AMCoreData::context()->hasChanges());
         settle();
         QCOMPARE(texts(list->codes()), (QStringList{text, QStringLiteral("older favourite")}));
@@ -225,8 +225,7 @@ private slots:
         QCOMPARE(viewPage->mode(), QRCodeTVCMode::view);
         QCOMPARE(viewPage->code(), created);
         QCOMPARE(viewPage->code()->rawValue(), std::optional<QString>(text));
-
-        AlertController::setPresentationHook({});
+        GLIMMET_VERIFY_ALERTS(alerts);
     }
 };
 

@@ -18,6 +18,7 @@
 #include "Views/QRCellCode.h"
 #include "Views/SearchBar.h"
 #include "fakes/Controllers/UrlRecorder.h"
+#include "support/AlertWatch.h"
 #include "support/GlimmetTest.h"
 
 #include <QLineEdit>
@@ -130,13 +131,18 @@ private slots:
         MainStoryboard::registerScreens();
         // The rate prompt has its own test below; keep it out of the others.
         Settings::shared().setNextPromo(100);
-        AlertController::setPresentationHook([](AlertController* alert) { alert->deleteLater(); });
     }
 
     void init()
     {
         clearStore();
         Settings::shared().setOrder(0);
+    }
+
+    void cleanup()
+    {
+        GLIMMET_VERIFY_ALERTS(m_alerts);
+        m_alerts.reset();
     }
 
     void tabListTakesItsKindAndButtons_data()
@@ -463,8 +469,8 @@ private slots:
     {
         UrlRecorder recorder;
         QList<QPointer<AlertController>> alerts;
-        AlertController::setPresentationHook(
-            [&alerts](AlertController* alert) { alerts << alert; });
+        m_alerts.expect(Strings::text("t_rate_prompt"),
+                        [&alerts](AlertController* alert) { alerts << alert; });
         Settings::shared().setNextPromo(0);
         int shown = 0;
         for (int load = 1; load <= 5; ++load) {
@@ -484,9 +490,11 @@ private slots:
         }
         QCOMPARE(recorder.opened,
                  QList<QUrl>{QUrl(Settings::shared().text(Settings::Key::StorePage))});
-        AlertController::setPresentationHook([](AlertController* a) { a->deleteLater(); });
         Settings::shared().setNextPromo(100);
     }
+
+private:
+    GlimmetTest::AlertWatch m_alerts;
 };
 
 GLIMMET_TEST_MAIN(TestQRCodeListTVC)

@@ -1,3 +1,4 @@
+#include "Controllers/PermissionPrompt.h"
 #include "Controllers/QRLocationCapture.h"
 #include "Kit/Popups/AlertController.h"
 #include "Model/AMCoreData.h"
@@ -11,6 +12,7 @@
 #include "Platform/Strings.h"
 #include "fakes/FakeNominatimServer.h"
 #include "fakes/FakePositionSource.h"
+#include "support/AlertWatch.h"
 #include "support/GlimmetTest.h"
 
 #include <QSignalSpy>
@@ -253,14 +255,17 @@ private slots:
         QFETCH(bool, switchStaysOn);
         QFETCH(bool, tracking);
         setLocationAccess(Permissions::State(access));
-        // The question, when there is one, is declined.
-        AlertController::setPresentationHook(
-            [](AlertController* alert) { alert->triggerAction(Strings::text("b_dont_allow")); });
+        // The question, when there is one, is declined; any other alert fails the test.
+        GlimmetTest::AlertWatch alerts;
+        alerts.expect(accessQuestionMessage(Permissions::Capability::Location),
+                      [](AlertController* alert) {
+                          alert->triggerAction(Strings::text("b_dont_allow"));
+                      });
         Page page = openPage();
         QCOMPARE(page.capture->isTracking(), access == int(Permissions::State::Authorized));
         QSignalSpy switchRow(page.capture.get(), &QRLocationCapture::saveLocationRowChanged);
         page.capture->switchChanged(true);
-        AlertController::setPresentationHook({});
+        GLIMMET_VERIFY_ALERTS(alerts);
         QTRY_COMPARE(page.capture->saveLocation(), switchStaysOn);
         QCOMPARE(switchRow.isEmpty(), switchStaysOn);
         QCOMPARE(page.capture->isTracking(), tracking);

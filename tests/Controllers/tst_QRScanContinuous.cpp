@@ -9,6 +9,7 @@
 #include "Kit/Navigation/NavigationController.h"
 #include "Kit/Navigation/Storyboard.h"
 #include "Kit/Popups/AlertController.h"
+#include "support/AlertWatch.h"
 #include "Managers/FrameScanner.h"
 #include "Managers/MBHapticManager.h"
 #include "Model/AMCoreData.h"
@@ -101,6 +102,8 @@ class TestQRScanContinuous : public QObject
         m_now = m_now.addSecs(10);
     }
 
+    GlimmetTest::AlertWatch m_alerts;
+
     QRContinuousScan* session() const { return m_screen.scanner->continuousScan(); }
 
 private slots:
@@ -111,7 +114,6 @@ private slots:
         MainStoryboard::registerScreens();
         m_now = QDateTime::fromMSecsSinceEpoch(1'760'000'000'000);
         Clock::setSource([this] { return m_now; });
-        AlertController::setPresentationHook([](AlertController* alert) { alert->deleteLater(); });
     }
 
     void init()
@@ -131,6 +133,8 @@ private slots:
 
     void cleanup()
     {
+        GLIMMET_VERIFY_ALERTS(m_alerts);
+        m_alerts.reset();
         m_screen.window.reset();
         QRScannerVC::setCameraFactory({});
     }

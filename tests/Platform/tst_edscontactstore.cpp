@@ -2,11 +2,13 @@
 #include "Platform/EdsContactStore.h"
 #include "Platform/Settings.h"
 #include "support/GlimmetTest.h"
+#include "support/PrivateBus.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
 #include <cstdlib>
@@ -123,6 +125,15 @@ private:
         const QString runner = QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));
         if (runner.isEmpty())
             QFAIL("dbus-run-session is missing (Debian package dbus-daemon)");
+        // The bus offers Evolution Data Server's services and nothing else of the machine's.
+        QTemporaryDir busFolder;
+        const QString config = GlimmetTest::PrivateBus::writeConfiguration(busFolder.path());
+        if (config.isEmpty())
+            QFAIL("cannot write the private bus's configuration");
+        QString why;
+        if (!GlimmetTest::PrivateBus::offerSystemServices(
+                busFolder.path(), {QStringLiteral("org.gnome.evolution.dataserver.")}, &why))
+            QFAIL(qPrintable(why + QStringLiteral(" (Debian package evolution-data-server)")));
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -131,7 +142,8 @@ private:
         environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
         child.setProcessEnvironment(environment);
         child.start(runner,
-                    QStringList{QStringLiteral("--"), QCoreApplication::applicationFilePath()} +
+                    QStringList{QStringLiteral("--config-file=") + config, QStringLiteral("--"),
+                                QCoreApplication::applicationFilePath()} +
                         QCoreApplication::arguments().mid(1));
         if (!child.waitForStarted())
             QFAIL(qPrintable(QStringLiteral("cannot start dbus-run-session: ") +

@@ -1,5 +1,6 @@
 #include "Platform/NetworkManagerClient.h"
 #include "support/GlimmetTest.h"
+#include "support/PrivateBus.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
@@ -33,7 +34,7 @@ private:
     NetworkManagerClient::Result join(const NetworkManagerClient::Network& network);
     QList<QVariantMap> wirelessSettings(const QString& ssid);
 
-    QProcess m_bus;
+    GlimmetTest::PrivateBus m_bus;
     QProcess m_networkManager;
     QString m_address;
     std::unique_ptr<QDBusConnection> m_connection;
@@ -58,19 +59,14 @@ Q_DECLARE_METATYPE(NMSettings)
 
 void TestNetworkManagerClient::initTestCase()
 {
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty())
-        QFAIL("dbus-daemon is missing (Debian package dbus): the fake NetworkManager needs a bus");
     QProcess probe;
     probe.start(QStringLiteral("/usr/bin/python3"),
                 {QStringLiteral("-c"), QStringLiteral("import dbusmock")});
     if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
         QFAIL("python3-dbusmock is missing (Debian package python3-dbusmock)");
 
-    m_bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                         QStringLiteral("--print-address=1")});
-    QVERIFY2(m_bus.waitForReadyRead(10000), "dbus-daemon did not start");
-    m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
+    QVERIFY2(m_bus.start(), qPrintable(m_bus.why()));
+    m_address = m_bus.address();
     QVERIFY(!m_address.isEmpty());
     m_connection = std::make_unique<QDBusConnection>(
         QDBusConnection::connectToBus(m_address, QStringLiteral("glimmet-test-bus")));
@@ -82,8 +78,7 @@ void TestNetworkManagerClient::cleanupTestCase()
 {
     m_connection.reset();
     QDBusConnection::disconnectFromBus(QStringLiteral("glimmet-test-bus"));
-    m_bus.kill();
-    m_bus.waitForFinished();
+    m_bus.stop();
 }
 
 void TestNetworkManagerClient::init()

@@ -1,5 +1,6 @@
 #include "Platform/ScreenCapture.h"
 #include "support/GlimmetTest.h"
+#include "support/PrivateBus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -36,21 +37,15 @@ class TestScreenCapture : public QObject
 {
     Q_OBJECT
 
-    QProcess m_bus;
+    GlimmetTest::PrivateBus m_bus;
     SilentPortal m_portal;
     std::unique_ptr<QDBusConnection> m_portalConnection;
 
 private slots:
     void initTestCase()
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
-            QFAIL("dbus-daemon is missing (Debian package dbus): the portal needs a bus");
-        m_bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                             QStringLiteral("--print-address=1")});
-        QVERIFY2(m_bus.waitForReadyRead(10000), "dbus-daemon did not start");
-        const QByteArray address = m_bus.readLine().trimmed();
-        QVERIFY(!address.isEmpty());
+        QVERIFY2(m_bus.start(), qPrintable(m_bus.why()));
+        const QByteArray address = m_bus.address().toUtf8();
         // Before anything asks for the session bus, so ScreenCapture gets this one.
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
         m_portalConnection = std::make_unique<QDBusConnection>(
@@ -67,8 +62,7 @@ private slots:
     {
         m_portalConnection.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("portal"));
-        m_bus.kill();
-        m_bus.waitForFinished();
+        m_bus.stop();
     }
 
     // The capture gives up with a message instead of waiting for good, and an answer that

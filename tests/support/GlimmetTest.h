@@ -47,6 +47,10 @@ inline void isolate()
     if (qgetenv("GLIMMET_TEST_PRIVATE_BUS") != "1")
         qputenv("DBUS_SESSION_BUS_ADDRESS",
                 "unix:path=" + QFile::encodeName(root + QStringLiteral("/no-session-bus")));
+    // Nor the machine's system bus, where a desktop runs GeoClue, NetworkManager and logind:
+    // a test that needs one of them starts a stand-in on a bus of its own.
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS",
+            "unix:path=" + QFile::encodeName(root + QStringLiteral("/no-system-bus")));
 }
 
 // Where a test finds the checkout, the shared fixtures and the program. Test objects name no

@@ -16,6 +16,8 @@
 //   QVERIFY2(pipewire.start(), qPrintable(pipewire.why()));
 //   QVERIFY2(pipewire.addCamera("cam-a", "Camera A", picture), qPrintable(pipewire.why()));
 
+#include "PrivateBus.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -74,9 +76,14 @@ public:
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty())
             return fail(QStringLiteral("dbus-daemon is missing (Debian package dbus-daemon)"));
+        // Only what the harness starts answers on its bus (no portal or other service of the
+        // machine's): the stand-in portal owns its name itself.
+        const QString config = PrivateBus::writeConfiguration(m_dir->path() + QStringLiteral("/bus"));
+        if (config.isEmpty())
+            return fail(QStringLiteral("cannot write the bus configuration"));
         auto& bus = process(QStringLiteral("dbus-daemon"));
         bus.setProcessChannelMode(QProcess::SeparateChannels);
-        bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+        bus.start(daemon, {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                            QStringLiteral("--print-address=1")});
         if (!bus.waitForReadyRead(10000))
             return fail(QStringLiteral("dbus-daemon did not start: ") +
