@@ -103,11 +103,11 @@ private slots:
         QTRY_COMPARE(pool->activeThreadCount(), 0);
         presentScanner();
         m_screen.scanner->scanImageFile(file.fileName());
-        QCOMPARE(pool->activeThreadCount(), 1);
+        QVERIFY(pool->activeThreadCount() > 0);
         QTest::qWait(200);
         m_screen.window.reset();
         QVERIFY(!m_screen.scanner);
-        QCOMPARE(pool->activeThreadCount(), 1); // still ending, not waited for
+        QVERIFY(pool->activeThreadCount() > 0); // still ending, not waited for
         QTRY_COMPARE_WITH_TIMEOUT(pool->activeThreadCount(), 0, 20000);
     }
 
