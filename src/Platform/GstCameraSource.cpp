@@ -73,18 +73,21 @@ struct GstCameraSource::Relay
 struct GstCameraSource::Runner
 {
     GstElement* pipeline = nullptr;
-    int connection = -1; // the pipeline's own PipeWire connection
+    // The PipeWire connection the pipeline's source element was given, kept open until the
+    // pipeline is freed (its own, or the portal's shared one).
+    std::shared_ptr<const void> connection;
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<std::function<void()>> jobs;
     bool released = false;
 
-    static std::shared_ptr<Runner> start(GstElement* pipeline, int connection,
+    static std::shared_ptr<Runner> start(GstElement* pipeline,
+                                         std::shared_ptr<const void> connection,
                                          const std::shared_ptr<Relay>& relay)
     {
         auto runner = std::make_shared<Runner>();
         runner->pipeline = pipeline;
-        runner->connection = connection;
+        runner->connection = std::move(connection);
         {
             std::lock_guard lock(relay->threadsMutex);
             ++relay->threads;
@@ -140,9 +143,7 @@ private:
         }
         gst_element_set_state(pipeline, GST_STATE_NULL);
         gst_object_unref(pipeline);
-        // The element connected with a copy of its own.
-        if (connection >= 0)
-            ::close(connection);
+        connection.reset();
     }
 };
 
@@ -609,18 +610,23 @@ bool GstCameraSource::build(const CameraDeviceInfo& camera, QString* error)
             *error = QStringLiteral("%1: %2").arg(camera.name, plan.why);
         return false;
     }
-    GstElement* source = m_monitor->createSource(camera.id);
+    // The pipeline's PipeWire connection, closed (when it is the last holder) once the
+    // pipeline is freed.
+    std::shared_ptr<const void> connection;
+    GstElement* source = m_monitor->createSource(camera.id, &connection);
     if (!source) {
         if (error)
             *error = QStringLiteral("%1 cannot be opened").arg(camera.name);
         return false;
     }
-    int connection = -1;
-    if (m_mode == Mode::Direct && camera.backend == CameraDeviceInfo::Backend::PipeWire &&
+    if (!connection && m_mode == Mode::Direct &&
+        camera.backend == CameraDeviceInfo::Backend::PipeWire &&
         g_object_class_find_property(G_OBJECT_GET_CLASS(source), "fd")) {
-        connection = connectToPipeWire();
-        if (connection >= 0)
-            g_object_set(source, "fd", connection, nullptr);
+        const int fd = connectToPipeWire();
+        if (fd >= 0) {
+            g_object_set(source, "fd", fd, nullptr);
+            connection = GstCameraMonitor::closingHolder(fd);
+        }
     }
     if (g_object_class_find_property(G_OBJECT_GET_CLASS(source), "stream-properties")) {
         // The session manager links a stream to its camera only when it says what it is.
@@ -665,8 +671,6 @@ bool GstCameraSource::build(const CameraDeviceInfo& camera, QString* error)
             if (element)
                 gst_object_unref(gst_object_ref_sink(element));
         }
-        if (connection >= 0)
-            ::close(connection);
         if (error)
             *error = QStringLiteral("GStreamer lacks an element the camera needs");
         return false;
@@ -695,8 +699,6 @@ bool GstCameraSource::build(const CameraDeviceInfo& camera, QString* error)
     if (!linked) {
         // Never started, so freeing it does not wait on anything.
         gst_object_unref(pipeline);
-        if (connection >= 0)
-            ::close(connection);
         if (error)
             *error = QStringLiteral("%1: the camera's pictures cannot be read").arg(camera.name);
         return false;

@@ -378,6 +378,75 @@ private slots:
         }));
     }
 
+    // Pipelines built again and again (a restart, a retry, a camera switch) leave no open file
+    // and no thread behind, directly and through the portal's connection.
+    void nothingOutlivesAPipeline_data()
+    {
+        QTest::addColumn<bool>("throughPortal");
+        QTest::newRow("PipeWire") << false;
+        QTest::newRow("portal") << true;
+    }
+
+    void nothingOutlivesAPipeline()
+    {
+        QFETCH(bool, throughPortal);
+        const auto count = [](const char* folder) {
+            return QDir(QString::fromLatin1(folder))
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                .size();
+        };
+        if (throughPortal) {
+            QVERIFY(m_pipewire.launch(
+                QStringLiteral("portal"), QStringLiteral("/usr/bin/python3"),
+                {GlimmetTest::sourcePath(QStringLiteral("tests/support/camera_portal.py")),
+                 QStringLiteral("0"), m_pipewire.socketPath()}));
+            QVERIFY(GlimmetTest::PipeWireHarness::waitFor(
+                [&] { return m_pipewire.output(QStringLiteral("portal")).contains("ready"); }));
+        }
+        const auto endPortal = qScopeGuard([&] {
+            if (throughPortal)
+                m_pipewire.end(QStringLiteral("portal"));
+        });
+        std::unique_ptr<CameraSource> source;
+        if (throughPortal) {
+            source = CameraSource::createDefault();
+            QString error;
+            QVERIFY2(source->open(&error), qPrintable(error));
+            source->start();
+        } else {
+            source = opened(QStringLiteral("glimmet-qr"));
+        }
+        QCOMPARE(source->backendName(),
+                 throughPortal ? QStringLiteral("portal") : QStringLiteral("pipewire"));
+        QCOMPARE(readText(*source), QStringLiteral("Glimmet QR"));
+        std::atomic<int> shown{0};
+        connect(
+            source->videoSink(), &QVideoSink::videoFrameChanged, source.get(), [&] { ++shown; },
+            Qt::DirectConnection);
+        const QString id = source->currentCamera();
+        const auto rebuild = [&](int times) {
+            for (int i = 0; i < times; ++i) {
+                QString error;
+                if (!source->selectCamera(id, &error)) {
+                    qWarning().noquote() << error;
+                    return false;
+                }
+                const int before = shown;
+                if (!GlimmetTest::PipeWireHarness::waitFor([&] { return shown > before + 1; }))
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(rebuild(3)); // what GStreamer and PipeWire set up once
+        QTRY_COMPARE_WITH_TIMEOUT(GstCameraSource::pipelineThreads(), 1, 20000);
+        const qsizetype files = count("/proc/self/fd");
+        const qsizetype threads = count("/proc/self/task");
+        QVERIFY(rebuild(15));
+        QTRY_COMPARE_WITH_TIMEOUT(GstCameraSource::pipelineThreads(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(count("/proc/self/fd"), files, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(count("/proc/self/task") <= threads, 20000);
+    }
+
     // Without PipeWire (its runtime folder empty) the source finds none of its nodes and
     // falls back to Qt Multimedia, else to no camera at all. In a process of its own: GStreamer
     // keeps its PipeWire connections for the process.
