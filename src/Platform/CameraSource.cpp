@@ -71,11 +71,10 @@ std::unique_ptr<CameraSource> CameraSource::create(const QString& nameOrEmpty, Q
         GstCameraMonitor::initialise()) {
         direct = std::make_unique<GstCameraSource>(GstCameraSource::Mode::Direct, nameOrEmpty);
         // The source shows PipeWire's nodes where there are any, else libcamera's cameras.
-        if (direct->hasDevice())
-            situation.pipeWireCameras = int(direct->cameras().size());
+        CameraChooser::countCameras(&situation, direct->monitoredCameras());
     }
     QList<CameraDeviceInfo> qtCameras;
-    if (!situation.sandboxed && situation.pipeWireCameras == 0) {
+    if (!situation.sandboxed && situation.pipeWireCameras == 0 && situation.libCameraCameras == 0) {
         for (const QCameraDevice& device : QMediaDevices::videoInputs()) {
             CameraDeviceInfo camera;
             camera.id = QString::fromUtf8(device.id());

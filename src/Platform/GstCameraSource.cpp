@@ -525,6 +525,11 @@ GstElement* GstCameraSource::pipeline() const
     return m_runner ? m_runner->pipeline : nullptr;
 }
 
+QList<CameraDeviceInfo> GstCameraSource::monitoredCameras() const
+{
+    return m_monitor ? m_monitor->cameras() : QList<CameraDeviceInfo>();
+}
+
 QList<CameraDeviceInfo> GstCameraSource::usableCameras() const
 {
     if (!m_monitor)

@@ -53,6 +53,9 @@ public:
     bool selectCamera(const QString& id, QString* error) override;
     QString backendName() const override;
 
+    // Every camera the device monitor sees, whatever the way to it (the route is chosen from
+    // these).
+    QList<CameraDeviceInfo> monitoredCameras() const;
     // The GStreamer description of the running pipeline (tests, the benchmark, the console).
     QString pipelineDescription() const { return m_description; }
     // Frames handed to the frame receiver read in the pipeline's own buffer (copied out of
