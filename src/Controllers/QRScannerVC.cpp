@@ -50,7 +50,8 @@ QRScannerVC::CameraFactory& cameraFactory()
 
 QRScannerVC::QRScannerVC(QWidget* parent)
     : ViewController(parent)
-    , m_captureSession(cameraFactory() ? cameraFactory()() : CameraSource::createDefault())
+    , m_captureSession(cameraFactory() ? cameraFactory()()
+                                       : CameraSource::createWithoutWaiting())
     , m_frameScanner(std::make_unique<FrameScanner>())
 {
     setAcceptDrops(true);
@@ -313,7 +314,8 @@ void QRScannerVC::configureSession()
         return;
     updateCameraButton();
     if (!m_captureSession || !m_captureSession->hasDevice()) {
-        qWarning().noquote() << "Failed to get the camera device";
+        if (!m_captureSession || !m_captureSession->isLooking())
+            qWarning().noquote() << "Failed to get the camera device";
         showCameraUnavailable();
         return;
     }
@@ -571,6 +573,8 @@ void QRScannerVC::onCamerasChanged()
     if (m_accessGranted && m_cameraUnavailable && !m_configured && m_captureSession &&
         m_captureSession->hasDevice())
         configureSession();
+    else if (m_cameraUnavailable && !m_configured)
+        showCameraUnavailable(); // done looking: the words say what was found
 }
 
 void QRScannerVC::updateCameraButton()
@@ -593,7 +597,9 @@ void QRScannerVC::showCameraUnavailable()
         m_viewTorchBackground->hide();
         m_buttonTorch->hide();
     }
-    m_persistentMessage = Strings::text("t_scan_no_camera");
+    m_persistentMessage = m_captureSession && m_captureSession->isLooking()
+                              ? Strings::text("t_scan_looking_camera")
+                              : Strings::text("t_scan_no_camera");
     if (!m_messageTimer.isActive() && !isPictureInView())
         showMessage(m_persistentMessage);
 }

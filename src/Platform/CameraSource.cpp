@@ -6,6 +6,7 @@
 #include "Platform/FrameMailbox.h"
 #include "Platform/GstCameraMonitor.h"
 #include "Platform/GstCameraSource.h"
+#include "Platform/PendingCameraSource.h"
 #include "Platform/QtCameraSource.h"
 
 #include <QDebug>
@@ -59,13 +60,31 @@ QString noneMatches(const QList<CameraDeviceInfo>& cameras)
 
 std::unique_ptr<CameraSource> CameraSource::create(const QString& nameOrEmpty, QString* why)
 {
+    if (const QString file = qEnvironmentVariable("GLIMMET_CAMERA"); !file.isEmpty())
+        return std::make_unique<FileCameraSource>(file);
+    bool hasCamera = false;
+    const bool present = CameraPortal::isPresent(&hasCamera);
+    return create(nameOrEmpty, why, present, hasCamera);
+}
+
+std::unique_ptr<CameraSource> CameraSource::createWithoutWaiting()
+{
+    if (const QString file = qEnvironmentVariable("GLIMMET_CAMERA"); !file.isEmpty())
+        return std::make_unique<FileCameraSource>(file);
+    return std::make_unique<PendingCameraSource>();
+}
+
+std::unique_ptr<CameraSource> CameraSource::create(const QString& nameOrEmpty, QString* why,
+                                                   bool portalPresent, bool portalHasCamera)
+{
     const QString file = qEnvironmentVariable("GLIMMET_CAMERA");
     if (!file.isEmpty())
         return std::make_unique<FileCameraSource>(file);
 
     CameraChooser::Situation situation;
     situation.sandboxed = CameraPortal::sandboxed();
-    situation.portalPresent = CameraPortal::isPresent(&situation.portalHasCamera);
+    situation.portalPresent = portalPresent;
+    situation.portalHasCamera = portalHasCamera;
     std::unique_ptr<GstCameraSource> direct;
     if (!situation.sandboxed && !(situation.portalPresent && situation.portalHasCamera) &&
         GstCameraMonitor::initialise()) {
@@ -89,7 +108,8 @@ std::unique_ptr<CameraSource> CameraSource::create(const QString& nameOrEmpty, Q
     const bool strict = why && !nameOrEmpty.isEmpty();
     switch (route) {
     case CameraChooser::Route::Portal:
-        return std::make_unique<GstCameraSource>(GstCameraSource::Mode::Portal, nameOrEmpty);
+        return std::make_unique<GstCameraSource>(GstCameraSource::Mode::Portal, nameOrEmpty,
+                                                 situation.portalHasCamera);
     case CameraChooser::Route::PipeWire:
     case CameraChooser::Route::LibCamera: {
         QList<CameraDeviceInfo> cameras;

@@ -37,7 +37,7 @@ public:
     virtual QVideoSink* videoSink() const = 0;
     // The newest of videoSink()'s frames for the preview, taken on the interface thread;
     // owned by the source (made on first use).
-    FrameMailbox* previewFrames();
+    virtual FrameMailbox* previewFrames();
 
     // A frame's 8-bit luminance in memory the source hands over for reading; `hold` keeps that
     // memory for as long as it is held.
@@ -84,6 +84,17 @@ public:
     // camera is taken instead (a camera of that name may still appear). Through the portal
     // the cameras are known only after consent: the name is used then.
     static std::unique_ptr<CameraSource> create(const QString& nameOrEmpty, QString* why = nullptr);
+    // The machine's camera as createDefault() finds it, returned at once: the camera portal's
+    // answer is not waited for (the interface thread never waits on D-Bus). Until it comes the
+    // source is looking (isLooking(), no device); then it is the camera createDefault() gives,
+    // and camerasChanged tells.
+    static std::unique_ptr<CameraSource> createWithoutWaiting();
+    // What create() decides once the portal's presence is known.
+    static std::unique_ptr<CameraSource> create(const QString& nameOrEmpty, QString* why,
+                                                bool portalPresent, bool portalHasCamera);
+
+    // Still finding out which camera there is (the portal asked, no answer yet).
+    virtual bool isLooking() const { return false; }
 
 signals:
     // The device failed after it was opened (unplugged, busy, unreadable file…).

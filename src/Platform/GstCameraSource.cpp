@@ -472,11 +472,13 @@ void GstCameraSource::setStartTimeoutMs(int ms)
     startTimeoutMs = ms;
 }
 
-GstCameraSource::GstCameraSource(Mode mode, const QString& asked, QObject* parent)
+GstCameraSource::GstCameraSource(Mode mode, const QString& asked, bool portalHasCamera,
+                                 QObject* parent)
     : CameraSource(parent)
     , m_relay(std::make_shared<Relay>())
     , m_mode(mode)
     , m_asked(asked)
+    , m_portalHasCamera(portalHasCamera)
     , m_sink(new QVideoSink(this))
 {
     m_relay->owner = this;
@@ -490,8 +492,6 @@ GstCameraSource::GstCameraSource(Mode mode, const QString& asked, QObject* paren
         m_monitor = std::make_unique<GstCameraMonitor>();
         connect(m_monitor.get(), &GstCameraMonitor::camerasChanged, this,
                 &GstCameraSource::onCamerasChanged);
-    } else {
-        CameraPortal::isPresent(&m_portalHasCamera);
     }
 }
 

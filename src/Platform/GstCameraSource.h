@@ -33,8 +33,9 @@ public:
     };
 
     // `asked`: a camera's id or name to open instead of the remembered or back-facing one.
+    // `portalHasCamera`: the portal's IsCameraPresent, as already asked (Portal mode).
     explicit GstCameraSource(Mode mode, const QString& asked = QString(),
-                             QObject* parent = nullptr);
+                             bool portalHasCamera = false, QObject* parent = nullptr);
     ~GstCameraSource() override;
 
     bool hasDevice() const override;
