@@ -3,6 +3,7 @@
 #include "Platform/CameraPortal.h"
 #include "Platform/GstCameraMonitor.h"
 #include "Platform/LedTorch.h"
+#include "Platform/PixelLayout.h"
 #include "Platform/Settings.h"
 
 #undef signals
@@ -190,26 +191,6 @@ QVideoFrameFormat::PixelFormat qtFormat(GstVideoFormat format)
     }
 }
 
-// Where a layout's luminance lies in its first plane: the first Y byte, and the bytes from one
-// Y sample to the next.
-struct Luma
-{
-    int offset = 0;
-    int step = 1;
-};
-
-Luma lumaOf(QVideoFrameFormat::PixelFormat format)
-{
-    switch (format) {
-    case QVideoFrameFormat::Format_YUYV:
-        return {0, 2};
-    case QVideoFrameFormat::Format_UYVY:
-        return {1, 2};
-    default:
-        return {};
-    }
-}
-
 // The sample as a Qt frame. Qt 6.4 has no public way to wrap GStreamer's memory, so the
 // planes are copied once, here on the streaming thread, for the preview.
 QVideoFrame frameOf(GstSample* sample)
@@ -285,13 +266,16 @@ CameraSource::LuminanceFrame luminanceOf(GstSample* sample)
     if (!held->mapped)
         return {};
     const GstVideoFrame& frame = held->frame;
-    const Luma luma = lumaOf(qtFormat(GST_VIDEO_FRAME_FORMAT(&frame)));
+    const PixelLayout::Luma luma = PixelLayout::lumaOf(qtFormat(GST_VIDEO_FRAME_FORMAT(&frame)));
+    if (luma == PixelLayout::Luma::None)
+        return {};
     CameraSource::LuminanceFrame luminance;
-    luminance.data = static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)) + luma.offset;
+    luminance.data = static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)) +
+                     PixelLayout::offset(luma);
     luminance.width = GST_VIDEO_FRAME_WIDTH(&frame);
     luminance.height = GST_VIDEO_FRAME_HEIGHT(&frame);
     luminance.rowStride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
-    luminance.pixelStride = luma.step;
+    luminance.pixelStride = PixelLayout::step(luma);
     luminance.hold = std::move(held);
     return luminance;
 }
@@ -307,13 +291,15 @@ CameraSource::LuminanceFrame luminanceOf(const QVideoFrame& copy)
     auto held = std::make_shared<MappedFrame>(MappedFrame{copy});
     if (!held->frame.map(QVideoFrame::ReadOnly))
         return {};
-    const Luma luma = lumaOf(held->frame.pixelFormat());
+    const PixelLayout::Luma luma = PixelLayout::lumaOf(held->frame.pixelFormat());
+    if (luma == PixelLayout::Luma::None)
+        return {};
     CameraSource::LuminanceFrame luminance;
-    luminance.data = held->frame.bits(0) + luma.offset;
+    luminance.data = held->frame.bits(0) + PixelLayout::offset(luma);
     luminance.width = held->frame.width();
     luminance.height = held->frame.height();
     luminance.rowStride = held->frame.bytesPerLine(0);
-    luminance.pixelStride = luma.step;
+    luminance.pixelStride = PixelLayout::step(luma);
     luminance.hold = std::move(held);
     return luminance;
 }
