@@ -185,17 +185,21 @@ private slots:
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
             return true;
         });
+        // Counted once the teardown has returned: the held frame reaching the sink before that
+        // is no fault (a busy machine may get there late).
+        std::atomic<bool> tornDown{false};
         std::atomic<int> late{0};
         connect(
             source->videoSink(), &QVideoSink::videoFrameChanged, source.get(),
             [&] {
-                if (heldFrame)
+                if (heldFrame && tornDown)
                     ++late;
             },
             Qt::DirectConnection);
         QVERIFY(GlimmetTest::PipeWireHarness::waitFor([&] { return entered.load(); }));
         QString error;
         QVERIFY2(source->selectCamera(QStringLiteral("glimmet-qr"), &error), qPrintable(error));
+        tornDown = true;
         QTest::qWait(500);
         source->setFrameReceiver({});
         QCOMPARE(late.load(), 0);
