@@ -1,5 +1,6 @@
 #include "Extensions/DocumentReader.h"
 
+#include "Extensions/LuminanceView.h"
 #include "Platform/Strings.h"
 
 #include <QDeadlineTimer>
@@ -151,7 +152,7 @@ QImage luminance(const QImage& drawn)
         uchar* out = gray.scanLine(y);
         for (int x = 0; x < picture.width(); ++x) {
             const QRgb p = in[x];
-            out[x] = uchar((306 * qRed(p) + 601 * qGreen(p) + 117 * qBlue(p) + 512) >> 10);
+            out[x] = uchar(luminanceOf(qRed(p), qGreen(p), qBlue(p)));
         }
     }
     return gray;
