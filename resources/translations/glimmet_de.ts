@@ -855,6 +855,10 @@
         <source>Images</source>
         <translation>Bilder</translation>
     </message>
+    <message id="t_scan_looking_camera">
+        <source>Looking for a camera…</source>
+        <translation>Kamera wird gesucht …</translation>
+    </message>
     <message id="t_scan_no_camera">
         <source>No camera found. Open an image, paste one or drop it here to read its code.</source>
         <translation>Keine Kamera gefunden. Öffne ein Bild, füge eines ein oder lege es hier ab, um seinen Code zu lesen.</translation>

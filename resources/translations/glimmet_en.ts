@@ -855,6 +855,10 @@
         <source>Images</source>
         <translation>Images</translation>
     </message>
+    <message id="t_scan_looking_camera">
+        <source>Looking for a camera…</source>
+        <translation>Looking for a camera…</translation>
+    </message>
     <message id="t_scan_no_camera">
         <source>No camera found. Open an image, paste one or drop it here to read its code.</source>
         <translation>No camera found. Open an image, paste one or drop it here to read its code.</translation>

@@ -50,7 +50,8 @@ QRScannerVC::CameraFactory& cameraFactory()
 
 QRScannerVC::QRScannerVC(QWidget* parent)
     : ViewController(parent)
-    , m_captureSession(cameraFactory() ? cameraFactory()() : CameraSource::createDefault())
+    , m_captureSession(cameraFactory() ? cameraFactory()()
+                                       : CameraSource::createWithoutWaiting())
     , m_frameScanner(std::make_unique<FrameScanner>())
 {
     setAcceptDrops(true);
@@ -98,12 +99,14 @@ QRScannerVC::QRScannerVC(QWidget* parent)
 
 QRScannerVC::~QRScannerVC()
 {
-    m_imageRead.waitForFinished();
-    m_documentRead.waitForFinished();
+    // A read in progress is never waited for here (a long document would freeze the window):
+    // it holds only its own data, a document read is told to stop, and its result is dropped.
+    if (m_documentCancel)
+        m_documentCancel->store(true);
     if (m_frameScanner)
         m_frameScanner->setCamera(nullptr);
     if (m_videoPreviewLayer)
-        m_videoPreviewLayer->setVideoSink(nullptr);
+        m_videoPreviewLayer->setFrames(nullptr);
     if (m_captureSession)
         m_captureSession->stop();
 }
@@ -328,7 +331,8 @@ void QRScannerVC::configureSession()
         return;
     updateCameraButton();
     if (!m_captureSession || !m_captureSession->hasDevice()) {
-        qWarning().noquote() << "Failed to get the camera device";
+        if (!m_captureSession || !m_captureSession->isLooking())
+            qWarning().noquote() << "Failed to get the camera device";
         showCameraUnavailable();
         return;
     }
@@ -351,7 +355,7 @@ void QRScannerVC::configureSession()
         showMessage({});
 
     ensurePictureViews();
-    m_videoPreviewLayer->setVideoSink(m_captureSession->videoSink());
+    m_videoPreviewLayer->setFrames(m_captureSession->previewFrames());
     m_frameScanner->setCamera(m_captureSession.get());
     resetFrameView();
     startPulse();
@@ -587,6 +591,8 @@ void QRScannerVC::onCamerasChanged()
     if (m_accessGranted && m_cameraUnavailable && !m_configured && m_captureSession &&
         m_captureSession->hasDevice())
         configureSession();
+    else if (m_cameraUnavailable && !m_configured)
+        showCameraUnavailable(); // done looking: the words say what was found
 }
 
 void QRScannerVC::updateCameraButton()
@@ -609,7 +615,9 @@ void QRScannerVC::showCameraUnavailable()
         m_viewTorchBackground->hide();
         m_buttonTorch->hide();
     }
-    m_persistentMessage = Strings::text("t_scan_no_camera");
+    m_persistentMessage = m_captureSession && m_captureSession->isLooking()
+                              ? Strings::text("t_scan_looking_camera")
+                              : Strings::text("t_scan_no_camera");
     if (!m_messageTimer.isActive() && !isPictureInView())
         showMessage(m_persistentMessage);
 }

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -146,7 +147,8 @@ private:
     void flashFrame();
     void onCamerasChanged();
     void updateCameraButton();
-    void startDocumentRead(const std::function<DocumentReader::Result()>& read);
+    void startDocumentRead(
+        const std::function<DocumentReader::Result(const DocumentReader::Options&)>& read);
     void finishDocumentRead(const DocumentReader::Result& result);
     void stepDocument(int direction);
     void leaveDocument();
@@ -191,6 +193,9 @@ private:
     QFutureWatcher<QList<MachineReadableCodeObject>> m_imageRead;
     QRContinuousScan* m_continuous = nullptr;
     QFutureWatcher<DocumentReader::Result> m_documentRead;
+    // Tells the running document read to end (the scanner closed); shared with that read,
+    // which may outlive the screen.
+    std::shared_ptr<std::atomic<bool>> m_documentCancel;
     QList<DocumentPage> m_documentPages;
     int m_documentPageCount = 0;
     int m_documentIndex = -1;

@@ -91,9 +91,7 @@ QList<MachineReadableCodeObject> decodedCodes(const QImage& image)
 void QRScannerVC::scanImageFile(const QString& path)
 {
     if (DocumentReader::format(path) != DocumentReader::Format::None) {
-        startDocumentRead([path] {
-            DocumentReader::Options options;
-            options.keepPictures = true;
+        startDocumentRead([path](const DocumentReader::Options& options) {
             return DocumentReader::read(path, options);
         });
         return;
@@ -209,14 +207,13 @@ void QRScannerVC::pick(int index)
 
 void QRScannerVC::scanDocument(const QByteArray& bytes, DocumentReader::Format format)
 {
-    startDocumentRead([bytes, format] {
-        DocumentReader::Options options;
-        options.keepPictures = true;
+    startDocumentRead([bytes, format](const DocumentReader::Options& options) {
         return DocumentReader::read(bytes, format, options);
     });
 }
 
-void QRScannerVC::startDocumentRead(const std::function<DocumentReader::Result()>& read)
+void QRScannerVC::startDocumentRead(
+    const std::function<DocumentReader::Result(const DocumentReader::Options&)>& read)
 {
     if (m_imageRead.isRunning() || m_documentRead.isRunning())
         return;
@@ -226,7 +223,13 @@ void QRScannerVC::startDocumentRead(const std::function<DocumentReader::Result()
     stopScanning();
     m_codeRead = false;
     showMessage(Strings::text("t_scan_reading_document"));
-    m_documentRead.setFuture(QtConcurrent::run(read));
+    m_documentCancel = std::make_shared<std::atomic<bool>>(false);
+    m_documentRead.setFuture(QtConcurrent::run([read, cancel = m_documentCancel] {
+        DocumentReader::Options options;
+        options.keepPictures = true;
+        options.cancel = cancel.get();
+        return read(options);
+    }));
 }
 
 void QRScannerVC::finishDocumentRead(const DocumentReader::Result& result)
@@ -344,7 +347,13 @@ void QRScannerVC::leaveStillImage()
         // frame over black.
         removePulse();
         delete m_qrCodeFrameView.data();
-        delete m_videoPreviewLayer.data();
+        // Later: this may run inside the camera's own signal (errorOccurred).
+        if (m_videoPreviewLayer) {
+            m_videoPreviewLayer->setFrames(nullptr);
+            m_videoPreviewLayer->hide();
+            m_videoPreviewLayer->deleteLater();
+            m_videoPreviewLayer = nullptr;
+        }
         return;
     }
     if (m_qrCodeFrameView)

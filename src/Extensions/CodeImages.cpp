@@ -2,6 +2,7 @@
 
 #include "Extensions/Code128Encoder.h"
 #include "Extensions/CodeReader.h"
+#include "Extensions/LuminanceView.h"
 #include "Extensions/SymbologyWriter.h"
 #include "Model/Code.h"
 #include "Model/ManagedObjectContext.h"
@@ -356,7 +357,7 @@ QImage CodeImages::tinted(const QImage& image, const QColor& color)
         auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
         for (int x = 0; x < source.width(); ++x) {
             const QRgb p = in[x];
-            const int luminance = (306 * qRed(p) + 601 * qGreen(p) + 117 * qBlue(p) + 512) >> 10;
+            const int luminance = luminanceOf(qRed(p), qGreen(p), qBlue(p));
             const int coverage = (255 - luminance) * qAlpha(p) / 255;
             out[x] = coverage == 255
                          ? ink

@@ -27,7 +27,7 @@ QImage flattenedGrayscale(const QImage& image)
         uchar* out = gray.scanLine(y);
         for (int x = 0; x < argb.width(); ++x) {
             const QRgb p = in[x];
-            const int lum = (306 * qRed(p) + 601 * qGreen(p) + 117 * qBlue(p) + 512) >> 10;
+            const int lum = luminanceOf(qRed(p), qGreen(p), qBlue(p));
             out[x] = uchar(std::min(255, lum + 255 - qAlpha(p)));
         }
     }

@@ -1,5 +1,6 @@
 #include "Extensions/DocumentReader.h"
 
+#include "Extensions/LuminanceView.h"
 #include "Platform/Strings.h"
 
 #include <QDeadlineTimer>
@@ -52,9 +53,20 @@ void quietPoppler()
     });
 }
 
-bool expired(const QVariant& deadline)
+// When a read must end: its time ran out, or its reader no longer wants it.
+struct Limit
 {
-    return reinterpret_cast<const QDeadlineTimer*>(deadline.value<quintptr>())->hasExpired();
+    QDeadlineTimer deadline;
+    const std::atomic<bool>* cancel = nullptr;
+
+    bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
+    bool due() const { return cancelled() || deadline.hasExpired(); }
+};
+
+// Poppler's abort callback: asked while it draws, so a long page stops when the read must.
+bool expired(const QVariant& limit)
+{
+    return reinterpret_cast<const Limit*>(limit.value<quintptr>())->due();
 }
 
 QPointF centre(const FoundCode& code)
@@ -140,7 +152,7 @@ QImage luminance(const QImage& drawn)
         uchar* out = gray.scanLine(y);
         for (int x = 0; x < picture.width(); ++x) {
             const QRgb p = in[x];
-            out[x] = uchar((306 * qRed(p) + 601 * qGreen(p) + 117 * qBlue(p) + 512) >> 10);
+            out[x] = uchar(luminanceOf(qRed(p), qGreen(p), qBlue(p)));
         }
     }
     return gray;
@@ -215,6 +227,7 @@ enum class Drawn
     Yes,
     No,       // the page cannot be drawn
     TimedOut, // the document's time ran out
+    Cancelled,
 };
 
 // Reads one page (`size` pixels at `scale`): whole, with every pass of the still-image reader,
@@ -222,15 +235,18 @@ enum class Drawn
 // pixel) and once whole at a smaller scale with every pass (large symbols, and those no overlap
 // holds), as a large photo is read.
 Drawn readPage(Page& page, QSize size, qreal scale, const Drawer& draw, const Drawer& aside,
-               const Options& options, const QDeadlineTimer& deadline)
+               const Options& options, const Limit& limit)
 {
+    const auto stopped = [&limit] {
+        return limit.cancelled() ? Drawn::Cancelled : Drawn::TimedOut;
+    };
     page.size = size;
     const QList<QRect> tiles = tilesOf(size);
     bool drawn = false;
     QImage whole;
     for (const QRect& tile : tiles) {
-        if (deadline.hasExpired())
-            return Drawn::TimedOut;
+        if (limit.due())
+            return stopped();
         Drawing drawing =
             drawArea(draw, aside, scale, tile, tiles.size() == 1 && options.keepPictures);
         if (drawing.gray.isNull())
@@ -252,8 +268,8 @@ Drawn readPage(Page& page, QSize size, qreal scale, const Drawer& draw, const Dr
                 page.codes.append(code);
         }
     }
-    if (deadline.hasExpired())
-        return Drawn::TimedOut;
+    if (limit.due())
+        return stopped();
     if (!drawn)
         return Drawn::No;
     if (tiles.size() > 1) {
@@ -271,6 +287,8 @@ Drawn readPage(Page& page, QSize size, qreal scale, const Drawer& draw, const Dr
                 page.codes.append(code);
         }
     }
+    if (limit.due())
+        return stopped();
     std::stable_partition(page.codes.begin(), page.codes.end(),
                           [](const FoundCode& code) { return code.text.has_value(); });
 
@@ -284,7 +302,7 @@ Drawn readPage(Page& page, QSize size, qreal scale, const Drawer& draw, const Dr
                            ? whole.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                            : draw(scale * factor, QRect(QPoint(0, 0), small));
     }
-    return deadline.hasExpired() ? Drawn::TimedOut : Drawn::Yes;
+    return limit.due() ? stopped() : Drawn::Yes;
 }
 
 QString millimetres(QSizeF points)
@@ -331,15 +349,19 @@ Result readPdf(const PdfLoader& load, const QByteArray& end, const Options& opti
     std::unique_ptr<Poppler::Document> second;
     bool secondTried = QThread::idealThreadCount() < 2;
 
-    const QDeadlineTimer deadline(options.timeLimitMs);
-    const QVariant payload = QVariant::fromValue(reinterpret_cast<quintptr>(&deadline));
+    const Limit limit{QDeadlineTimer(options.timeLimitMs), options.cancel};
+    const QVariant payload = QVariant::fromValue(reinterpret_cast<quintptr>(&limit));
     const int count = std::min(result.pageCount, DocumentReader::maxPages);
     if (result.pageCount > count)
         result.notes.append(Strings::text("t_doc_too_many_pages").arg(result.pageCount).arg(count));
     QStringList absurd;
     QStringList undrawable;
     for (int index = 0; index < count; ++index) {
-        if (deadline.hasExpired()) {
+        if (limit.cancelled()) {
+            result.cancelled = true;
+            return result;
+        }
+        if (limit.deadline.hasExpired()) {
             result.notes.append(Strings::text("t_doc_pages_timed_out")
                                     .arg(options.timeLimitMs / 1000)
                                     .arg(index + 1)
@@ -404,7 +426,7 @@ Result readPdf(const PdfLoader& load, const QByteArray& end, const Options& opti
         Page page;
         page.number = index + 1;
         switch (
-            readPage(page, QSize(int(width), int(height)), scale, draw, aside, options, deadline)) {
+            readPage(page, QSize(int(width), int(height)), scale, draw, aside, options, limit)) {
         case Drawn::Yes:
             result.pages.append(page);
             break;
@@ -418,6 +440,9 @@ Result readPdf(const PdfLoader& load, const QByteArray& end, const Options& opti
                                     .arg(count));
             index = count;
             break;
+        case Drawn::Cancelled:
+            result.cancelled = true;
+            return result;
         }
     }
     result.notes.append(absurd);
@@ -493,9 +518,12 @@ Result readSvg(const QByteArray& bytes, const Options& options)
     Page page;
     page.number = 1;
     switch (readPage(page, QSize(int(width), int(height)), scale, draw, Drawer(), options,
-                     QDeadlineTimer(options.timeLimitMs))) {
+                     Limit{QDeadlineTimer(options.timeLimitMs), options.cancel})) {
     case Drawn::Yes:
         break;
+    case Drawn::Cancelled:
+        result.cancelled = true;
+        return result;
     case Drawn::No:
         result.error = Strings::text("t_doc_svg_undrawable");
         return result;

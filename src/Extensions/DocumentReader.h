@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 
 // Reads the codes in documents: PDF files (tickets, boarding passes, invoices) and SVG
 // drawings. Every page is drawn at readingDpi, so that the small symbols of printed tickets
@@ -69,6 +70,9 @@ public:
         int pageCount = 0;
         QList<Page> pages;
 
+        // Ended early because Options::cancel was set: the pages read until then.
+        bool cancelled = false;
+
         bool ok() const { return error.isEmpty(); }
         int decodedCount() const;
     };
@@ -82,6 +86,9 @@ public:
         // test the reader quickly). Pages are judged absurd at readingDpi whatever `dpi` is.
         qreal dpi = readingDpi;
         int timeLimitMs = DocumentReader::timeLimitMs;
+        // Set from any thread to end the read soon: drawing stops within the page being drawn,
+        // reading between tiles and passes. Must outlive the read.
+        const std::atomic<bool>* cancel = nullptr;
     };
 
     // What the file is, from its first bytes (and, for an SVG without an XML start, its

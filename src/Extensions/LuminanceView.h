@@ -2,6 +2,13 @@
 
 #include <cstdint>
 
+// The 8-bit luminance of an RGB colour (BT.601's weights in 1024ths, rounded): the one sum
+// every reader of colour pictures turns them to gray with.
+constexpr int luminanceOf(int red, int green, int blue)
+{
+    return (306 * red + 601 * green + 117 * blue + 512) >> 10;
+}
+
 // A non-owning view of 8-bit luminance pixels: a grayscale image, or the Y plane of a camera
 // frame (planar and semi-planar YUV frames with pixelStride 1, packed YUYV / UYVY frames with
 // pixelStride 2 and data pointing at the first Y byte). The pixels must outlive the view.

@@ -1,5 +1,7 @@
 #include "Managers/FrameScanner.h"
 
+#include "Platform/PixelLayout.h"
+
 #include <QVideoSink>
 #include <chrono>
 
@@ -123,33 +125,10 @@ LuminanceView FrameScanner::luminance(const QVideoFrame& mapped, QImage* storage
 {
     const int w = mapped.width();
     const int h = mapped.height();
-    const auto plane = [&](int offset, int pixelStride) {
-        return LuminanceView(mapped.bits(0) + offset, w, h, mapped.bytesPerLine(0), pixelStride);
-    };
-    switch (mapped.pixelFormat()) {
-    case QVideoFrameFormat::Format_YUV420P:
-    case QVideoFrameFormat::Format_YUV422P:
-    case QVideoFrameFormat::Format_YV12:
-    case QVideoFrameFormat::Format_NV12:
-    case QVideoFrameFormat::Format_NV21:
-    case QVideoFrameFormat::Format_IMC1:
-    case QVideoFrameFormat::Format_IMC2:
-    case QVideoFrameFormat::Format_IMC3:
-    case QVideoFrameFormat::Format_IMC4:
-    case QVideoFrameFormat::Format_Y8:
-        return plane(0, 1);
-    case QVideoFrameFormat::Format_YUYV:
-        return plane(0, 2);
-    case QVideoFrameFormat::Format_UYVY:
-        return plane(1, 2);
-    // 16-bit little-endian samples whose high byte is the 8-bit luminance.
-    case QVideoFrameFormat::Format_Y16:
-    case QVideoFrameFormat::Format_P010:
-    case QVideoFrameFormat::Format_P016:
-        return plane(1, 2);
-    default:
-        break;
-    }
+    if (const PixelLayout::Luma luma = PixelLayout::lumaOf(mapped.pixelFormat());
+        luma != PixelLayout::Luma::None)
+        return LuminanceView(mapped.bits(0) + PixelLayout::offset(luma), w, h,
+                             mapped.bytesPerLine(0), PixelLayout::step(luma));
     // RGB and the rarer layouts: one grayscale copy.
     if (!storage)
         return {};

@@ -15,6 +15,18 @@ CameraChooser::Route CameraChooser::route(const Situation& situation)
     return Route::None;
 }
 
+void CameraChooser::countCameras(Situation* situation, const QList<CameraDeviceInfo>& monitored)
+{
+    situation->pipeWireCameras = 0;
+    situation->libCameraCameras = 0;
+    for (const CameraDeviceInfo& camera : monitored) {
+        if (camera.backend == CameraDeviceInfo::Backend::PipeWire)
+            ++situation->pipeWireCameras;
+        else if (camera.backend == CameraDeviceInfo::Backend::LibCamera)
+            ++situation->libCameraCameras;
+    }
+}
+
 int CameraChooser::find(const QList<CameraDeviceInfo>& cameras, const QString& wanted,
                         bool partOfName)
 {

@@ -57,6 +57,9 @@ public:
     // Portal (where it has a camera; in a sandbox the only way), then PipeWire, libcamera and
     // Qt Multimedia, the first with a camera.
     static Route route(const Situation& situation);
+    // Fills the situation's PipeWire and libcamera counts from the cameras the device monitor
+    // sees (its V4L2 devices are Qt Multimedia's, counted by Qt).
+    static void countCameras(Situation* situation, const QList<CameraDeviceInfo>& monitored);
 
     // Index into `cameras` of the one to open: the one asked for (as find() finds it), else
     // the one remembered, else the first facing back, else the first; -1 for none.

@@ -51,24 +51,62 @@ int CameraPortal::timeoutMs()
     return timeoutSetting();
 }
 
-bool CameraPortal::isPresent(bool* hasCamera)
+namespace {
+
+// A portal that is missing answers at once; one that hangs must not hold anyone long.
+constexpr int presenceTimeoutMs = 3000;
+
+QDBusMessage presenceQuestion()
 {
-    if (hasCamera)
-        *hasCamera = false;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return false;
     QDBusMessage get = QDBusMessage::createMethodCall(
         portalService, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("Get"));
     get << cameraInterface << QStringLiteral("IsCameraPresent");
-    // A portal that is missing answers at once; one that hangs must not hold the screen long.
-    const QDBusMessage reply = bus.call(get, QDBus::Block, 3000);
+    return get;
+}
+
+bool presenceOf(const QDBusMessage& reply, bool* hasCamera)
+{
+    *hasCamera = false;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return false;
-    if (hasCamera)
-        *hasCamera = reply.arguments().first().value<QDBusVariant>().variant().toBool();
+    *hasCamera = reply.arguments().first().value<QDBusVariant>().variant().toBool();
     return true;
+}
+
+} // namespace
+
+bool CameraPortal::isPresent(bool* hasCamera)
+{
+    bool camera = false;
+    const bool present = [&] {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        return bus.isConnected() &&
+               presenceOf(bus.call(presenceQuestion(), QDBus::Block, presenceTimeoutMs), &camera);
+    }();
+    if (hasCamera)
+        *hasCamera = camera;
+    return present;
+}
+
+void CameraPortal::askPresence(QObject* context,
+                               std::function<void(bool present, bool hasCamera)> answer)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        QMetaObject::invokeMethod(
+            context, [answer = std::move(answer)] { answer(false, false); }, Qt::QueuedConnection);
+        return;
+    }
+    auto* watcher =
+        new QDBusPendingCallWatcher(bus.asyncCall(presenceQuestion(), presenceTimeoutMs), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [answer = std::move(answer)](QDBusPendingCallWatcher* call) {
+                         call->deleteLater();
+                         bool camera = false;
+                         const bool present = presenceOf(call->reply(), &camera);
+                         answer(present, camera);
+                     });
 }
 
 void CameraPortal::requestAccess()

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 
 // The desktop portal's Camera interface (org.freedesktop.portal.Camera on the session bus):
 // whether there is a camera, the user's consent (AccessCamera, answered by the Request's
@@ -16,8 +17,13 @@ public:
 
     // Whether Glimmet runs in a sandbox, where the portal is the only way to a camera.
     static bool sandboxed();
-    // Whether the portal answers on the session bus, and its IsCameraPresent.
+    // Whether the portal answers on the session bus, and its IsCameraPresent. Waits for the
+    // answer (3 s at most): for the command line, never the interface thread.
     static bool isPresent(bool* hasCamera);
+    // The same question without waiting: `answer` runs on `context`'s thread once the portal
+    // answered, failed or did not answer in 3 s (unless `context` is gone by then).
+    static void askPresence(QObject* context,
+                            std::function<void(bool present, bool hasCamera)> answer);
 
     // Asks for access; answers with exactly one of granted, denied or failed (the portal
     // failed, or did not answer within the time-out).

@@ -3,12 +3,15 @@
 #include "Platform/CameraChooser.h"
 #include "Platform/CameraPortal.h"
 #include "Platform/FileCameraSource.h"
+#include "Platform/FrameMailbox.h"
 #include "Platform/GstCameraMonitor.h"
 #include "Platform/GstCameraSource.h"
+#include "Platform/PendingCameraSource.h"
 #include "Platform/QtCameraSource.h"
 
 #include <QDebug>
 #include <QMediaDevices>
+#include <QVideoSink>
 
 bool CameraSource::selectCamera(const QString& id, QString* error)
 {
@@ -20,6 +23,19 @@ bool CameraSource::selectCamera(const QString& id, QString* error)
 bool CameraSource::setFrameReceiver(FrameReceiver)
 {
     return false;
+}
+
+FrameMailbox* CameraSource::previewFrames()
+{
+    if (!m_previewFrames) {
+        m_previewFrames = new FrameMailbox(this);
+        // Direct, on the thread that delivers: the mailbox (the source's, as the sink is)
+        // outlives every frame the sink hands out.
+        if (QVideoSink* sink = videoSink())
+            connect(sink, &QVideoSink::videoFrameChanged, m_previewFrames, &FrameMailbox::post,
+                    Qt::DirectConnection);
+    }
+    return m_previewFrames;
 }
 
 std::unique_ptr<CameraSource> CameraSource::createDefault()
@@ -44,23 +60,40 @@ QString noneMatches(const QList<CameraDeviceInfo>& cameras)
 
 std::unique_ptr<CameraSource> CameraSource::create(const QString& nameOrEmpty, QString* why)
 {
+    if (const QString file = qEnvironmentVariable("GLIMMET_CAMERA"); !file.isEmpty())
+        return std::make_unique<FileCameraSource>(file);
+    bool hasCamera = false;
+    const bool present = CameraPortal::isPresent(&hasCamera);
+    return create(nameOrEmpty, why, present, hasCamera);
+}
+
+std::unique_ptr<CameraSource> CameraSource::createWithoutWaiting()
+{
+    if (const QString file = qEnvironmentVariable("GLIMMET_CAMERA"); !file.isEmpty())
+        return std::make_unique<FileCameraSource>(file);
+    return std::make_unique<PendingCameraSource>();
+}
+
+std::unique_ptr<CameraSource> CameraSource::create(const QString& nameOrEmpty, QString* why,
+                                                   bool portalPresent, bool portalHasCamera)
+{
     const QString file = qEnvironmentVariable("GLIMMET_CAMERA");
     if (!file.isEmpty())
         return std::make_unique<FileCameraSource>(file);
 
     CameraChooser::Situation situation;
     situation.sandboxed = CameraPortal::sandboxed();
-    situation.portalPresent = CameraPortal::isPresent(&situation.portalHasCamera);
+    situation.portalPresent = portalPresent;
+    situation.portalHasCamera = portalHasCamera;
     std::unique_ptr<GstCameraSource> direct;
     if (!situation.sandboxed && !(situation.portalPresent && situation.portalHasCamera) &&
         GstCameraMonitor::initialise()) {
         direct = std::make_unique<GstCameraSource>(GstCameraSource::Mode::Direct, nameOrEmpty);
         // The source shows PipeWire's nodes where there are any, else libcamera's cameras.
-        if (direct->hasDevice())
-            situation.pipeWireCameras = int(direct->cameras().size());
+        CameraChooser::countCameras(&situation, direct->monitoredCameras());
     }
     QList<CameraDeviceInfo> qtCameras;
-    if (!situation.sandboxed && situation.pipeWireCameras == 0) {
+    if (!situation.sandboxed && situation.pipeWireCameras == 0 && situation.libCameraCameras == 0) {
         for (const QCameraDevice& device : QMediaDevices::videoInputs()) {
             CameraDeviceInfo camera;
             camera.id = QString::fromUtf8(device.id());
@@ -75,7 +108,8 @@ std::unique_ptr<CameraSource> CameraSource::create(const QString& nameOrEmpty, Q
     const bool strict = why && !nameOrEmpty.isEmpty();
     switch (route) {
     case CameraChooser::Route::Portal:
-        return std::make_unique<GstCameraSource>(GstCameraSource::Mode::Portal, nameOrEmpty);
+        return std::make_unique<GstCameraSource>(GstCameraSource::Mode::Portal, nameOrEmpty,
+                                                 situation.portalHasCamera);
     case CameraChooser::Route::PipeWire:
     case CameraChooser::Route::LibCamera: {
         QList<CameraDeviceInfo> cameras;

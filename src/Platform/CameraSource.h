@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class FrameMailbox;
 class QVideoSink;
 
 // A source of camera frames for the scanner: a camera device, or a video file standing in for
@@ -34,6 +35,9 @@ public:
 
     // Where the frames go; owned by the source.
     virtual QVideoSink* videoSink() const = 0;
+    // The newest of videoSink()'s frames for the preview, taken on the interface thread;
+    // owned by the source (made on first use).
+    virtual FrameMailbox* previewFrames();
 
     // A frame's 8-bit luminance in memory the source hands over for reading; `hold` keeps that
     // memory for as long as it is held.
@@ -80,6 +84,17 @@ public:
     // camera is taken instead (a camera of that name may still appear). Through the portal
     // the cameras are known only after consent: the name is used then.
     static std::unique_ptr<CameraSource> create(const QString& nameOrEmpty, QString* why = nullptr);
+    // The machine's camera as createDefault() finds it, returned at once: the camera portal's
+    // answer is not waited for (the interface thread never waits on D-Bus). Until it comes the
+    // source is looking (isLooking(), no device); then it is the camera createDefault() gives,
+    // and camerasChanged tells.
+    static std::unique_ptr<CameraSource> createWithoutWaiting();
+    // What create() decides once the portal's presence is known.
+    static std::unique_ptr<CameraSource> create(const QString& nameOrEmpty, QString* why,
+                                                bool portalPresent, bool portalHasCamera);
+
+    // Still finding out which camera there is (the portal asked, no answer yet).
+    virtual bool isLooking() const { return false; }
 
 signals:
     // The device failed after it was opened (unplugged, busy, unreadable file…).
@@ -88,4 +103,7 @@ signals:
     void camerasChanged();
     // The user refused the camera where the system asked (the camera portal).
     void accessDenied();
+
+private:
+    FrameMailbox* m_previewFrames = nullptr;
 };

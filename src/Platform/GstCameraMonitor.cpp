@@ -169,6 +169,7 @@ GstCameraMonitor::GstCameraMonitor(int pipeWireFd, QObject* parent)
     : QObject(parent)
     , m_relay(std::make_shared<Relay>())
     , m_fd(pipeWireFd)
+    , m_connection(pipeWireFd >= 0 ? closingHolder(pipeWireFd) : nullptr)
 {
     m_relay->owner = this;
     if (!initialise())
@@ -179,8 +180,9 @@ GstCameraMonitor::GstCameraMonitor(int pipeWireFd, QObject* parent)
             gst_device_provider_factory_get_by_name("pipewiredeviceprovider");
         if (!provider)
             return;
-        // The provider connects through its own copy; ours stays for the sources.
-        g_object_set(provider, "fd", dup(pipeWireFd), nullptr);
+        // The provider connects through a copy it makes when it starts (below), and closes
+        // that copy when it stops; ours stays for the sources.
+        g_object_set(provider, "fd", pipeWireFd, nullptr);
         m_provider = provider;
         bus = gst_device_provider_get_bus(provider);
     } else {
@@ -216,8 +218,7 @@ GstCameraMonitor::~GstCameraMonitor()
     }
     for (GstDevice* device : std::as_const(m_devices))
         gst_object_unref(device);
-    if (m_fd >= 0)
-        ::close(m_fd);
+    // m_connection closes the descriptor once no pipeline holds it either.
 }
 
 QList<CameraDeviceInfo> GstCameraMonitor::cameras(CameraDeviceInfo::Backend backend) const
@@ -230,14 +231,31 @@ QList<CameraDeviceInfo> GstCameraMonitor::cameras(CameraDeviceInfo::Backend back
     return result;
 }
 
-GstElement* GstCameraMonitor::createSource(const QString& id) const
+std::shared_ptr<const void> GstCameraMonitor::closingHolder(int fd)
 {
+    return std::shared_ptr<const void>(new int(fd), [](const int* held) {
+        ::close(*held);
+        delete held;
+    });
+}
+
+GstElement* GstCameraMonitor::createSource(const QString& id,
+                                           std::shared_ptr<const void>* connection) const
+{
+    connection->reset();
     GstDevice* device = m_devices.value(id);
     if (!device)
         return nullptr;
     GstElement* element = gst_device_create_element(device, nullptr);
-    if (element && m_fd >= 0 && g_object_class_find_property(G_OBJECT_GET_CLASS(element), "fd"))
-        g_object_set(element, "fd", dup(m_fd), nullptr);
+    if (element && m_fd >= 0 && g_object_class_find_property(G_OBJECT_GET_CLASS(element), "fd")) {
+        // pipewiresrc connects through a copy it makes when it starts, shared by the elements
+        // given the same descriptor: our own copy for each would be one more client on the
+        // portal's one connection (streams begun there after the first may never run), and
+        // was never closed. A pipeline left behind may start or stop after the monitor is gone:
+        // it holds the descriptor open until then.
+        g_object_set(element, "fd", m_fd, nullptr);
+        *connection = m_connection;
+    }
     return element;
 }
 

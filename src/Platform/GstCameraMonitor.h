@@ -27,8 +27,12 @@ public:
     QList<CameraDeviceInfo> cameras() const { return m_cameras; }
     QList<CameraDeviceInfo> cameras(CameraDeviceInfo::Backend backend) const;
     // A new source element for the camera (floating reference), pointed at it; null when gone.
-    GstElement* createSource(const QString& id) const;
+    // Behind a PipeWire descriptor the element is given that descriptor, and `connection`
+    // keeps it open: the caller holds it until the element is freed (else it stays empty).
+    GstElement* createSource(const QString& id, std::shared_ptr<const void>* connection) const;
     int pipeWireFd() const { return m_fd; }
+    // Holds `fd` open for as long as a copy of it is held, and closes it after the last.
+    static std::shared_ptr<const void> closingHolder(int fd);
 
     // Makes GStreamer usable (once per process); false when it cannot start.
     static bool initialise();
@@ -43,6 +47,7 @@ private:
     void* m_monitor = nullptr;  // GstDeviceMonitor
     void* m_provider = nullptr; // GstDeviceProvider (portal descriptor)
     int m_fd = -1;
+    std::shared_ptr<const void> m_connection; // holds m_fd
     QList<CameraDeviceInfo> m_cameras;
     QHash<QString, GstDevice*> m_devices; // one reference each
 };

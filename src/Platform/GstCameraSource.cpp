@@ -3,6 +3,7 @@
 #include "Platform/CameraPortal.h"
 #include "Platform/GstCameraMonitor.h"
 #include "Platform/LedTorch.h"
+#include "Platform/PixelLayout.h"
 #include "Platform/Settings.h"
 
 #undef signals
@@ -40,6 +41,9 @@ struct GstCameraSource::Relay
     // The code reader, where it takes frames before the sink's copy is made.
     CameraSource::FrameReceiver receiver;
     std::atomic<qint64> frames{0};
+    // Frames handed to the reader in the pipeline's own buffer, and in the preview's copy.
+    std::atomic<qint64> readInPipeline{0};
+    std::atomic<qint64> readInPreviewCopy{0};
     // The pipeline whose frames are wanted; frames of pipelines left behind are dropped.
     std::atomic<quint64> current{0};
     // Runner threads still at work, for the source's destructor to wait on for a while.
@@ -70,18 +74,21 @@ struct GstCameraSource::Relay
 struct GstCameraSource::Runner
 {
     GstElement* pipeline = nullptr;
-    int connection = -1; // the pipeline's own PipeWire connection
+    // The PipeWire connection the pipeline's source element was given, kept open until the
+    // pipeline is freed (its own, or the portal's shared one).
+    std::shared_ptr<const void> connection;
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<std::function<void()>> jobs;
     bool released = false;
 
-    static std::shared_ptr<Runner> start(GstElement* pipeline, int connection,
+    static std::shared_ptr<Runner> start(GstElement* pipeline,
+                                         std::shared_ptr<const void> connection,
                                          const std::shared_ptr<Relay>& relay)
     {
         auto runner = std::make_shared<Runner>();
         runner->pipeline = pipeline;
-        runner->connection = connection;
+        runner->connection = std::move(connection);
         {
             std::lock_guard lock(relay->threadsMutex);
             ++relay->threads;
@@ -137,9 +144,7 @@ private:
         }
         gst_element_set_state(pipeline, GST_STATE_NULL);
         gst_object_unref(pipeline);
-        // The element connected with a copy of its own.
-        if (connection >= 0)
-            ::close(connection);
+        connection.reset();
     }
 };
 
@@ -183,26 +188,6 @@ QVideoFrameFormat::PixelFormat qtFormat(GstVideoFormat format)
         return QVideoFrameFormat::Format_Y8;
     default:
         return QVideoFrameFormat::Format_Invalid;
-    }
-}
-
-// Where a layout's luminance lies in its first plane: the first Y byte, and the bytes from one
-// Y sample to the next.
-struct Luma
-{
-    int offset = 0;
-    int step = 1;
-};
-
-Luma lumaOf(QVideoFrameFormat::PixelFormat format)
-{
-    switch (format) {
-    case QVideoFrameFormat::Format_YUYV:
-        return {0, 2};
-    case QVideoFrameFormat::Format_UYVY:
-        return {1, 2};
-    default:
-        return {};
     }
 }
 
@@ -281,13 +266,16 @@ CameraSource::LuminanceFrame luminanceOf(GstSample* sample)
     if (!held->mapped)
         return {};
     const GstVideoFrame& frame = held->frame;
-    const Luma luma = lumaOf(qtFormat(GST_VIDEO_FRAME_FORMAT(&frame)));
+    const PixelLayout::Luma luma = PixelLayout::lumaOf(qtFormat(GST_VIDEO_FRAME_FORMAT(&frame)));
+    if (luma == PixelLayout::Luma::None)
+        return {};
     CameraSource::LuminanceFrame luminance;
-    luminance.data = static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)) + luma.offset;
+    luminance.data = static_cast<const uchar*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)) +
+                     PixelLayout::offset(luma);
     luminance.width = GST_VIDEO_FRAME_WIDTH(&frame);
     luminance.height = GST_VIDEO_FRAME_HEIGHT(&frame);
     luminance.rowStride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
-    luminance.pixelStride = luma.step;
+    luminance.pixelStride = PixelLayout::step(luma);
     luminance.hold = std::move(held);
     return luminance;
 }
@@ -303,13 +291,15 @@ CameraSource::LuminanceFrame luminanceOf(const QVideoFrame& copy)
     auto held = std::make_shared<MappedFrame>(MappedFrame{copy});
     if (!held->frame.map(QVideoFrame::ReadOnly))
         return {};
-    const Luma luma = lumaOf(held->frame.pixelFormat());
+    const PixelLayout::Luma luma = PixelLayout::lumaOf(held->frame.pixelFormat());
+    if (luma == PixelLayout::Luma::None)
+        return {};
     CameraSource::LuminanceFrame luminance;
-    luminance.data = held->frame.bits(0) + luma.offset;
+    luminance.data = held->frame.bits(0) + PixelLayout::offset(luma);
     luminance.width = held->frame.width();
     luminance.height = held->frame.height();
     luminance.rowStride = held->frame.bytesPerLine(0);
-    luminance.pixelStride = luma.step;
+    luminance.pixelStride = PixelLayout::step(luma);
     luminance.hold = std::move(held);
     return luminance;
 }
@@ -321,7 +311,10 @@ GstFlowReturn onNewSample(GstAppSink* appsink, gpointer data)
         return GST_FLOW_OK;
     const auto& link = *static_cast<Link*>(data);
     const Relay& relay = link.relay;
-    if (relay->current.load() != link.generation) {
+    // The generation is checked under the relay's lock, where the frame is handed on: once
+    // teardown has cleared it (under the same lock), no frame of that pipeline reaches anyone.
+    const auto wanted = [&] { return relay->current.load() == link.generation; };
+    if (!wanted()) {
         gst_sample_unref(sample);
         return GST_FLOW_OK;
     }
@@ -331,10 +324,12 @@ GstFlowReturn onNewSample(GstAppSink* appsink, gpointer data)
     // from that copy, made while the frame is still the camera's.
     if (link.ownsFrames) {
         QMutexLocker lock(&relay->mutex);
-        if (relay->receiver) {
+        if (relay->receiver && wanted()) {
             CameraSource::LuminanceFrame luminance = luminanceOf(sample);
-            if (luminance.data)
+            if (luminance.data) {
                 relay->receiver(std::move(luminance));
+                relay->readInPipeline.fetch_add(1);
+            }
         }
     }
     const QVideoFrame frame = frameOf(sample);
@@ -342,12 +337,16 @@ GstFlowReturn onNewSample(GstAppSink* appsink, gpointer data)
     if (!frame.isValid())
         return GST_FLOW_OK;
     QMutexLocker lock(&relay->mutex);
+    if (!wanted())
+        return GST_FLOW_OK;
     if (relay->sink)
         relay->sink->setVideoFrame(frame);
     if (!link.ownsFrames && relay->receiver) {
         CameraSource::LuminanceFrame luminance = luminanceOf(frame);
-        if (luminance.data)
+        if (luminance.data) {
             relay->receiver(std::move(luminance));
+            relay->readInPreviewCopy.fetch_add(1);
+        }
     }
     return GST_FLOW_OK;
 }
@@ -429,6 +428,16 @@ int startTimeoutMs = 8000;
 std::atomic<bool> copyOutOfPipeWire{true};
 } // namespace
 
+qint64 GstCameraSource::framesReadInPipeline() const
+{
+    return m_relay->readInPipeline.load();
+}
+
+qint64 GstCameraSource::framesReadInPreviewCopy() const
+{
+    return m_relay->readInPreviewCopy.load();
+}
+
 int GstCameraSource::pipelineThreads()
 {
     return Runner::liveThreads().load();
@@ -449,11 +458,13 @@ void GstCameraSource::setStartTimeoutMs(int ms)
     startTimeoutMs = ms;
 }
 
-GstCameraSource::GstCameraSource(Mode mode, const QString& asked, QObject* parent)
+GstCameraSource::GstCameraSource(Mode mode, const QString& asked, bool portalHasCamera,
+                                 QObject* parent)
     : CameraSource(parent)
     , m_relay(std::make_shared<Relay>())
     , m_mode(mode)
     , m_asked(asked)
+    , m_portalHasCamera(portalHasCamera)
     , m_sink(new QVideoSink(this))
 {
     m_relay->owner = this;
@@ -467,8 +478,6 @@ GstCameraSource::GstCameraSource(Mode mode, const QString& asked, QObject* paren
         m_monitor = std::make_unique<GstCameraMonitor>();
         connect(m_monitor.get(), &GstCameraMonitor::camerasChanged, this,
                 &GstCameraSource::onCamerasChanged);
-    } else {
-        CameraPortal::isPresent(&m_portalHasCamera);
     }
 }
 
@@ -500,6 +509,11 @@ bool GstCameraSource::setFrameReceiver(FrameReceiver receiver)
 GstElement* GstCameraSource::pipeline() const
 {
     return m_runner ? m_runner->pipeline : nullptr;
+}
+
+QList<CameraDeviceInfo> GstCameraSource::monitoredCameras() const
+{
+    return m_monitor ? m_monitor->cameras() : QList<CameraDeviceInfo>();
 }
 
 QList<CameraDeviceInfo> GstCameraSource::usableCameras() const
@@ -587,18 +601,23 @@ bool GstCameraSource::build(const CameraDeviceInfo& camera, QString* error)
             *error = QStringLiteral("%1: %2").arg(camera.name, plan.why);
         return false;
     }
-    GstElement* source = m_monitor->createSource(camera.id);
+    // The pipeline's PipeWire connection, closed (when it is the last holder) once the
+    // pipeline is freed.
+    std::shared_ptr<const void> connection;
+    GstElement* source = m_monitor->createSource(camera.id, &connection);
     if (!source) {
         if (error)
             *error = QStringLiteral("%1 cannot be opened").arg(camera.name);
         return false;
     }
-    int connection = -1;
-    if (m_mode == Mode::Direct && camera.backend == CameraDeviceInfo::Backend::PipeWire &&
+    if (!connection && m_mode == Mode::Direct &&
+        camera.backend == CameraDeviceInfo::Backend::PipeWire &&
         g_object_class_find_property(G_OBJECT_GET_CLASS(source), "fd")) {
-        connection = connectToPipeWire();
-        if (connection >= 0)
-            g_object_set(source, "fd", connection, nullptr);
+        const int fd = connectToPipeWire();
+        if (fd >= 0) {
+            g_object_set(source, "fd", fd, nullptr);
+            connection = GstCameraMonitor::closingHolder(fd);
+        }
     }
     if (g_object_class_find_property(G_OBJECT_GET_CLASS(source), "stream-properties")) {
         // The session manager links a stream to its camera only when it says what it is.
@@ -619,7 +638,8 @@ bool GstCameraSource::build(const CameraDeviceInfo& camera, QString* error)
         copied = true;
     }
     QList<GstElement*> chain{source};
-    QStringList names{QString::fromUtf8(GST_OBJECT_NAME(gst_element_get_factory(source)))};
+    QStringList names{QString::fromUtf8(GST_OBJECT_NAME(gst_element_get_factory(source))) +
+                      (copied ? QStringLiteral(" always-copy=true") : QString())};
     GstElement* filter = make("capsfilter");
     GstCaps* caps = gst_caps_from_string(plan.sourceCaps().toUtf8().constData());
     g_object_set(filter, "caps", caps, nullptr);
@@ -642,8 +662,6 @@ bool GstCameraSource::build(const CameraDeviceInfo& camera, QString* error)
             if (element)
                 gst_object_unref(gst_object_ref_sink(element));
         }
-        if (connection >= 0)
-            ::close(connection);
         if (error)
             *error = QStringLiteral("GStreamer lacks an element the camera needs");
         return false;
@@ -672,14 +690,15 @@ bool GstCameraSource::build(const CameraDeviceInfo& camera, QString* error)
     if (!linked) {
         // Never started, so freeing it does not wait on anything.
         gst_object_unref(pipeline);
-        if (connection >= 0)
-            ::close(connection);
         if (error)
             *error = QStringLiteral("%1: the camera's pictures cannot be read").arg(camera.name);
         return false;
     }
     m_runner = Runner::start(pipeline, connection, m_relay);
-    m_relay->current = generation;
+    {
+        QMutexLocker lock(&m_relay->mutex);
+        m_relay->current = generation;
+    }
     m_current = camera;
     m_description = names.join(QStringLiteral(" ! "));
     QStringList torchDevices{camera.devicePath};
@@ -703,7 +722,12 @@ void GstCameraSource::teardown()
         m_runner->release();
         m_runner.reset();
     }
-    m_relay->current = 0;
+    {
+        // A barrier: a frame of the pipeline being handed on holds this lock; once it is
+        // taken here, none of its frames reaches the sink or the reader any more.
+        QMutexLocker lock(&m_relay->mutex);
+        m_relay->current = 0;
+    }
     m_playing = false;
     m_probing = false;
     m_current = CameraDeviceInfo();

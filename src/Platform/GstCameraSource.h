@@ -33,8 +33,9 @@ public:
     };
 
     // `asked`: a camera's id or name to open instead of the remembered or back-facing one.
+    // `portalHasCamera`: the portal's IsCameraPresent, as already asked (Portal mode).
     explicit GstCameraSource(Mode mode, const QString& asked = QString(),
-                             QObject* parent = nullptr);
+                             bool portalHasCamera = false, QObject* parent = nullptr);
     ~GstCameraSource() override;
 
     bool hasDevice() const override;
@@ -53,8 +54,16 @@ public:
     bool selectCamera(const QString& id, QString* error) override;
     QString backendName() const override;
 
+    // Every camera the device monitor sees, whatever the way to it (the route is chosen from
+    // these).
+    QList<CameraDeviceInfo> monitoredCameras() const;
     // The GStreamer description of the running pipeline (tests, the benchmark, the console).
     QString pipelineDescription() const { return m_description; }
+    // Frames handed to the frame receiver read in the pipeline's own buffer (copied out of
+    // PipeWire, converted or decoded), and those read in the preview's copy (the camera's
+    // memory); for tests and the console.
+    qint64 framesReadInPipeline() const;
+    qint64 framesReadInPreviewCopy() const;
     // The pipeline itself, while open (the benchmark watches its appsink).
     GstElement* pipeline() const;
 

@@ -1,8 +1,9 @@
 #include "Views/QRCameraPreviewView.h"
 
+#include "Platform/FrameMailbox.h"
+
 #include <QPaintEvent>
 #include <QPainter>
-#include <QVideoSink>
 
 QRCameraPreviewView::QRCameraPreviewView(QWidget* parent)
     : QWidget(parent)
@@ -11,43 +12,26 @@ QRCameraPreviewView::QRCameraPreviewView(QWidget* parent)
     setAutoFillBackground(false);
 }
 
-QRCameraPreviewView::~QRCameraPreviewView()
+QRCameraPreviewView::~QRCameraPreviewView() = default;
+
+void QRCameraPreviewView::setFrames(FrameMailbox* frames)
 {
-    setVideoSink(nullptr);
+    if (m_framesConnection)
+        disconnect(m_framesConnection);
+    m_frames = frames;
+    if (frames)
+        m_framesConnection =
+            connect(frames, &FrameMailbox::frameArrived, this, &QRCameraPreviewView::takeFrame);
 }
 
-void QRCameraPreviewView::setVideoSink(QVideoSink* sink)
+void QRCameraPreviewView::takeFrame()
 {
-    if (m_sinkConnection)
-        disconnect(m_sinkConnection);
-    m_sink = sink;
-    if (sink) {
-        m_sinkConnection = connect(
-            sink, &QVideoSink::videoFrameChanged, this,
-            [this](const QVideoFrame& frame) { presentFrame(frame); }, Qt::DirectConnection);
-    }
+    if (m_frames)
+        presentFrame(m_frames->take());
 }
 
 void QRCameraPreviewView::presentFrame(const QVideoFrame& frame)
 {
-    {
-        QMutexLocker lock(&m_mutex);
-        m_pending = frame;
-    }
-    if (!m_updateQueued.exchange(true))
-        QMetaObject::invokeMethod(this, &QRCameraPreviewView::takePendingFrame,
-                                  Qt::QueuedConnection);
-}
-
-void QRCameraPreviewView::takePendingFrame()
-{
-    m_updateQueued = false;
-    QVideoFrame frame;
-    {
-        QMutexLocker lock(&m_mutex);
-        frame = m_pending;
-        m_pending = QVideoFrame();
-    }
     if (!frame.isValid())
         return;
     QImage image = frame.toImage();

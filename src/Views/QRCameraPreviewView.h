@@ -1,19 +1,17 @@
 #pragma once
 
 #include <QImage>
-#include <QMutex>
 #include <QPointer>
 #include <QTransform>
 #include <QVideoFrame>
 #include <QWidget>
-#include <atomic>
 
-class QVideoSink;
+class FrameMailbox;
 
 // The camera picture under the scanner's frame: the latest frame of a video sink filling the
 // widget (aspect fill, cropped at the edges), or a still image shown whole (aspect fit).
-// Frames may arrive on any thread; only the newest one is kept and converted once, so a busy
-// interface thread skips frames instead of queueing them.
+// Frames are taken from the camera source's mailbox on the interface thread, the newest only,
+// so a busy interface thread skips frames instead of queueing them.
 class QRCameraPreviewView : public QWidget
 {
     Q_OBJECT
@@ -21,7 +19,7 @@ public:
     explicit QRCameraPreviewView(QWidget* parent = nullptr);
     ~QRCameraPreviewView() override;
 
-    void setVideoSink(QVideoSink* sink);
+    void setFrames(FrameMailbox* frames);
     // Shows the image instead of the camera until clearStillImage().
     void setStillImage(const QImage& image);
     void clearStillImage();
@@ -42,7 +40,7 @@ public:
 
     qint64 framesShown() const { return m_framesShown; }
 
-    // Thread-safe: keeps the frame as the newest one and schedules one repaint.
+    // Shows the frame (interface thread).
     void presentFrame(const QVideoFrame& frame);
 
 signals:
@@ -53,13 +51,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void takePendingFrame();
+    void takeFrame();
 
-    QPointer<QVideoSink> m_sink;
-    QMetaObject::Connection m_sinkConnection;
-    QMutex m_mutex;
-    QVideoFrame m_pending; // guarded by m_mutex
-    std::atomic<bool> m_updateQueued{false};
+    QPointer<FrameMailbox> m_frames;
+    QMetaObject::Connection m_framesConnection;
     QImage m_frameImage;
     QImage m_still;
     QRect m_stillArea;

@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace DocumentFixtures;
 
@@ -88,6 +89,26 @@ private slots:
     {
         m_screen.window.reset();
         QRScannerVC::setCameraFactory({});
+    }
+
+    // Closing the scanner while it reads a long document neither waits for the read (the
+    // window would freeze until it ends) nor leaves it running: it is told to stop.
+    void closingMidDocumentDoesNotWait()
+    {
+        QFile file(runFile("print.pdf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(handWrittenPdf(50, "0 0 595 842", printedMarks()));
+        file.close();
+        QThreadPool* pool = QThreadPool::globalInstance();
+        QTRY_COMPARE(pool->activeThreadCount(), 0);
+        presentScanner();
+        m_screen.scanner->scanImageFile(file.fileName());
+        QVERIFY(pool->activeThreadCount() > 0);
+        QTest::qWait(200);
+        m_screen.window.reset();
+        QVERIFY(!m_screen.scanner);
+        QVERIFY(pool->activeThreadCount() > 0); // still ending, not waited for
+        QTRY_COMPARE_WITH_TIMEOUT(pool->activeThreadCount(), 0, 20000);
     }
 
     void oneCodeIsTakenAtOnce()

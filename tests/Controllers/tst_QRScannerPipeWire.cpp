@@ -100,7 +100,7 @@ private slots:
         QVERIFY2(addCamera("glimmet-qr", "qr_code"), qPrintable(m_pipewire.why()));
         presentScanner();
         QTRY_VERIFY_WITH_TIMEOUT(codePage(), 20000);
-        QCOMPARE(m_screen.scanner->captureSession()->backendName(), QStringLiteral("pipewire"));
+        QTRY_COMPARE(m_screen.scanner->captureSession()->backendName(), QStringLiteral("pipewire"));
         QCOMPARE(codePage()->mode(), QRCodeTVCMode::add);
         QCOMPARE(readText(), QStringLiteral("Glimmet QR"));
         QVERIFY(m_screen.scanner->buttonCamera()->isHidden()); // one camera: nothing to switch
@@ -158,26 +158,42 @@ private slots:
     void portal_data()
     {
         QTest::addColumn<QString>("answer");
-        QTest::newRow("granted") << "0";
-        QTest::newRow("refused") << "1";
-        QTest::newRow("silent") << "never";
+        QTest::addColumn<int>("presenceDelayMs");
+        QTest::newRow("granted") << "0" << 0;
+        QTest::newRow("refused") << "1" << 0;
+        QTest::newRow("silent") << "never" << 0;
+        // The scanner is built while the portal takes its time to say it has a camera.
+        QTest::newRow("granted, presence told late") << "0" << 1500;
     }
 
     void portal()
     {
         QFETCH(QString, answer);
+        QFETCH(int, presenceDelayMs);
         QVERIFY(m_pipewire.launch(
             QStringLiteral("portal"), QStringLiteral("/usr/bin/python3"),
             {GlimmetTest::sourcePath(QStringLiteral("tests/support/camera_portal.py")), answer,
-             m_pipewire.socketPath()}));
+             m_pipewire.socketPath(), QString::number(presenceDelayMs)}));
         QVERIFY2(GlimmetTest::PipeWireHarness::waitFor(
                      [&] { return m_pipewire.output(QStringLiteral("portal")).contains("ready"); }),
                  qPrintable(m_pipewire.output(QStringLiteral("portal"))));
         CameraPortal::setTimeoutMs(answer == QLatin1String("never") ? 500 : 20000);
         if (answer == QLatin1String("never"))
             QTest::ignoreMessage(QtWarningMsg, "the camera portal did not answer");
+        // The interface thread never waits for the portal: a zero timer keeps firing.
+        int ticks = 0;
+        QTimer idle;
+        connect(&idle, &QTimer::timeout, &idle, [&] { ++ticks; });
+        idle.start(0);
         presentScanner();
-        QCOMPARE(m_screen.scanner->captureSession()->backendName(), QStringLiteral("portal"));
+        if (presenceDelayMs > 0) {
+            QCOMPARE(m_screen.scanner->message(), Strings::text("t_scan_looking_camera"));
+            QTest::qWait(presenceDelayMs / 2);
+            QVERIFY(m_screen.scanner->captureSession()->isLooking());
+            QVERIFY2(ticks > 20, qPrintable(QString::number(ticks)));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_screen.scanner->captureSession()->backendName(),
+                                  QStringLiteral("portal"), 10000);
         if (answer == QLatin1String("0")) {
             QTRY_VERIFY_WITH_TIMEOUT(codePage(), 20000);
             QCOMPARE(readText(), QStringLiteral("Glimmet QR"));

@@ -459,6 +459,32 @@ private slots:
         QVERIFY(m_screen.scanner->message().contains(QStringLiteral("No camera")));
     }
 
+    // Frames keep coming from the camera's thread while the camera fails and comes back: the
+    // preview, replaced each time, never gets a frame once it is gone (the sanitized run
+    // catches a frame that reaches a deleted preview).
+    void framesWhileTheCameraFailsAndReturns()
+    {
+        presentScanner();
+        QImage blank(640, 480, QImage::Format_RGB32);
+        blank.fill(Qt::gray);
+        m_camera->stream(blank);
+        QTRY_VERIFY(m_screen.scanner->videoPreviewLayer() &&
+                    m_screen.scanner->videoPreviewLayer()->framesShown() > 0);
+        for (int round = 0; round < 20; ++round) {
+            QPointer<QRCameraPreviewView> shown = m_screen.scanner->videoPreviewLayer();
+            QTest::ignoreMessage(QtWarningMsg, "Internal data stream error.");
+            emit m_camera->errorOccurred(QStringLiteral("Internal data stream error."));
+            QVERIFY(!m_screen.scanner->videoPreviewLayer());
+            QTRY_VERIFY(!shown);
+            emit m_camera->camerasChanged();
+            QVERIFY(m_screen.scanner->videoPreviewLayer());
+            const qint64 streamed = m_camera->framesStreamed();
+            QTRY_VERIFY(m_camera->framesStreamed() > streamed + 2);
+        }
+        QTRY_VERIFY(m_screen.scanner->videoPreviewLayer()->framesShown() > 0);
+        m_camera->stopStream();
+    }
+
     void access_data()
     {
         QTest::addColumn<int>("state");

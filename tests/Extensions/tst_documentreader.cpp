@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace DocumentFixtures;
 
@@ -77,6 +80,8 @@ private slots:
     void badInput_data();
     void badInput();
     void pictures();
+    void cancelEndsTheRead_data();
+    void cancelEndsTheRead();
 };
 
 void TestDocumentReader::format_data()
@@ -332,6 +337,37 @@ void TestDocumentReader::pictures()
             darkest = std::min(darkest, qGray(picture.pixel(corner + QPoint(dx, dy))));
     QVERIFY(darkest < 100);
     QCOMPARE(qGray(picture.pixel(10, picture.height() - 10)), 255); // the paper
+}
+
+void TestDocumentReader::cancelEndsTheRead_data()
+{
+    QTest::addColumn<bool>("whileReading");
+    QTest::newRow("before the first page") << false;
+    QTest::newRow("while a page is read") << true;
+}
+
+void TestDocumentReader::cancelEndsTheRead()
+{
+    // Fifty pages of print take many seconds to read; a cancelled read ends soon, and says so.
+    QFETCH(bool, whileReading);
+    const QByteArray pdf = handWrittenPdf(50, "0 0 595 842", printedMarks());
+    std::atomic<bool> cancel{!whileReading};
+    DocumentReader::Options options;
+    options.cancel = &cancel;
+    std::thread canceller;
+    if (whileReading)
+        canceller = std::thread([&cancel] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            cancel = true;
+        });
+    const DocumentReader::Result result =
+        DocumentReader::read(pdf, DocumentReader::Format::Pdf, options);
+    if (canceller.joinable())
+        canceller.join();
+    QVERIFY(result.cancelled);
+    QCOMPARE(result.pageCount, 50);
+    QVERIFY2(result.pages.size() < (whileReading ? 10 : 1),
+             qPrintable(QString::number(result.pages.size())));
 }
 
 GLIMMET_TEST_GUILESS_MAIN(TestDocumentReader)

@@ -77,31 +77,30 @@ private slots:
         QCOMPARE(plan.convert, convert);
     }
 
+    // The device monitor's cameras as the product counts them (p: PipeWire node, l: libcamera
+    // camera, v: V4L2 device), then the route.
     void route_data()
     {
         QTest::addColumn<bool>("sandboxed");
         QTest::addColumn<bool>("portal");
         QTest::addColumn<bool>("portalCamera");
-        QTest::addColumn<int>("pipeWire");
-        QTest::addColumn<int>("libCamera");
+        QTest::addColumn<QString>("monitored");
         QTest::addColumn<int>("qt");
         QTest::addColumn<Route>("expected");
         QTest::newRow("PipeWire first")
-            << false << false << false << 2 << 1 << 1 << Route::PipeWire;
+            << false << false << false << "pplv" << 1 << Route::PipeWire;
         QTest::newRow("libcamera without PipeWire")
-            << false << false << false << 0 << 1 << 1 << Route::LibCamera;
+            << false << false << false << "lv" << 1 << Route::LibCamera;
         QTest::newRow("Qt Multimedia last")
-            << false << false << false << 0 << 0 << 1 << Route::QtMultimedia;
-        QTest::newRow("nothing: the words")
-            << false << false << false << 0 << 0 << 0 << Route::None;
+            << false << false << false << "v" << 1 << Route::QtMultimedia;
+        QTest::newRow("nothing: the words") << false << false << false << "" << 0 << Route::None;
         QTest::newRow("portal with a camera wins")
-            << false << true << true << 2 << 0 << 1 << Route::Portal;
+            << false << true << true << "pp" << 1 << Route::Portal;
         QTest::newRow("portal without a camera: PipeWire directly")
-            << false << true << false << 1 << 0 << 0 << Route::PipeWire;
-        QTest::newRow("sandbox: the portal")
-            << true << true << true << 0 << 0 << 0 << Route::Portal;
+            << false << true << false << "p" << 0 << Route::PipeWire;
+        QTest::newRow("sandbox: the portal") << true << true << true << "" << 0 << Route::Portal;
         QTest::newRow("sandbox without the portal: nothing else")
-            << true << false << false << 1 << 1 << 1 << Route::None;
+            << true << false << false << "pl" << 1 << Route::None;
     }
 
     void route()
@@ -109,12 +108,20 @@ private slots:
         QFETCH(bool, sandboxed);
         QFETCH(bool, portal);
         QFETCH(bool, portalCamera);
-        QFETCH(int, pipeWire);
-        QFETCH(int, libCamera);
+        QFETCH(QString, monitored);
         QFETCH(int, qt);
         QFETCH(Route, expected);
-        CameraChooser::Situation situation{sandboxed, portal,    portalCamera,
-                                           pipeWire,  libCamera, qt};
+        QList<CameraDeviceInfo> cameras;
+        for (const QChar kind : monitored) {
+            cameras.append(CameraDeviceInfo());
+            cameras.last().backend = kind == QLatin1Char('p') ? CameraDeviceInfo::Backend::PipeWire
+                                     : kind == QLatin1Char('l')
+                                         ? CameraDeviceInfo::Backend::LibCamera
+                                         : CameraDeviceInfo::Backend::V4L2;
+        }
+        CameraChooser::Situation situation{sandboxed, portal, portalCamera};
+        situation.qtCameras = qt;
+        CameraChooser::countCameras(&situation, cameras);
         QCOMPARE(CameraChooser::route(situation), expected);
     }
 

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QVideoSink>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <future>
 #include <thread>
@@ -161,6 +163,46 @@ private slots:
         QVERIFY2(!pipeline.contains(QLatin1String("videoconvert")), qPrintable(pipeline));
         QCOMPARE(readText(*source), QStringLiteral("Glimmet QR"));
         QTRY_VERIFY(shown > 0);
+        // Read where asked: in pipewiresrc's copy, or in the preview's copy of the camera's memory.
+        const auto* gst = static_cast<GstCameraSource*>(source.get());
+        QVERIFY2(pipeline.contains(QLatin1String("always-copy")) == copied, qPrintable(pipeline));
+        QVERIFY((gst->framesReadInPipeline() > 0) == copied);
+        QVERIFY((gst->framesReadInPreviewCopy() > 0) == !copied);
+    }
+
+    // Once a pipeline is torn down (here by opening the camera afresh), none of its frames
+    // reaches the sink: a frame already with the reader when that began is dropped after it.
+    void noFrameOfAPipelineTornDown()
+    {
+        auto source = opened(QStringLiteral("glimmet-qr"));
+        // Set on the streaming thread by the frame held up, for that frame's way to the sink.
+        static thread_local bool heldFrame = false;
+        std::atomic<bool> entered{false};
+        source->setFrameReceiver([&](CameraSource::LuminanceFrame&&) {
+            heldFrame = !entered.exchange(true);
+            // The reader is slow with this frame while the pipeline is torn down.
+            if (heldFrame)
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return true;
+        });
+        // Counted once the teardown has returned: the held frame reaching the sink before that
+        // is no fault (a busy machine may get there late).
+        std::atomic<bool> tornDown{false};
+        std::atomic<int> late{0};
+        connect(
+            source->videoSink(), &QVideoSink::videoFrameChanged, source.get(),
+            [&] {
+                if (heldFrame && tornDown)
+                    ++late;
+            },
+            Qt::DirectConnection);
+        QVERIFY(GlimmetTest::PipeWireHarness::waitFor([&] { return entered.load(); }));
+        QString error;
+        QVERIFY2(source->selectCamera(QStringLiteral("glimmet-qr"), &error), qPrintable(error));
+        tornDown = true;
+        QTest::qWait(500);
+        source->setFrameReceiver({});
+        QCOMPARE(late.load(), 0);
     }
 
     // Two cameras: a switch reads the other one and is remembered for the next source.
@@ -338,6 +380,75 @@ private slots:
             return !QDBusConnection::sessionBus().interface()->isServiceRegistered(
                 QStringLiteral("org.freedesktop.portal.Desktop"));
         }));
+    }
+
+    // Pipelines built again and again (a restart, a retry, a camera switch) leave no open file
+    // and no thread behind, directly and through the portal's connection.
+    void nothingOutlivesAPipeline_data()
+    {
+        QTest::addColumn<bool>("throughPortal");
+        QTest::newRow("PipeWire") << false;
+        QTest::newRow("portal") << true;
+    }
+
+    void nothingOutlivesAPipeline()
+    {
+        QFETCH(bool, throughPortal);
+        const auto count = [](const char* folder) {
+            return QDir(QString::fromLatin1(folder))
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                .size();
+        };
+        if (throughPortal) {
+            QVERIFY(m_pipewire.launch(
+                QStringLiteral("portal"), QStringLiteral("/usr/bin/python3"),
+                {GlimmetTest::sourcePath(QStringLiteral("tests/support/camera_portal.py")),
+                 QStringLiteral("0"), m_pipewire.socketPath()}));
+            QVERIFY(GlimmetTest::PipeWireHarness::waitFor(
+                [&] { return m_pipewire.output(QStringLiteral("portal")).contains("ready"); }));
+        }
+        const auto endPortal = qScopeGuard([&] {
+            if (throughPortal)
+                m_pipewire.end(QStringLiteral("portal"));
+        });
+        std::unique_ptr<CameraSource> source;
+        if (throughPortal) {
+            source = CameraSource::createDefault();
+            QString error;
+            QVERIFY2(source->open(&error), qPrintable(error));
+            source->start();
+        } else {
+            source = opened(QStringLiteral("glimmet-qr"));
+        }
+        QCOMPARE(source->backendName(),
+                 throughPortal ? QStringLiteral("portal") : QStringLiteral("pipewire"));
+        QCOMPARE(readText(*source), QStringLiteral("Glimmet QR"));
+        std::atomic<int> shown{0};
+        connect(
+            source->videoSink(), &QVideoSink::videoFrameChanged, source.get(), [&] { ++shown; },
+            Qt::DirectConnection);
+        const QString id = source->currentCamera();
+        const auto rebuild = [&](int times) {
+            for (int i = 0; i < times; ++i) {
+                QString error;
+                if (!source->selectCamera(id, &error)) {
+                    qWarning().noquote() << error;
+                    return false;
+                }
+                const int before = shown;
+                if (!GlimmetTest::PipeWireHarness::waitFor([&] { return shown > before + 1; }))
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(rebuild(3)); // what GStreamer and PipeWire set up once
+        QTRY_COMPARE_WITH_TIMEOUT(GstCameraSource::pipelineThreads(), 1, 20000);
+        const qsizetype files = count("/proc/self/fd");
+        const qsizetype threads = count("/proc/self/task");
+        QVERIFY(rebuild(15));
+        QTRY_COMPARE_WITH_TIMEOUT(GstCameraSource::pipelineThreads(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(count("/proc/self/fd"), files, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(count("/proc/self/task") <= threads, 20000);
     }
 
     // Without PipeWire (its runtime folder empty) the source finds none of its nodes and

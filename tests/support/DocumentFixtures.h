@@ -232,6 +232,24 @@ inline QByteArray handWrittenPdf(int pages, const QByteArray& mediaBox, const QB
     return pdf;
 }
 
+// A content stream like a scanned page of print without codes: many small dark marks in rows,
+// which the reader looks through in every pass (`pageHeight` points tall, A4 wide).
+inline QByteArray printedMarks(qreal pageHeight = 842)
+{
+    QByteArray content = "0 g\n";
+    quint32 seed = 7;
+    for (qreal y = pageHeight - 60; y > 60; y -= 14) {
+        for (qreal x = 50; x < 540;) {
+            seed = seed * 1103515245u + 12345u;
+            const qreal width = 2 + (seed >> 16) % 7;
+            content += QByteArray::number(x, 'f', 1) + ' ' + QByteArray::number(y, 'f', 1) + ' ' +
+                       QByteArray::number(width, 'f', 1) + " 8 re f\n";
+            x += width + 1.5;
+        }
+    }
+    return content;
+}
+
 // A content stream that draws the symbol's modules, `module` points each, from (x, y) points
 // (the page's top-left at `pageHeight`).
 inline QByteArray symbolContent(const Symbol& symbol, qreal x, qreal y, qreal pageHeight)

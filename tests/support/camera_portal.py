@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """A stand-in for the desktop portal's Camera interface on a test's private session bus.
 
-    camera_portal.py ANSWER PIPEWIRE_SOCKET
+    camera_portal.py ANSWER PIPEWIRE_SOCKET [PRESENCE_DELAY_MS]
 
 ANSWER is what AccessCamera's Request answers: 0 (granted), 1 (refused), 2 (ended), or
 "never" (no Response at all). OpenPipeWireRemote hands out a new connection to PIPEWIRE_SOCKET.
+IsCameraPresent is answered after PRESENCE_DELAY_MS (default 0).
 Prints "ready" once the name is taken.
 """
 import socket
@@ -31,8 +32,9 @@ class Request(dbus.service.Object):
 
 
 class Portal(dbus.service.Object):
-    def __init__(self, bus, answer, socket_path):
+    def __init__(self, bus, answer, socket_path, presence_delay_ms=0):
         super().__init__(bus, PATH)
+        self.presence_delay_ms = presence_delay_ms
         self.bus = bus
         self.answer = answer
         self.socket_path = socket_path
@@ -60,14 +62,18 @@ class Portal(dbus.service.Object):
         connection.close()
         return fd
 
-    @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="ss", out_signature="v")
-    def Get(self, interface, name):
+    @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="ss", out_signature="v",
+                         async_callbacks=("reply", "error"))
+    def Get(self, interface, name, reply=None, error=None):
         if interface == CAMERA and name == "IsCameraPresent":
-            return dbus.Boolean(True)
+            GLib.timeout_add(self.presence_delay_ms,
+                             lambda: (reply(dbus.Boolean(True)), False)[1])
+            return
         if interface == CAMERA and name == "version":
-            return dbus.UInt32(1)
-        raise dbus.exceptions.DBusException("no property " + name,
-                                            name="org.freedesktop.DBus.Error.InvalidArgs")
+            reply(dbus.UInt32(1))
+            return
+        error(dbus.exceptions.DBusException("no property " + name,
+                                            name="org.freedesktop.DBus.Error.InvalidArgs"))
 
     @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="s", out_signature="a{sv}")
     def GetAll(self, interface):
@@ -78,7 +84,8 @@ def main():
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
     name = dbus.service.BusName("org.freedesktop.portal.Desktop", bus)
-    portal = Portal(bus, sys.argv[1], sys.argv[2])
+    delay = int(sys.argv[3]) if len(sys.argv) > 3 else 0
+    portal = Portal(bus, sys.argv[1], sys.argv[2], delay)
     print("ready", flush=True)
     GLib.MainLoop().run()
     del name, portal
