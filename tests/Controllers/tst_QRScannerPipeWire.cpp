@@ -192,8 +192,13 @@ private slots:
             QVERIFY(m_screen.scanner->captureSession()->isLooking());
             QVERIFY2(ticks > 20, qPrintable(QString::number(ticks)));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(m_screen.scanner->captureSession()->backendName(),
-                                  QStringLiteral("portal"), 10000);
+        // A refusal may close the scanner before this looks: the portal's log says it was asked.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_screen.scanner ||
+                                     m_screen.scanner->captureSession()->backendName() ==
+                                         QStringLiteral("portal"),
+                                 10000);
+        if (!m_screen.scanner)
+            QVERIFY(m_pipewire.output(QStringLiteral("portal")).contains("AccessCamera"));
         if (answer == QLatin1String("0")) {
             QTRY_VERIFY_WITH_TIMEOUT(codePage(), 20000);
             QCOMPARE(readText(), QStringLiteral("Glimmet QR"));
