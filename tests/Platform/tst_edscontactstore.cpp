@@ -1,17 +1,11 @@
 #include "Platform/ContactStore.h"
 #include "Platform/EdsContactStore.h"
 #include "Platform/Settings.h"
+#include "support/EdsSession.h"
 #include "support/GlimmetTest.h"
-#include "support/PrivateBus.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <cstdio>
-#include <cstdlib>
 
 // Runs against a real Evolution Data Server: the test starts itself again inside a private
 // session bus (dbus-run-session), where the bus starts the source registry and the
@@ -19,26 +13,6 @@
 // the user's own address book.
 
 namespace {
-
-const char* const privateBusMark = "GLIMMET_TEST_PRIVATE_BUS";
-
-// The program the bus starts for a service, from its service file; empty when none.
-QString serviceProgram(const QString& service)
-{
-    QStringList dirs =
-        QString::fromLocal8Bit(qgetenv("XDG_DATA_DIRS")).split(u':', Qt::SkipEmptyParts);
-    dirs << QStringLiteral("/usr/local/share") << QStringLiteral("/usr/share");
-    for (const QString& dir : std::as_const(dirs)) {
-        const QString path =
-            dir + QStringLiteral("/dbus-1/services/") + service + QStringLiteral(".service");
-        if (!QFile::exists(path))
-            continue;
-        QSettings file(path, QSettings::IniFormat);
-        const QString exec = file.value(QStringLiteral("D-BUS Service/Exec")).toString();
-        return exec.section(u' ', 0, 0);
-    }
-    return {};
-}
 
 QByteArray card(const QByteArray& given, const QByteArray& family, const QByteArray& extra = {})
 {
@@ -63,16 +37,14 @@ class TestEdsContactStore : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        for (const char* service : {"org.gnome.evolution.dataserver.Sources5",
-                                    "org.gnome.evolution.dataserver.AddressBook10"}) {
-            const QString program = serviceProgram(QString::fromLatin1(service));
-            if (program.isEmpty() || !QFile::exists(program))
-                QFAIL(qPrintable(QStringLiteral("Evolution Data Server's service %1 is missing "
-                                                "(Debian package evolution-data-server)")
-                                     .arg(QString::fromLatin1(service))));
-        }
-        if (qgetenv(privateBusMark) != "1")
-            runAgainOnAPrivateBus();
+        QString why;
+        QVERIFY2(GlimmetTest::EdsSession::installed(
+                     {QStringLiteral("org.gnome.evolution.dataserver.Sources5"),
+                      QStringLiteral("org.gnome.evolution.dataserver.AddressBook10")},
+                     &why),
+                 qPrintable(why));
+        if (!GlimmetTest::EdsSession::onPrivateBus())
+            QFAIL(qPrintable(GlimmetTest::EdsSession::runAgainOnPrivateBus()));
         QVERIFY2(EdsContactStore::serviceAnswers(),
                  "the private session bus does not know Evolution Data Server");
     }
@@ -116,42 +88,6 @@ private Q_SLOTS:
         Settings::shared().setValue(Settings::Key::ContactsBackend, QStringLiteral("auto"));
         QCOMPARE(ContactStore::fromSettings()->backend(),
                  ContactStore::Backend::EvolutionDataServer);
-    }
-
-private:
-    // Starts this test again inside `dbus-run-session` and ends with its result.
-    void runAgainOnAPrivateBus()
-    {
-        const QString runner = QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));
-        if (runner.isEmpty())
-            QFAIL("dbus-run-session is missing (Debian package dbus-daemon)");
-        // The bus offers Evolution Data Server's services and nothing else of the machine's.
-        QTemporaryDir busFolder;
-        const QString config = GlimmetTest::PrivateBus::writeConfiguration(busFolder.path());
-        if (config.isEmpty())
-            QFAIL("cannot write the private bus's configuration");
-        QString why;
-        if (!GlimmetTest::PrivateBus::offerSystemServices(
-                busFolder.path(), {QStringLiteral("org.gnome.evolution.dataserver.")}, &why))
-            QFAIL(qPrintable(why + QStringLiteral(" (Debian package evolution-data-server)")));
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(privateBusMark), QStringLiteral("1"));
-        // GLib would otherwise look for a settings daemon that is not on the private bus.
-        environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
-        child.setProcessEnvironment(environment);
-        child.start(runner,
-                    QStringList{QStringLiteral("--config-file=") + config, QStringLiteral("--"),
-                                QCoreApplication::applicationFilePath()} +
-                        QCoreApplication::arguments().mid(1));
-        if (!child.waitForStarted())
-            QFAIL(qPrintable(QStringLiteral("cannot start dbus-run-session: ") +
-                             child.errorString()));
-        child.waitForFinished(-1);
-        const int code = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : 1;
-        std::fflush(stdout);
-        std::exit(code);
     }
 };
 
