@@ -12,8 +12,6 @@
 // factory on demand with this test's temporary data folders. Nothing reaches the user's own
 // calendar.
 
-namespace {} // namespace
-
 class TestEdsCalendarStore : public QObject
 {
     Q_OBJECT
