@@ -1,5 +1,7 @@
 #include "Platform/EdsCalendarStore.h"
 
+#include "Platform/EdsServices.h"
+
 // GLib names a struct member "signals", which Qt defines as a keyword.
 #undef signals
 #include <libecal/libecal.h>
@@ -20,46 +22,6 @@ QString takeError(GError*& error, const QString& fallback)
     QString message = error && error->message ? QString::fromUtf8(error->message) : fallback;
     g_clear_error(&error);
     return message;
-}
-
-bool busKnows(GDBusConnection* bus, const char* method, const char* name)
-{
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
-        g_variant_new("(s)", name), nullptr, G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, &error);
-    if (!reply) {
-        g_clear_error(&error);
-        return false;
-    }
-    gboolean owned = FALSE;
-    g_variant_get(reply, "(b)", &owned);
-    g_variant_unref(reply);
-    return owned;
-}
-
-bool activatable(GDBusConnection* bus, const char* name)
-{
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-        "ListActivatableNames", nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, 1000,
-        nullptr, &error);
-    if (!reply) {
-        g_clear_error(&error);
-        return false;
-    }
-    bool found = false;
-    GVariantIter* names = nullptr;
-    const gchar* each = nullptr;
-    g_variant_get(reply, "(as)", &names);
-    while (g_variant_iter_loop(names, "&s", &each)) {
-        if (g_strcmp0(each, name) == 0)
-            found = true;
-    }
-    g_variant_iter_free(names);
-    g_variant_unref(reply);
-    return found;
 }
 
 // The first VEVENT of the text, alone or inside a VCALENDAR; none when there is none.
@@ -144,18 +106,7 @@ EdsCalendarStore::~EdsCalendarStore() = default;
 
 bool EdsCalendarStore::serviceAnswers()
 {
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!bus) {
-        g_clear_error(&error);
-        return false;
-    }
-    const auto known = [bus](const char* name) {
-        return busKnows(bus, "NameHasOwner", name) || activatable(bus, name);
-    };
-    const bool answers = known(registryService) && known(calendarService);
-    g_object_unref(bus);
-    return answers;
+    return EdsServices::answer({registryService, calendarService});
 }
 
 QString EdsCalendarStore::description() const

@@ -1,5 +1,7 @@
 #include "Platform/EdsContactStore.h"
 
+#include "Platform/EdsServices.h"
+
 // GLib names a struct member "signals", which Qt defines as a keyword.
 #undef signals
 #include <libebook/libebook.h>
@@ -30,51 +32,6 @@ template<typename T> struct GObjectDeleter
     }
 };
 template<typename T> using GObjectPtr = std::unique_ptr<T, GObjectDeleter<T>>;
-
-bool busKnows(GDBusConnection* bus, const char* method, const char* name)
-{
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
-        name ? g_variant_new("(s)", name) : nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, 1000, nullptr,
-        &error);
-    if (!reply) {
-        g_clear_error(&error);
-        return false;
-    }
-    bool known = false;
-    if (name) {
-        gboolean owned = FALSE;
-        g_variant_get(reply, "(b)", &owned);
-        known = owned;
-    }
-    g_variant_unref(reply);
-    return known;
-}
-
-bool activatable(GDBusConnection* bus, const char* name)
-{
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-        "ListActivatableNames", nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, 1000,
-        nullptr, &error);
-    if (!reply) {
-        g_clear_error(&error);
-        return false;
-    }
-    bool found = false;
-    GVariantIter* names = nullptr;
-    const gchar* each = nullptr;
-    g_variant_get(reply, "(as)", &names);
-    while (g_variant_iter_loop(names, "&s", &each)) {
-        if (g_strcmp0(each, name) == 0)
-            found = true;
-    }
-    g_variant_iter_free(names);
-    g_variant_unref(reply);
-    return found;
-}
 
 } // namespace
 
@@ -141,18 +98,7 @@ EdsContactStore::~EdsContactStore() = default;
 
 bool EdsContactStore::serviceAnswers()
 {
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!bus) {
-        g_clear_error(&error);
-        return false;
-    }
-    const auto known = [bus](const char* name) {
-        return busKnows(bus, "NameHasOwner", name) || activatable(bus, name);
-    };
-    const bool answers = known(registryService) && known(addressBookService);
-    g_object_unref(bus);
-    return answers;
+    return EdsServices::answer({registryService, addressBookService});
 }
 
 QString EdsContactStore::description() const
