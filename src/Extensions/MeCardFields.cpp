@@ -1,9 +1,6 @@
 #include "Extensions/MeCardFields.h"
 
-namespace {
-
-// Splits at every unescaped `separator`; escapes stay in the parts.
-QStringList splitUnescaped(QStringView text, QChar separator)
+QStringList MeCardFields::splitUnescaped(QStringView text, QChar separator)
 {
     QStringList parts;
     QString current;
@@ -22,8 +19,6 @@ QStringList splitUnescaped(QStringView text, QChar separator)
     parts.append(current);
     return parts;
 }
-
-} // namespace
 
 std::optional<QList<QPair<QString, QString>>> MeCardFields::split(QStringView text)
 {

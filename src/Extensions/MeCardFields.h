@@ -19,4 +19,7 @@ public:
     // The value's parts between unescaped commas, each unescaped.
     static QStringList commaParts(QStringView value);
     static QString unescaped(QStringView value);
+    // TEXT split at every unescaped SEPARATOR; the escapes stay in the parts (Wi-Fi codes
+    // share this syntax).
+    static QStringList splitUnescaped(QStringView text, QChar separator);
 };

@@ -1,5 +1,6 @@
 #include "Extensions/WifiCode.h"
 
+#include "Extensions/MeCardFields.h"
 #include "Platform/Strings.h"
 
 #include <QList>
@@ -8,27 +9,6 @@
 namespace {
 
 const QLatin1String prefix("WIFI:");
-
-// Splits at every unescaped `separator`; escapes stay in the parts.
-QStringList splitUnescaped(QStringView text, QChar separator)
-{
-    QStringList parts;
-    QString current;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < text.size()) {
-            current += c;
-            current += text.at(++i);
-        } else if (c == separator) {
-            parts.append(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    parts.append(current);
-    return parts;
-}
 
 QString unescaped(QStringView value)
 {
@@ -54,7 +34,8 @@ QString WifiCode::textWithPasswordHidden(const QString& text)
     if (!parse(text))
         return text;
     const QString trimmed = text.trimmed();
-    QStringList fields = splitUnescaped(QStringView(trimmed).mid(prefix.size()), QLatin1Char(';'));
+    QStringList fields =
+        MeCardFields::splitUnescaped(QStringView(trimmed).mid(prefix.size()), QLatin1Char(';'));
     for (QString& field : fields) {
         // Always the same number of dots: the length of a password is part of it.
         if (field.startsWith(QLatin1String("P:"), Qt::CaseInsensitive) && field.size() > 2)
@@ -73,7 +54,7 @@ std::optional<WifiCode> WifiCode::parse(const QString& text)
     bool haveSsid = false;
     bool haveType = false;
     for (const QString& field :
-         splitUnescaped(QStringView(trimmed).mid(prefix.size()), QLatin1Char(';'))) {
+         MeCardFields::splitUnescaped(QStringView(trimmed).mid(prefix.size()), QLatin1Char(';'))) {
         if (field.isEmpty())
             continue;
         const qsizetype colon = field.indexOf(QLatin1Char(':'));
