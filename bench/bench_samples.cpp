@@ -3,7 +3,8 @@
 // still image, counting per symbology folder the images read (the expected text among the
 // decoded ones), misread (decoded, but never the expected text: worse than a miss), missed,
 // false positives (anything decoded in `none/`) and the median time per image; then, for
-// `none/`, the ratio of our median to the fastest peer's (target <= 2).
+// `none/`, the ratio of our median to the fastest peer's (target <= 2), and how long opening
+// the file takes, which our time includes and the peers' do not.
 //
 // Readers: "ours" (CodeReader::readImageFile, as the application reads a picture), and the
 // measuring peers, each skipped with a line when it is not installed:
@@ -598,6 +599,23 @@ int main(int argc, char** argv)
         std::printf("\n%s/none: ours / %s (fastest peer), median ms  %.2f  (target <= 2.00: %s)\n",
                     qPrintable(group.key()), qPrintable(fastest), ratio,
                     ratio <= 2 ? "met" : "MISSED");
+        // Ours is timed from the file, the peers from the decoded grey picture: how much of
+        // ours is opening the file.
+        QList<double> opening;
+        for (const Sample& sample : samples) {
+            if (sample.group != group.key() || sample.folder != QStringLiteral("none"))
+                continue;
+            QElapsedTimer timer;
+            timer.start();
+            const QImage gray = grayOf(QImage(sample.path));
+            if (!gray.isNull())
+                opening << double(timer.nsecsElapsed()) / 1e6;
+        }
+        const double openingMs = median(opening);
+        std::printf("%s/none: opening the file and making it grey alone, median ms  %.1f; ours / "
+                    "(%s + opening the file)  %.2f\n",
+                    qPrintable(group.key()), openingMs, qPrintable(fastest),
+                    median(none->value(QStringLiteral("ours")).ms) / (fastestMs + openingMs));
     }
     return 0;
 }
