@@ -78,6 +78,14 @@ void QRCodeTVC::onDone()
 {
     // A value still being typed belongs to what is saved.
     onTextFieldDone();
+    // A text its symbology refuses is not saved: the user sees why and can mend it.
+    if (const QString problem = m_code ? contentProblem(*m_code) : QString(); !problem.isEmpty()) {
+        QString sentence = problem;
+        sentence[0] = sentence[0].toUpper();
+        showError(sentence);
+        MBHapticManager::shared().error();
+        return;
+    }
     if (m_code && m_code->rawValue() && !m_code->rawValue()->isEmpty()) {
         auto* alert =
             new AlertController(::title(m_code->type()), Strings::text("msg_save_code"), this);
