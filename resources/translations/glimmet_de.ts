@@ -135,6 +135,10 @@
         <source>Show</source>
         <translation>Zeigen</translation>
     </message>
+    <message id="b_show_code">
+        <source>Show code</source>
+        <translation>Code zeigen</translation>
+    </message>
     <message id="b_use_folder">
         <source>Use this folder</source>
         <translation>Diesen Ordner verwenden</translation>

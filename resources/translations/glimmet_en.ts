@@ -135,6 +135,10 @@
         <source>Show</source>
         <translation>Show</translation>
     </message>
+    <message id="b_show_code">
+        <source>Show code</source>
+        <translation>Show code</translation>
+    </message>
     <message id="b_use_folder">
         <source>Use this folder</source>
         <translation>Use this folder</translation>

@@ -479,6 +479,10 @@ void QRCodeTVC::rebuildContent()
 void QRCodeTVC::rebuildActions()
 {
     m_actions = buildActions(m_code.get());
+    // A saved code is shown again to a scanner: it gets a row of its own.
+    if (m_mode == QRCodeTVCMode::view && m_code && m_code->rawValue() &&
+        !m_code->rawValue()->isEmpty())
+        m_actions.append({QRCodeAction::showCode, std::nullopt});
 }
 
 void QRCodeTVC::commit()

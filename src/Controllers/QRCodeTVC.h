@@ -16,6 +16,7 @@
 #include "Views/QRCellSwitchDelegate.h"
 #include "Views/QRCellTextFieldDelegate.h"
 #include "Views/QRCellWifiDelegate.h"
+#include "Views/QRCodeFullScreenView.h"
 
 #include <QList>
 #include <QPointer>
@@ -138,6 +139,8 @@ public:
     void symbologyChosen(const QString& symbology);
     void valuePickerDidFinish(FQValuePicker* picker, const QList<int>& indexes,
                               const QStringList& values) override;
+    // The code shown full screen (Show code), while it shows.
+    QRCodeFullScreenView* fullScreenView() const { return m_fullScreenView; }
     // The picker of the symbology row, once it was opened.
     FQValuePicker* symbologyPicker() const { return m_symbologyPicker; }
 
@@ -196,6 +199,7 @@ private:
     void copyAction();
     void openAction();
     void customizeAction();
+    void showCodeAction();
     void deleteAction();
     void connectAction();
     void payloadAction(QRCodeAction action);
@@ -228,4 +232,5 @@ private:
     QPointer<ViewController> m_contactPicker;
     QPointer<NavigationController> m_observedNavigation;
     QPointer<FQValuePicker> m_symbologyPicker;
+    QPointer<QRCodeFullScreenView> m_fullScreenView;
 };

@@ -19,6 +19,7 @@
 #include "Views/QRCellCodeItem.h"
 #include "Views/QRCellImage.h"
 #include "Views/QRCellTextField.h"
+#include "Views/QRCodeFullScreenView.h"
 #include "Views/QRImageView.h"
 #include "support/CodePageHost.h"
 #include "support/GlimmetTest.h"
@@ -110,10 +111,10 @@ private slots:
             << "1 1 0 0 1 1 1 1 0 1" << QStringList{text + "=hello"} << "QRCellButton Copy:0";
         QTest::newRow("scanned text, view")
             << view << false << qr << "hello"
-            << "1 1 0 0 1 1 0 1 1 1" << QStringList{text + "=hello"} << "QRCellButton Copy:0";
+            << "1 1 0 0 1 2 0 1 1 1" << QStringList{text + "=hello"} << "QRCellButton Copy:0";
         QTest::newRow("scanned link, view")
             << view << false << qr << "https://example.org"
-            << "1 1 0 0 1 1 0 1 1 1" << QStringList{Strings::text("t_url") + "=https://example.org"}
+            << "1 1 0 0 1 2 0 1 1 1" << QStringList{Strings::text("t_url") + "=https://example.org"}
             << "QRCellButton2 Open:1 Copy:0";
         QTest::newRow("scanned card, add")
             << add << false << qr << card << "1 1 0 0 4 1 1 1 0 1"
@@ -135,7 +136,7 @@ private slots:
             << QStringList{text + "=" + wifiShown, Strings::text("t_wifi") + "=Caf;e"}
             << "QRCellButton2 Copy:0 Connect:6";
         QTest::newRow("scanned Wi-Fi, view")
-            << view << false << qr << wifi << "1 1 0 0 2 1 0 1 1 1"
+            << view << false << qr << wifi << "1 1 0 0 2 2 0 1 1 1"
             << QStringList{text + "=" + wifiShown, Strings::text("t_wifi") + "=Caf;e"}
             << "QRCellButton2 Copy:0 Connect:6";
         QTest::newRow("scanned text that only starts like Wi-Fi")
@@ -153,7 +154,7 @@ private slots:
             << "1 1 2 1 1 1 0 0 0 1" << QStringList{Strings::text("t_url") + "=https://example.org"}
             << "QRCellButton2 Customize:4 Open:1";
         QTest::newRow("created card, view")
-            << view << true << qr << card << "1 1 2 1 8 1 0 0 1 1"
+            << view << true << qr << card << "1 1 2 1 8 2 0 0 1 1"
             << QStringList{Strings::text("t_first_name") + "=Ada",
                            Strings::text("t_last_name") + "=Lovelace",
                            Strings::text("t_phone") + "=+44 20 1234",
@@ -372,6 +373,73 @@ private slots:
             QVERIFY(host.isPageShown());
             QCOMPARE(code->rawValue(), stored);
         }
+    }
+
+    // Show code: the code over the whole window, inside it, read back as what it is, with
+    // whole device pixels a module; Escape, Back or a tap closes it.
+    void showCodeFillsTheWindowAndCloses_data()
+    {
+        QTest::addColumn<QString>("symbology");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("close");
+        QTest::newRow("EAN-13, Escape") << "EAN-13"
+                                        << "4007817327098"
+                                        << "escape";
+        QTest::newRow("Aztec, tap") << "Aztec"
+                                    << "M1LEE/ANN EABC123 LHRCDGAF 0123"
+                                    << "tap";
+        QTest::newRow("PDF417, Back") << "PDF417"
+                                      << "M1LEE/ANN EABC123 LHRCDGAF"
+                                      << "back";
+        QTest::newRow("QR Code, Escape") << "QR Code"
+                                         << "https://example.org"
+                                         << "escape";
+    }
+    void showCodeFillsTheWindowAndCloses()
+    {
+        QFETCH(QString, symbology);
+        QFETCH(QString, text);
+        QFETCH(QString, close);
+        const auto code = AMCoreData::context()->insert<Code>();
+        CodeText::fillInSymbology(*code, text, symbology);
+        code->save();
+        CodePageHost host(code, QRCodeTVCMode::view, QSize(360, 720));
+        QCOMPARE(host.page->actions().last(), (QRCodeActionPair{QRCodeAction::showCode, {}}));
+        auto* row = host.cell<QRCellButton>(QRCodeSection::actions, 1);
+        QVERIFY(row);
+        QCOMPARE(row->button()->button()->text(), Strings::text("b_show_code"));
+
+        host.page->buttonTapped(row, int(QRCodeAction::showCode));
+        CodePageHost::settle();
+        QPointer<QRCodeFullScreenView> view = host.page->fullScreenView();
+        QVERIFY(view);
+        QVERIFY(!view->isWindow());
+        QCOMPARE(view->window(), &host.window);
+        QCOMPARE(view->geometry(), host.window.rect());
+        QVERIFY(view->hasFocus());
+        QVERIFY(view->modulePixels() >= 2);
+        const QImage shot = view->grab().toImage();
+        QCOMPARE(shot.pixelColor(2, 2), QColor(Qt::white));
+        const auto codes = CodeReader::read(shot);
+        QCOMPARE(codes.size(), 1);
+        QCOMPARE(codes.first().symbology, symbology);
+        QCOMPARE(codes.first().text.value_or(QString()), text);
+        // The picture is as large as fits: one more device pixel a module would not.
+        const QSize picture = view->picture().size();
+        const int next = view->modulePixels() + 1;
+        QVERIFY(picture.width() <= shot.width() && picture.height() <= shot.height());
+        QVERIFY(picture.width() / view->modulePixels() * next > shot.width() ||
+                picture.height() / view->modulePixels() * next > shot.height());
+
+        if (close == QLatin1String("tap")) {
+            QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
+        } else {
+            QTest::keyClick(view, close == QLatin1String("back") ? Qt::Key_Back : Qt::Key_Escape);
+        }
+        CodePageHost::settle();
+        QVERIFY(!view);
+        QVERIFY(!host.page->fullScreenView());
+        QVERIFY(host.isPageShown());
     }
 
     void heightsTitlesAndBarItems_data()
