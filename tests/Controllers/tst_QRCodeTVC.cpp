@@ -356,6 +356,11 @@ private slots:
             QVERIFY2(cell->message().contains(message), qPrintable(cell->message()));
             QVERIFY(cell->findChild<QLabel*>(QStringLiteral("labelMessage"))->isVisibleTo(cell));
         }
+        // Where the symbol cannot be drawn, the picture says the same rule (not Code 128's).
+        const QString placeholder =
+            host.cell<QRCellImage>(QRCodeSection::code)->imageViewCode()->placeholderText();
+        if (!message.isEmpty() && !symbology.isEmpty() && symbology != QLatin1String("QR Code"))
+            QVERIFY2(placeholder.contains(message), qPrintable(placeholder));
         // The row drawn again (a reload, a return from the style editor) says it still.
         host.table()->reloadData();
         cell = host.cell<QRCellTextField>(QRCodeSection::values);
