@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTransform>
 #include <QtMath>
 
 QRCodeFullScreenView* QRCodeFullScreenView::showOver(QWidget* window,
@@ -55,9 +56,20 @@ void QRCodeFullScreenView::redraw()
         return;
     const qreal ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1;
     const QSize available(qFloor(width() * ratio), qFloor(height() * ratio));
-    m_modulePixels = fittingModulePixels(CodeImages::symbolModules(symbology, symbol), available);
+    const QSize modules = CodeImages::symbolModules(symbology, symbol);
+    m_modulePixels = fittingModulePixels(modules, available);
+    // A wide symbol (a linear code, PDF417) on a tall screen is turned a quarter where that
+    // gives it larger modules: scanners read it either way.
+    const int turnedPixels = fittingModulePixels(modules.transposed(), available);
+    m_turned = turnedPixels > m_modulePixels;
+    if (m_turned)
+        m_modulePixels = turnedPixels;
     // Dark on white whatever the code's style: what a till's scanner reads best.
     m_picture = CodeImages::symbolImage(Qt::black, symbology, text, m_modulePixels, ratio);
+    if (m_turned && !m_picture.isNull()) {
+        m_picture = m_picture.transformed(QTransform().rotate(90));
+        m_picture.setDevicePixelRatio(ratio);
+    }
     update();
 }
 

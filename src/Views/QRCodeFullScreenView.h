@@ -22,6 +22,8 @@ public:
     QImage picture() const { return m_picture; }
     // Device pixels a module of the picture.
     int modulePixels() const { return m_modulePixels; }
+    // Whether the picture is turned a quarter (a wide symbol on a tall window).
+    bool isTurned() const { return m_turned; }
 
     // The largest whole number of device pixels a module for `modules` (the symbol with its
     // quiet zone) in `available` device pixels; at least 1.
@@ -45,5 +47,6 @@ private:
     std::shared_ptr<Code> m_code;
     QImage m_picture;
     int m_modulePixels = 0;
+    bool m_turned = false;
     bool m_finished = false;
 };

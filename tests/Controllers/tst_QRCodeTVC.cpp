@@ -387,24 +387,26 @@ private slots:
         QTest::addColumn<QString>("symbology");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("close");
+        QTest::addColumn<bool>("turned"); // a wide symbol on the phone's tall window
         QTest::newRow("EAN-13, Escape") << "EAN-13"
                                         << "4007817327098"
-                                        << "escape";
+                                        << "escape" << true;
         QTest::newRow("Aztec, tap") << "Aztec"
                                     << "M1LEE/ANN EABC123 LHRCDGAF 0123"
-                                    << "tap";
+                                    << "tap" << false;
         QTest::newRow("PDF417, Back") << "PDF417"
                                       << "M1LEE/ANN EABC123 LHRCDGAF"
-                                      << "back";
+                                      << "back" << true;
         QTest::newRow("QR Code, Escape") << "QR Code"
                                          << "https://example.org"
-                                         << "escape";
+                                         << "escape" << false;
     }
     void showCodeFillsTheWindowAndCloses()
     {
         QFETCH(QString, symbology);
         QFETCH(QString, text);
         QFETCH(QString, close);
+        QFETCH(bool, turned);
         const auto code = AMCoreData::context()->insert<Code>();
         CodeText::fillInSymbology(*code, text, symbology);
         code->save();
@@ -423,6 +425,7 @@ private slots:
         QCOMPARE(view->geometry(), host.window.rect());
         QVERIFY(view->hasFocus());
         QVERIFY(view->modulePixels() >= 2);
+        QCOMPARE(view->isTurned(), turned);
         const QImage shot = view->grab().toImage();
         QCOMPARE(shot.pixelColor(2, 2), QColor(Qt::white));
         const auto codes = CodeReader::read(shot);
