@@ -135,6 +135,10 @@
         <source>Show</source>
         <translation>Zeigen</translation>
     </message>
+    <message id="b_show_code">
+        <source>Show code</source>
+        <translation>Code zeigen</translation>
+    </message>
     <message id="b_use_folder">
         <source>Use this folder</source>
         <translation>Diesen Ordner verwenden</translation>
@@ -166,6 +170,10 @@
     <message id="msg_cannot_open_link">
         <source>No program here opens this address: %1</source>
         <translation>Kein Programm hier öffnet diese Adresse: %1</translation>
+    </message>
+    <message id="msg_code39_characters">
+        <source>Code 39 holds 0-9, A-Z, space and - . $ / + % only, and the text has '%1'</source>
+        <translation>Code 39 enthält nur 0-9, A-Z, Leerzeichen und - . $ / + %, und der Text hat „%1“</translation>
     </message>
     <message id="msg_contact_message">
         <source>Saved from a code with Glimmet</source>
@@ -219,6 +227,10 @@
         <source>Glimmet asks once before it first uses each of these. Switch one off to stop Glimmet using it; switch it on to allow it again.</source>
         <translation>Glimmet fragt einmal, bevor es eines davon zum ersten Mal verwendet. Schalte eines aus, damit Glimmet es nicht mehr verwendet; schalte es ein, um es wieder zu erlauben.</translation>
     </message>
+    <message id="msg_qr_capacity">
+        <source>the text is %1 bytes long in UTF-8; a QR code holds at most %2</source>
+        <translation>der Text ist in UTF-8 %1 Bytes lang; ein QR-Code fasst höchstens %2</translation>
+    </message>
     <message id="msg_rate_prompt">
         <source>If you like Glimmet, would you rate it in your software center? It takes a moment and helps a lot.</source>
         <translation>Wenn dir Glimmet gefällt, würdest du es in deinem Softwarecenter bewerten? Es dauert nur einen Moment und hilft sehr.</translation>
@@ -226,6 +238,46 @@
     <message id="msg_save_code">
         <source>Do you want to save this code?</source>
         <translation>Möchtest du diesen Code sichern?</translation>
+    </message>
+    <message id="msg_symbology_ascii">
+        <source>%1 holds ASCII characters only, and the text has '%2'</source>
+        <translation>%1 enthält nur ASCII-Zeichen, und der Text hat „%2“</translation>
+    </message>
+    <message id="msg_symbology_capacity">
+        <source>the text (%1 characters) is more than %2 holds</source>
+        <translation>der Text (%1 Zeichen) ist mehr, als %2 fasst</translation>
+    </message>
+    <message id="msg_symbology_check_digit">
+        <source>the check digit of %1 is %2, not %3</source>
+        <translation>die Prüfziffer von %1 ist %2, nicht %3</translation>
+    </message>
+    <message id="msg_symbology_digit_count">
+        <source>%1 takes %2 digits, or %3 with its check digit</source>
+        <translation>%1 nimmt %2 Ziffern, oder %3 mit der Prüfziffer</translation>
+    </message>
+    <message id="msg_symbology_digits_only">
+        <source>%1 holds digits only</source>
+        <translation>%1 enthält nur Ziffern</translation>
+    </message>
+    <message id="msg_symbology_empty">
+        <source>the text is empty</source>
+        <translation>der Text ist leer</translation>
+    </message>
+    <message id="msg_symbology_even_count">
+        <source>%1 takes an even number of digits (this text has %2)</source>
+        <translation>%1 nimmt eine gerade Anzahl Ziffern (dieser Text hat %2)</translation>
+    </message>
+    <message id="msg_upce_length">
+        <source>UPC-E takes 7 digits (number system 0 or 1 and six more), or 8 with its check digit</source>
+        <translation>UPC-E nimmt 7 Ziffern (Nummernsystem 0 oder 1 und sechs weitere), oder 8 mit der Prüfziffer</translation>
+    </message>
+    <message id="msg_upce_not_a_number">
+        <source>%1 is not a UPC-E number</source>
+        <translation>%1 ist keine UPC-E-Nummer</translation>
+    </message>
+    <message id="msg_upce_number_system">
+        <source>UPC-E starts with its number system, 0 or 1</source>
+        <translation>UPC-E beginnt mit seinem Nummernsystem, 0 oder 1</translation>
     </message>
     <message id="msg_wifi_unsupported">
         <source>The network “%1” uses %2 security, which needs a user name and certificates: set it up in the system's network settings.</source>
@@ -922,6 +974,10 @@
     <message id="t_street">
         <source>Street</source>
         <translation>Straße</translation>
+    </message>
+    <message id="t_symbology">
+        <source>Symbology</source>
+        <translation>Symbologie</translation>
     </message>
     <message id="t_tap_plus_to_add">
         <source>Tap + to scan or create a code</source>

@@ -135,6 +135,10 @@
         <source>Show</source>
         <translation>Show</translation>
     </message>
+    <message id="b_show_code">
+        <source>Show code</source>
+        <translation>Show code</translation>
+    </message>
     <message id="b_use_folder">
         <source>Use this folder</source>
         <translation>Use this folder</translation>
@@ -166,6 +170,10 @@
     <message id="msg_cannot_open_link">
         <source>No program here opens this address: %1</source>
         <translation>No program here opens this address: %1</translation>
+    </message>
+    <message id="msg_code39_characters">
+        <source>Code 39 holds 0-9, A-Z, space and - . $ / + % only, and the text has '%1'</source>
+        <translation>Code 39 holds 0-9, A-Z, space and - . $ / + % only, and the text has '%1'</translation>
     </message>
     <message id="msg_contact_message">
         <source>Saved from a code with Glimmet</source>
@@ -219,6 +227,10 @@
         <source>Glimmet asks once before it first uses each of these. Switch one off to stop Glimmet using it; switch it on to allow it again.</source>
         <translation>Glimmet asks once before it first uses each of these. Switch one off to stop Glimmet using it; switch it on to allow it again.</translation>
     </message>
+    <message id="msg_qr_capacity">
+        <source>the text is %1 bytes long in UTF-8; a QR code holds at most %2</source>
+        <translation>the text is %1 bytes long in UTF-8; a QR code holds at most %2</translation>
+    </message>
     <message id="msg_rate_prompt">
         <source>If you like Glimmet, would you rate it in your software center? It takes a moment and helps a lot.</source>
         <translation>If you like Glimmet, would you rate it in your software center? It takes a moment and helps a lot.</translation>
@@ -226,6 +238,46 @@
     <message id="msg_save_code">
         <source>Do you want to save this code?</source>
         <translation>Do you want to save this code?</translation>
+    </message>
+    <message id="msg_symbology_ascii">
+        <source>%1 holds ASCII characters only, and the text has '%2'</source>
+        <translation>%1 holds ASCII characters only, and the text has '%2'</translation>
+    </message>
+    <message id="msg_symbology_capacity">
+        <source>the text (%1 characters) is more than %2 holds</source>
+        <translation>the text (%1 characters) is more than %2 holds</translation>
+    </message>
+    <message id="msg_symbology_check_digit">
+        <source>the check digit of %1 is %2, not %3</source>
+        <translation>the check digit of %1 is %2, not %3</translation>
+    </message>
+    <message id="msg_symbology_digit_count">
+        <source>%1 takes %2 digits, or %3 with its check digit</source>
+        <translation>%1 takes %2 digits, or %3 with its check digit</translation>
+    </message>
+    <message id="msg_symbology_digits_only">
+        <source>%1 holds digits only</source>
+        <translation>%1 holds digits only</translation>
+    </message>
+    <message id="msg_symbology_empty">
+        <source>the text is empty</source>
+        <translation>the text is empty</translation>
+    </message>
+    <message id="msg_symbology_even_count">
+        <source>%1 takes an even number of digits (this text has %2)</source>
+        <translation>%1 takes an even number of digits (this text has %2)</translation>
+    </message>
+    <message id="msg_upce_length">
+        <source>UPC-E takes 7 digits (number system 0 or 1 and six more), or 8 with its check digit</source>
+        <translation>UPC-E takes 7 digits (number system 0 or 1 and six more), or 8 with its check digit</translation>
+    </message>
+    <message id="msg_upce_not_a_number">
+        <source>%1 is not a UPC-E number</source>
+        <translation>%1 is not a UPC-E number</translation>
+    </message>
+    <message id="msg_upce_number_system">
+        <source>UPC-E starts with its number system, 0 or 1</source>
+        <translation>UPC-E starts with its number system, 0 or 1</translation>
     </message>
     <message id="msg_wifi_unsupported">
         <source>The network “%1” uses %2 security, which needs a user name and certificates: set it up in the system's network settings.</source>
@@ -922,6 +974,10 @@
     <message id="t_street">
         <source>Street</source>
         <translation>Street</translation>
+    </message>
+    <message id="t_symbology">
+        <source>Symbology</source>
+        <translation>Symbology</translation>
     </message>
     <message id="t_tap_plus_to_add">
         <source>Tap + to scan or create a code</source>

@@ -22,11 +22,12 @@ enum class QRCodeAction
     copyIban = 13,
     copyReference = 14,
     showOnMap = 15, // our map at the place a "geo:" code names
+    showCode = 16,  // the code full screen, for a scanner at a till or a gate
 };
 
 inline std::optional<QRCodeAction> qrCodeActionFromRaw(int raw)
 {
-    if (raw < 0 || raw > int(QRCodeAction::showOnMap))
+    if (raw < 0 || raw > int(QRCodeAction::showCode))
         return std::nullopt;
     return QRCodeAction(raw);
 }
@@ -67,6 +68,8 @@ inline const char* titleKey(QRCodeAction action)
         return "b_copy_reference";
     case QRCodeAction::showOnMap:
         return "b_show_on_map";
+    case QRCodeAction::showCode:
+        return "b_show_code";
     }
     return "";
 }

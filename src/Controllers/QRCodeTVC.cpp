@@ -4,8 +4,10 @@
 #include "Controllers/QRMapVC.h"
 #include "Controllers/QRNavigationController.h"
 #include "Extensions/CodeImages.h"
+#include "Extensions/CodeReader.h"
 #include "Extensions/Payload.h"
 #include "Extensions/PlaceText.h"
+#include "Extensions/SymbologyContent.h"
 #include "Extensions/WifiCode.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Controls/Label.h"
@@ -20,6 +22,7 @@
 #include "Kit/Navigation/NavigationController.h"
 #include "Kit/Navigation/NavigationItem.h"
 #include "Kit/Navigation/Storyboard.h"
+#include "Kit/Popups/FQValuePicker.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/Location.h"
@@ -37,6 +40,7 @@
 #include "Views/QRCellWifi.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -50,6 +54,10 @@ const QString valueIdentifier = QStringLiteral("FKCellBasic");
 const QString locationAddIdentifier = QStringLiteral("FKCellBasic2");
 const QString locationViewIdentifier = QStringLiteral("FKCellBasic3");
 const QString addressIdentifier = QStringLiteral("FKCellBasic4");
+const QString symbologyIdentifier = QStringLiteral("FKCellBasic5");
+// The rows of the type section of a created code: the kind, then the symbology.
+constexpr int kindRow = 0;
+constexpr int symbologyRow = 1;
 
 int section(QRCodeSection s)
 {
@@ -184,6 +192,7 @@ void QRCodeTVC::registerCells()
     }
     table->registerCell(valueIdentifier, [] { return makeTextItem(false); });
     table->registerCell(addressIdentifier, [] { return makeTextItem(false); });
+    table->registerCell(symbologyIdentifier, [] { return makeTextItem(false); });
     table->registerCell(locationAddIdentifier, [] {
         QRCellCodeItem* cell = makeTextItem(true);
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
@@ -470,6 +479,10 @@ void QRCodeTVC::rebuildContent()
 void QRCodeTVC::rebuildActions()
 {
     m_actions = buildActions(m_code.get());
+    // A saved code is shown again to a scanner: it gets a row of its own.
+    if (m_mode == QRCodeTVCMode::view && m_code && m_code->rawValue() &&
+        !m_code->rawValue()->isEmpty())
+        m_actions.append({QRCodeAction::showCode, std::nullopt});
 }
 
 void QRCodeTVC::commit()
@@ -530,7 +543,7 @@ int QRCodeTVC::numberOfRows(TableView*, int sectionNumber)
     case QRCodeSection::footer:
         return 1;
     case QRCodeSection::type:
-        return own ? 1 : 0;
+        return own ? 2 : 0;
     case QRCodeSection::contentType:
         return own && m_code->type() == QRCodeType::qr ? 1 : 0;
     case QRCodeSection::values:
@@ -556,12 +569,16 @@ qreal QRCodeTVC::heightForRow(TableView*, const IndexPath& indexPath)
     case QRCodeSection::code:
         return codeRowHeight;
     case QRCodeSection::type:
+        return indexPath.row == kindRow ? selectorRowHeight : TableView::automaticDimension;
     case QRCodeSection::contentType:
         return selectorRowHeight;
     case QRCodeSection::values:
         if (!isOwnCode() || indexPath.row >= m_content.size() ||
             (contentKind() == QRCodeContentType::vcard &&
              m_content[indexPath.row].tag == addressField))
+            return TableView::automaticDimension;
+        // The message under a refused text needs its own lines.
+        if (contentKind() != QRCodeContentType::vcard && !contentProblem(*m_code).isEmpty())
             return TableView::automaticDimension;
         return ownValueRowHeight;
     case QRCodeSection::actions:
@@ -594,6 +611,13 @@ TableViewCell* QRCodeTVC::cellForRow(TableView* table, const IndexPath& indexPat
         return cell;
     }
     case QRCodeSection::type: {
+        if (indexPath.row == symbologyRow) {
+            auto* item = static_cast<QRCellCodeItem*>(
+                table->dequeueReusableCell(symbologyIdentifier, indexPath));
+            item->labelTitle()->setText(Strings::text("t_symbology"));
+            item->labelSubtitle()->setText(m_code ? CodeImages::symbologyOf(*m_code) : QString());
+            return item;
+        }
         auto* cell = static_cast<QRCellCodeType*>(
             table->dequeueReusableCell(QRCellCodeType::reuseIdentifier(), indexPath));
         cell->setType(m_code ? std::optional(m_code->type()) : std::nullopt);
@@ -693,6 +717,8 @@ TableViewCell* QRCodeTVC::valueCell(TableView* table, const IndexPath& indexPath
         ViewTag::setTag(field, kind == QRCodeContentType::vcard ? entry.tag : indexPath.row);
         field->installEventFilter(this);
     }
+    cell->setMessage(m_code && kind != QRCodeContentType::vcard ? contentProblem(*m_code)
+                                                                : QString());
     cell->setDelegate(this);
     return cell;
 }
@@ -706,6 +732,8 @@ bool QRCodeTVC::shouldHighlightRow(TableView*, const IndexPath& indexPath)
                 m_content.value(indexPath.row).tag == addressField);
     case QRCodeSection::location:
         return m_mode == QRCodeTVCMode::view;
+    case QRCodeSection::type:
+        return indexPath.row == symbologyRow;
     default:
         return false;
     }
@@ -731,6 +759,69 @@ void QRCodeTVC::didSelectRow(TableView* table, const IndexPath& indexPath)
     }
     if (s == QRCodeSection::location && m_mode == QRCodeTVCMode::view && !isOwnCode())
         pushScreen(QStringLiteral("QRMapVC"));
+    if (s == QRCodeSection::type && indexPath.row == symbologyRow && isOwnCode()) {
+        if (!m_symbologyPicker) {
+            m_symbologyPicker = new FQValuePicker(this);
+            m_symbologyPicker->setDelegate(this);
+            m_symbologyPicker->setTitle(Strings::text("t_symbology"));
+        }
+        const QStringList offered = offeredSymbologies();
+        m_symbologyPicker->setItems({offered});
+        m_symbologyPicker->setSelectedIndexes(
+            {std::max(0, int(offered.indexOf(CodeImages::symbologyOf(*m_code))))});
+        m_symbologyPicker->show();
+    }
+}
+
+QStringList QRCodeTVC::offeredSymbologies()
+{
+    QStringList others = CodeReader::symbologies();
+    others.removeAll(QStringLiteral("QR Code"));
+    // By name as a person reads it: Code 39 before Code 128, EAN-8 before EAN-13.
+    QCollator collator(QLocale(QLocale::English));
+    collator.setNumericMode(true);
+    std::sort(others.begin(), others.end(), collator);
+    return QStringList{QStringLiteral("QR Code")} + others;
+}
+
+QString QRCodeTVC::contentProblem(const Code& code)
+{
+    const QString text = code.rawValue().value_or(QString());
+    if (!code.isOwn() || text.isEmpty())
+        return {};
+    return SymbologyContent::checked(CodeImages::symbologyOf(code), text).error;
+}
+
+void QRCodeTVC::valuePickerDidFinish(FQValuePicker* picker, const QList<int>& indexes,
+                                     const QStringList&)
+{
+    const QStringList offered = offeredSymbologies();
+    if (picker != m_symbologyPicker || indexes.isEmpty() || indexes.first() < 0 ||
+        indexes.first() >= offered.size())
+        return;
+    symbologyChosen(offered.at(indexes.first()));
+}
+
+void QRCodeTVC::symbologyChosen(const QString& symbology)
+{
+    if (!m_code || !isOwnCode() || !m_didAppear || !CodeReader::symbologies().contains(symbology))
+        return;
+    if (m_code->symbology() == symbology)
+        return;
+    const QRCodeType type = CodeReader::storedType(symbology);
+    if (type != m_code->type()) {
+        m_code->setType(type);
+        if (type == QRCodeType::bar)
+            m_code->setContentType(QRCodeContentType::string);
+        m_code->setRawValue(std::nullopt);
+    }
+    m_code->setSymbology(symbology);
+    updateTitle();
+    rebuildContent();
+    rebuildActions();
+    reload({QRCodeSection::code, QRCodeSection::type, QRCodeSection::contentType,
+            QRCodeSection::values, QRCodeSection::actions});
+    commit();
 }
 
 // MARK: - Editing
@@ -839,7 +930,23 @@ void QRCodeTVC::textFieldDidEnd(QRCellTextField* cell, const std::optional<QStri
     if (m_code->contentKind() == QRCodeContentType::vcard) {
         updateContactField(ViewTag::tag(cell->textField()), text.value_or(QString()));
     } else {
-        m_code->setRawValue(text);
+        std::optional<QString> stored = text;
+        if (text && !text->isEmpty() && m_code->isOwn()) {
+            // A check digit left out is added, in the field too, where the user sees it; a
+            // text that already has it (a finished edit of a complete number) stays.
+            const QString symbology = CodeImages::symbologyOf(*m_code);
+            const auto completed = SymbologyContent::checked(symbology, *text);
+            const auto shorter = SymbologyContent::checked(symbology, text->chopped(1));
+            if (completed.text && shorter.text != *text)
+                stored = completed.text;
+        }
+        // A text the symbology refuses is kept as typed, with the rule under the field.
+        m_code->setRawValue(stored);
+        if (cell) {
+            if (stored != text && cell->textField())
+                cell->textField()->setText(*stored);
+            cell->setMessage(contentProblem(*m_code));
+        }
         reload({QRCodeSection::code});
     }
     rebuildContent();

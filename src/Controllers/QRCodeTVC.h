@@ -6,6 +6,8 @@
 #include "Controllers/QRCodeSection.h"
 #include "Controllers/QRCodeTVCMode.h"
 #include "Extensions/Contact.h"
+#include "Kit/Popups/FQValuePicker.h"
+#include "Kit/Popups/FQValuePickerDelegate.h"
 #include "Kit/Table/TableViewController.h"
 #include "Model/QRCodeContentType.h"
 #include "Views/QRCellButtonDelegate.h"
@@ -14,6 +16,7 @@
 #include "Views/QRCellSwitchDelegate.h"
 #include "Views/QRCellTextFieldDelegate.h"
 #include "Views/QRCellWifiDelegate.h"
+#include "Views/QRCodeFullScreenView.h"
 
 #include <QList>
 #include <QPointer>
@@ -45,7 +48,8 @@ class QRCodeTVC : public TableViewController,
                   public QRCellTextFieldDelegate,
                   public QRCellButtonDelegate,
                   public QRCellSwitchDelegate,
-                  public QRCellWifiDelegate
+                  public QRCellWifiDelegate,
+                  public FQValuePickerDelegate
 {
     Q_OBJECT
 
@@ -105,6 +109,13 @@ public:
     // Writes one edited contact field into the card; false for the address field, which
     // only the address editor changes.
     static bool applyContactField(Contact& contact, int field, const QString& text);
+    // The symbologies a code can be made in, as the symbology row offers them: QR Code
+    // first, then the others by name.
+    static QStringList offeredSymbologies();
+    // What is wrong with a created code's text for its symbology (an EAN-13 of letters, a
+    // QR code over its capacity); empty when nothing is, or the code was scanned.
+    static QString contentProblem(const Code& code);
+
     // Input hints of a value field: payload kind, and for a contact card its field number.
     static Qt::InputMethodHints inputHints(QRCodeContentType kind, int field);
 
@@ -123,6 +134,15 @@ public:
     void buttonTapped(QRCellButton* cell, int tag) override;
     void switchChanged(QRCellSwitch* cell, bool isOn) override;
     void wifiPasswordCopyTapped(QRCellWifi* cell) override;
+    // The symbology row's choice: a symbology of the other kind changes the kind (and clears
+    // the text, as the kind selector does); one of the same kind keeps the text.
+    void symbologyChosen(const QString& symbology);
+    void valuePickerDidFinish(FQValuePicker* picker, const QList<int>& indexes,
+                              const QStringList& values) override;
+    // The code shown full screen (Show code), while it shows.
+    QRCodeFullScreenView* fullScreenView() const { return m_fullScreenView; }
+    // The picker of the symbology row, once it was opened.
+    FQValuePicker* symbologyPicker() const { return m_symbologyPicker; }
 
     // Navigation bar and keyboard toolbar actions.
     void onCancel();
@@ -179,6 +199,7 @@ private:
     void copyAction();
     void openAction();
     void customizeAction();
+    void showCodeAction();
     void deleteAction();
     void connectAction();
     void payloadAction(QRCodeAction action);
@@ -210,4 +231,6 @@ private:
     bool m_joining = false;
     QPointer<ViewController> m_contactPicker;
     QPointer<NavigationController> m_observedNavigation;
+    QPointer<FQValuePicker> m_symbologyPicker;
+    QPointer<QRCodeFullScreenView> m_fullScreenView;
 };

@@ -16,11 +16,13 @@
 #include "Kit/Popups/Toast.h"
 #include "Managers/LinkPolicy.h"
 #include "Managers/MBHapticManager.h"
+#include "Managers/ScreenKeeper.h"
 #include "Managers/WifiConnector.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Platform/CalendarStore.h"
 #include "Platform/Clock.h"
+#include "Platform/PhoneShell.h"
 #include "Platform/Strings.h"
 
 #include <QApplication>
@@ -78,6 +80,14 @@ void QRCodeTVC::onDone()
 {
     // A value still being typed belongs to what is saved.
     onTextFieldDone();
+    // A text its symbology refuses is not saved: the user sees why and can mend it.
+    if (const QString problem = m_code ? contentProblem(*m_code) : QString(); !problem.isEmpty()) {
+        QString sentence = problem;
+        sentence[0] = sentence[0].toUpper();
+        showError(sentence);
+        MBHapticManager::shared().error();
+        return;
+    }
     if (m_code && m_code->rawValue() && !m_code->rawValue()->isEmpty()) {
         auto* alert =
             new AlertController(::title(m_code->type()), Strings::text("msg_save_code"), this);
@@ -179,6 +189,9 @@ void QRCodeTVC::runAction(QRCodeAction action)
         return;
     case QRCodeAction::customize:
         customizeAction();
+        return;
+    case QRCodeAction::showCode:
+        showCodeAction();
         return;
     case QRCodeAction::delete_:
         deleteAction();
@@ -412,4 +425,18 @@ void QRCodeTVC::pushScreen(const QString& identifier)
         navigation->pushViewController(screen, true);
     else
         present(screen, true);
+}
+
+void QRCodeTVC::showCodeAction()
+{
+    if (!requireCode() || m_fullScreenView)
+        return;
+    m_fullScreenView = QRCodeFullScreenView::showOver(window(), m_code);
+    if (!m_fullScreenView)
+        return;
+    // The keeper goes with the view, and gives the screen back as it goes.
+    auto* keeper = new ScreenKeeper(m_fullScreenView);
+    keeper->start(PhoneShell::running());
+    connect(m_fullScreenView, &QRCodeFullScreenView::closed, keeper, &ScreenKeeper::stop);
+    MBHapticManager::shared().impact();
 }

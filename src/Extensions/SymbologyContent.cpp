@@ -4,6 +4,7 @@
 #include "Extensions/CodeImages.h"
 #include "Extensions/CodeReader.h"
 #include "Extensions/SymbologyWriter.h"
+#include "Platform/Strings.h"
 
 namespace {
 
@@ -47,17 +48,15 @@ SymbologyContent::Checked refused(const QString& why)
 SymbologyContent::Checked gs1Number(const QString& symbology, const QString& text, int length)
 {
     if (!allDigits(text))
-        return refused(QStringLiteral("%1 holds digits only").arg(symbology));
+        return refused(Strings::text("msg_symbology_digits_only").arg(symbology));
     if (text.size() == length - 1)
         return {text + gs1Check(text), {}};
     if (text.size() != length)
-        return refused(QStringLiteral("%1 takes %2 digits, or %3 with its check digit")
-                           .arg(symbology)
-                           .arg(length - 1)
-                           .arg(length));
+        return refused(
+            Strings::text("msg_symbology_digit_count").arg(symbology).arg(length - 1).arg(length));
     if (!CheckDigits::gs1Valid(text))
         return refused(
-            QStringLiteral("the check digit of %1 is %2, not %3")
+            Strings::text("msg_symbology_check_digit")
                 .arg(text.left(length - 1), gs1Check(text.left(length - 1)), text.right(1)));
     return {text, {}};
 }
@@ -65,22 +64,21 @@ SymbologyContent::Checked gs1Number(const QString& symbology, const QString& tex
 SymbologyContent::Checked upcE(const QString& text)
 {
     if (!allDigits(text))
-        return refused(QStringLiteral("UPC-E holds digits only"));
+        return refused(Strings::text("msg_symbology_digits_only").arg(QStringLiteral("UPC-E")));
     if (text.size() != 7 && text.size() != 8)
-        return refused(QStringLiteral("UPC-E takes 7 digits (number system 0 or 1 and six "
-                                      "more), or 8 with its check digit"));
+        return refused(Strings::text("msg_upce_length"));
     if (text[0] != u'0' && text[0] != u'1')
-        return refused(QStringLiteral("UPC-E starts with its number system, 0 or 1"));
+        return refused(Strings::text("msg_upce_number_system"));
     // The check digit is that of the UPC-A number the UPC-E stands for.
     const QString upcA = CheckDigits::expandedUpcE(text.left(7) + u'0');
     if (upcA.size() != 12)
-        return refused(QStringLiteral("%1 is not a UPC-E number").arg(text));
+        return refused(Strings::text("msg_upce_not_a_number").arg(text));
     const QChar check = gs1Check(upcA.left(11));
     if (text.size() == 7)
         return {text + check, {}};
     if (text[7] != check)
-        return refused(QStringLiteral("the check digit of %1 is %2, not %3")
-                           .arg(text.left(7), check, text.right(1)));
+        return refused(
+            Strings::text("msg_symbology_check_digit").arg(text.left(7), check, text.right(1)));
     return {text, {}};
 }
 
@@ -101,7 +99,7 @@ std::optional<QString> SymbologyContent::named(const QString& name)
 SymbologyContent::Checked SymbologyContent::checked(const QString& symbology, const QString& text)
 {
     if (text.isEmpty())
-        return refused(QStringLiteral("the text is empty"));
+        return refused(Strings::text("msg_symbology_empty"));
     if (symbology == QLatin1String("EAN-13"))
         return gs1Number(symbology, text, 13);
     if (symbology == QLatin1String("EAN-8"))
@@ -112,19 +110,16 @@ SymbologyContent::Checked SymbologyContent::checked(const QString& symbology, co
         return upcE(text);
     if (symbology == QLatin1String("Interleaved 2 of 5")) {
         if (!allDigits(text))
-            return refused(QStringLiteral("Interleaved 2 of 5 holds digits only"));
+            return refused(Strings::text("msg_symbology_digits_only").arg(symbology));
         if (text.size() % 2 != 0)
-            return refused(QStringLiteral("Interleaved 2 of 5 takes an even number of digits "
-                                          "(this text has %1)")
-                               .arg(text.size()));
+            return refused(
+                Strings::text("msg_symbology_even_count").arg(symbology).arg(text.size()));
     }
     QString written = text;
     if (symbology == QLatin1String("Code 39") || symbology == QLatin1String("Code 39 Mod 43")) {
         for (QChar c : text) {
             if (!code39Alphabet.contains(c))
-                return refused(QStringLiteral("Code 39 holds 0-9, A-Z, space and - . $ / + % "
-                                              "only, and the text has '%1'")
-                                   .arg(c));
+                return refused(Strings::text("msg_code39_characters").arg(c));
         }
         if (symbology == QLatin1String("Code 39 Mod 43")) {
             int sum = 0;
@@ -136,21 +131,16 @@ SymbologyContent::Checked SymbologyContent::checked(const QString& symbology, co
     if (SymbologyWriter::isLinear(symbology)) {
         for (QChar c : written) {
             if (c.unicode() > 127)
-                return refused(QStringLiteral("%1 holds ASCII characters only, and the text "
-                                              "has '%2'")
-                                   .arg(symbology, c));
+                return refused(Strings::text("msg_symbology_ascii").arg(symbology, c));
         }
     }
     CodeImages::Problem problem = CodeImages::Problem::None;
     if (SymbologyWriter::symbol(symbology, written, &problem).isNull()) {
         if (symbology == QLatin1String("QR Code"))
-            return refused(QStringLiteral("the text is %1 bytes long in UTF-8; a QR code holds "
-                                          "at most %2")
+            return refused(Strings::text("msg_qr_capacity")
                                .arg(text.toUtf8().size())
                                .arg(CodeImages::qrCapacity));
-        return refused(QStringLiteral("the text (%1 characters) is more than %2 holds")
-                           .arg(text.size())
-                           .arg(symbology));
+        return refused(Strings::text("msg_symbology_capacity").arg(text.size()).arg(symbology));
     }
     return {written, {}};
 }

@@ -7,6 +7,7 @@
 #include "Kit/Table/ReuseIdentifier.h"
 #include "ui_QRCellTextField.h"
 
+#include <QBoxLayout>
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -33,7 +34,38 @@ QRCellTextField::QRCellTextField(QWidget* parent)
     QFont font = m_textField->font();
     font.setPixelSize(17);
     m_textField->setFont(font);
+    if (auto* box = qobject_cast<QBoxLayout*>(m_textField->parentWidget()->layout())) {
+        m_message = new QLabel(m_textField->parentWidget());
+        m_message->setObjectName(QStringLiteral("labelMessage"));
+        m_message->setWordWrap(true);
+        QFont small = m_message->font();
+        small.setPixelSize(13);
+        m_message->setFont(small);
+        QPalette warning = m_message->palette();
+        warning.setColor(QPalette::WindowText, AppColors::destructiveGradient());
+        m_message->setPalette(warning);
+        m_message->hide();
+        box->addWidget(m_message);
+    }
     updateAppearance();
+}
+
+void QRCellTextField::setMessage(const QString& message)
+{
+    if (!m_message)
+        return;
+    // Shown as a sentence, whatever case the rule's text starts in.
+    QString sentence = message;
+    if (!sentence.isEmpty())
+        sentence[0] = sentence[0].toUpper();
+    m_message->setText(sentence);
+    m_message->setVisible(!sentence.isEmpty());
+    m_message->setAccessibleName(sentence);
+}
+
+QString QRCellTextField::message() const
+{
+    return m_message ? m_message->text() : QString();
 }
 
 void QRCellTextField::updateAppearance()

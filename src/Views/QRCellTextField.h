@@ -4,6 +4,7 @@
 #include "Views/QRCellCodeItem.h"
 #include "Views/QRCellTextFieldDelegate.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -26,6 +27,10 @@ public:
     // Enables the field and puts the cursor in it.
     void beginEditing();
 
+    // A message under the field (what is wrong with its text); empty hides it.
+    void setMessage(const QString& message);
+    QString message() const;
+
     // The card turns grey while held.
     void setHighlighted(bool highlighted, bool animated) override;
 
@@ -38,5 +43,6 @@ private:
     void endEditing();
 
     QPointer<QLineEdit> m_textField;
+    QPointer<QLabel> m_message;
     DelegatePointer<QRCellTextFieldDelegate> m_delegate;
 };

@@ -1,5 +1,6 @@
 #include "Views/QRImageView.h"
 
+#include "Extensions/SymbologyContent.h"
 #include "Model/Code.h"
 #include "Model/Style.h"
 #include "Platform/HexColor.h"
@@ -27,7 +28,19 @@ void QRImageView::setCode(const std::shared_ptr<Code>& code)
         const auto style = code->style();
         m_background = HexColor::read(style->background().value_or(QString()));
         m_foreground = HexColor::read(style->foreground().value_or(QString()));
-        if (m_image.isNull()) {
+        // A made code whose text its symbology refuses (an EAN-13's wrong check digit) is
+        // not drawn as whatever a writer makes of it: the rule is shown instead.
+        const QString symbology = CodeImages::symbologyOf(*code);
+        if (code->isOwn() && code->symbology() && symbology != QLatin1String("QR Code") &&
+            symbology != QLatin1String("Code 128")) {
+            QString why = SymbologyContent::checked(symbology, CodeImages::payload(*code)).error;
+            if (!why.isEmpty() && code->rawValue() && !code->rawValue()->isEmpty()) {
+                why[0] = why[0].toUpper();
+                m_image = QImage();
+                m_placeholder = why;
+            }
+        }
+        if (m_image.isNull() && m_placeholder.isEmpty()) {
             m_placeholder =
                 Strings::text(problem == CodeImages::Problem::NotAscii ? "t_barcode_not_ascii"
                                                                        : "t_code_too_long");

@@ -1,11 +1,13 @@
 #include "App/MainStoryboard.h"
 #include "Controllers/QRMapVC.h"
 #include "Controllers/QRScannerVC.h"
+#include "Extensions/CodeReader.h"
 #include "Extensions/CodeText.h"
 #include "Kit/Controls/Button.h"
 #include "Kit/Drawing/ViewTag.h"
 #include "Kit/Navigation/BarButtonItem.h"
 #include "Kit/Navigation/NavigationItem.h"
+#include "Kit/Popups/FQValuePicker.h"
 #include "Model/AMCoreData.h"
 #include "Model/Code.h"
 #include "Model/Location.h"
@@ -17,11 +19,14 @@
 #include "Views/QRCellCodeItem.h"
 #include "Views/QRCellImage.h"
 #include "Views/QRCellTextField.h"
+#include "Views/QRCodeFullScreenView.h"
 #include "Views/QRImageView.h"
 #include "support/CodePageHost.h"
 #include "support/GlimmetTest.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 
 namespace {
 
@@ -106,10 +111,10 @@ private slots:
             << "1 1 0 0 1 1 1 1 0 1" << QStringList{text + "=hello"} << "QRCellButton Copy:0";
         QTest::newRow("scanned text, view")
             << view << false << qr << "hello"
-            << "1 1 0 0 1 1 0 1 1 1" << QStringList{text + "=hello"} << "QRCellButton Copy:0";
+            << "1 1 0 0 1 2 0 1 1 1" << QStringList{text + "=hello"} << "QRCellButton Copy:0";
         QTest::newRow("scanned link, view")
             << view << false << qr << "https://example.org"
-            << "1 1 0 0 1 1 0 1 1 1" << QStringList{Strings::text("t_url") + "=https://example.org"}
+            << "1 1 0 0 1 2 0 1 1 1" << QStringList{Strings::text("t_url") + "=https://example.org"}
             << "QRCellButton2 Open:1 Copy:0";
         QTest::newRow("scanned card, add")
             << add << false << qr << card << "1 1 0 0 4 1 1 1 0 1"
@@ -131,7 +136,7 @@ private slots:
             << QStringList{text + "=" + wifiShown, Strings::text("t_wifi") + "=Caf;e"}
             << "QRCellButton2 Copy:0 Connect:6";
         QTest::newRow("scanned Wi-Fi, view")
-            << view << false << qr << wifi << "1 1 0 0 2 1 0 1 1 1"
+            << view << false << qr << wifi << "1 1 0 0 2 2 0 1 1 1"
             << QStringList{text + "=" + wifiShown, Strings::text("t_wifi") + "=Caf;e"}
             << "QRCellButton2 Copy:0 Connect:6";
         QTest::newRow("scanned text that only starts like Wi-Fi")
@@ -139,17 +144,17 @@ private slots:
             << "1 1 0 0 1 1 1 1 0 1" << QStringList{text + "=WIFI: the password is on the fridge"}
             << "QRCellButton Copy:0";
         QTest::newRow("created Wi-Fi text")
-            << add << true << qr << wifi << "1 1 1 1 1 1 0 0 0 1" << QStringList{text + "=" + wifi}
+            << add << true << qr << wifi << "1 1 2 1 1 1 0 0 0 1" << QStringList{text + "=" + wifi}
             << "QRCellButton Customize:4";
         QTest::newRow("created barcode")
             << add << true << bar << ""
-            << "1 1 1 0 1 1 0 0 0 1" << QStringList{text + "="} << "QRCellButton Customize:4";
+            << "1 1 2 0 1 1 0 0 0 1" << QStringList{text + "="} << "QRCellButton Customize:4";
         QTest::newRow("created link")
             << add << true << qr << "https://example.org"
-            << "1 1 1 1 1 1 0 0 0 1" << QStringList{Strings::text("t_url") + "=https://example.org"}
+            << "1 1 2 1 1 1 0 0 0 1" << QStringList{Strings::text("t_url") + "=https://example.org"}
             << "QRCellButton2 Customize:4 Open:1";
         QTest::newRow("created card, view")
-            << view << true << qr << card << "1 1 1 1 8 1 0 0 1 1"
+            << view << true << qr << card << "1 1 2 1 8 2 0 0 1 1"
             << QStringList{Strings::text("t_first_name") + "=Ada",
                            Strings::text("t_last_name") + "=Lovelace",
                            Strings::text("t_phone") + "=+44 20 1234",
@@ -219,6 +224,232 @@ private slots:
             QCOMPARE(image->width(), QRCodeTVC::codeImageSide);
     }
 
+    // A created code is made in any of the thirteen symbologies, offered QR Code first and
+    // then by name; the choice decides the kind. One of another kind clears the text, as the
+    // kind selector does; one of the same kind keeps it.
+    void symbologyRowChoosesTheSymbologyAndTheKind()
+    {
+        auto code = makeCode(QStringLiteral("hello"), QRCodeType::qr, true);
+        CodePageHost host(code, QRCodeTVCMode::add);
+        QCOMPARE(host.rows(QRCodeSection::type), 2);
+        auto* row = host.cell<QRCellCodeItem>(QRCodeSection::type, 1);
+        QVERIFY(row);
+        QCOMPARE(row->labelTitle()->text(), Strings::text("t_symbology"));
+        QCOMPARE(row->labelSubtitle()->text(), QStringLiteral("QR Code"));
+
+        host.tapRow(QRCodeSection::type, 1);
+        FQValuePicker* picker = host.page->symbologyPicker();
+        QVERIFY(picker);
+        const QStringList offered{
+            "QR Code",  "Aztec",       "Code 39", "Code 39 Mod 43", "Code 93",
+            "Code 128", "Data Matrix", "EAN-8",   "EAN-13",         "Interleaved 2 of 5",
+            "ITF-14",   "PDF417",      "UPC-E"};
+        QCOMPARE(picker->items(), QList<QStringList>{offered});
+        QCOMPARE(picker->selectedIndexes(), QList<int>{0});
+        const QStringList read = CodeReader::symbologies();
+        QCOMPARE(QSet<QString>(offered.begin(), offered.end()),
+                 QSet<QString>(read.begin(), read.end()));
+
+        host.page->valuePickerDidFinish(picker, {int(offered.indexOf("EAN-13"))}, {});
+        QCOMPARE(code->type(), QRCodeType::bar);
+        QCOMPARE(code->symbology(), QStringLiteral("EAN-13"));
+        QCOMPARE(code->contentType(), QRCodeContentType::string);
+        QVERIFY(!code->rawValue());
+        QCOMPARE(host.rows(QRCodeSection::contentType), 0);
+        QCOMPARE(host.page->title(), Strings::text("t_new_barcode") + QStringLiteral(" · EAN-13"));
+        QCOMPARE(host.cell<QRCellCodeItem>(QRCodeSection::type, 1)->labelSubtitle()->text(),
+                 QStringLiteral("EAN-13"));
+
+        code->setRawValue(QStringLiteral("CARD 42"));
+        host.page->symbologyChosen(QStringLiteral("Code 39"));
+        QCOMPARE(code->symbology(), QStringLiteral("Code 39"));
+        QCOMPARE(code->rawValue(), QStringLiteral("CARD 42"));
+
+        host.page->symbologyChosen(QStringLiteral("QR Code"));
+        QCOMPARE(code->type(), QRCodeType::qr);
+        QCOMPARE(code->symbology(), QStringLiteral("QR Code"));
+        QCOMPARE(host.rows(QRCodeSection::contentType), 1);
+        QVERIFY(!AMCoreData::context()->hasChanges() || code->timestamp() == 0);
+    }
+
+    // What a finished edit stores for each symbology: a check digit left out is added where
+    // the user sees it, bad text is kept as typed with the rule under the field.
+    void contentIsCheckedAsItsSymbologyRequires_data()
+    {
+        QTest::addColumn<QString>("symbology"); // empty: a barcode without one (Code 128)
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("message"); // what the message under the field holds
+        QTest::newRow("EAN-13 check digit added") << "EAN-13"
+                                                  << "400638133393"
+                                                  << "4006381333931"
+                                                  << "";
+        QTest::newRow("EAN-13 complete stays") << "EAN-13"
+                                               << "4006381333931"
+                                               << "4006381333931"
+                                               << "";
+        QTest::newRow("EAN-13 wrong check digit") << "EAN-13"
+                                                  << "4006381333932"
+                                                  << "4006381333932"
+                                                  << "The check digit of 400638133393 is 1, not 2";
+        QTest::newRow("EAN-8 letters") << "EAN-8"
+                                       << "1234567A"
+                                       << "1234567A"
+                                       << "EAN-8 holds digits only";
+        QTest::newRow("UPC-E check digit added") << "UPC-E"
+                                                 << "0123456"
+                                                 << "01234565"
+                                                 << "";
+        QTest::newRow("ITF-14 wrong check digit") << "ITF-14"
+                                                  << "12345678901234"
+                                                  << "12345678901234"
+                                                  << "The check digit of";
+        QTest::newRow("Interleaved 2 of 5 odd count") << "Interleaved 2 of 5"
+                                                      << "12345"
+                                                      << "12345"
+                                                      << "even number of digits";
+        QTest::newRow("Code 39 lower case") << "Code 39"
+                                            << "Glimmet"
+                                            << "Glimmet"
+                                            << "Code 39 holds 0-9, A-Z";
+        QTest::newRow("Code 39 Mod 43 check added") << "Code 39 Mod 43"
+                                                    << "GLIMMET"
+                                                    << "GLIMMETD"
+                                                    << "";
+        QTest::newRow("Code 39 Mod 43 edited again") << "Code 39 Mod 43"
+                                                     << "GLIMMETD"
+                                                     << "GLIMMETD"
+                                                     << "";
+        QTest::newRow("Code 128 not ASCII") << ""
+                                            << "Smørrebrød"
+                                            << "Smørrebrød"
+                                            << "ASCII";
+        QTest::newRow("QR Code over its capacity")
+            << "QR Code" << QString(2954, u'a') << QString(2954, u'a') << "at most 2953";
+        QTest::newRow("Aztec") << "Aztec"
+                               << "M1LEE/ANN"
+                               << "M1LEE/ANN"
+                               << "";
+    }
+    void contentIsCheckedAsItsSymbologyRequires()
+    {
+        QFETCH(QString, symbology);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        FeedbackRecorder feedback;
+        auto code = makeCode(QString(), QRCodeType::bar, true);
+        if (!symbology.isEmpty()) {
+            code->setType(CodeReader::storedType(symbology));
+            code->setSymbology(symbology);
+        }
+        CodePageHost host(code, QRCodeTVCMode::add);
+        auto* cell = host.cell<QRCellTextField>(QRCodeSection::values);
+        QVERIFY(cell);
+        cell->textField()->setText(typed);
+        host.page->textFieldDidEnd(cell, typed);
+        QCOMPARE(code->rawValue(), stored);
+        QCOMPARE(cell->textField()->text(), stored);
+        if (message.isEmpty()) {
+            QCOMPARE(cell->message(), QString());
+        } else {
+            QVERIFY2(cell->message().contains(message), qPrintable(cell->message()));
+            QVERIFY(cell->findChild<QLabel*>(QStringLiteral("labelMessage"))->isVisibleTo(cell));
+        }
+        // Where the symbol cannot be drawn, the picture says the same rule (not Code 128's).
+        const QString placeholder =
+            host.cell<QRCellImage>(QRCodeSection::code)->imageViewCode()->placeholderText();
+        if (!message.isEmpty() && !symbology.isEmpty() && symbology != QLatin1String("QR Code"))
+            QVERIFY2(placeholder.contains(message), qPrintable(placeholder));
+        // The row drawn again (a reload, a return from the style editor) says it still.
+        host.table()->reloadData();
+        cell = host.cell<QRCellTextField>(QRCodeSection::values);
+        QCOMPARE(cell->message().isEmpty(), message.isEmpty());
+
+        // Save asks to keep a good code; a refused one is not saved, and the alert says why.
+        host.page->onDone();
+        AlertController* alert = feedback.lastAlert();
+        QVERIFY(alert);
+        if (message.isEmpty()) {
+            QCOMPARE(alert->message(), Strings::text("msg_save_code"));
+        } else {
+            QCOMPARE(alert->title(), Strings::text("t_error"));
+            QVERIFY2(alert->message().contains(message), qPrintable(alert->message()));
+            QVERIFY(host.isPageShown());
+            QCOMPARE(code->rawValue(), stored);
+        }
+    }
+
+    // Show code: the code over the whole window, inside it, read back as what it is, with
+    // whole device pixels a module; Escape, Back or a tap closes it.
+    void showCodeFillsTheWindowAndCloses_data()
+    {
+        QTest::addColumn<QString>("symbology");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("close");
+        QTest::addColumn<bool>("turned"); // a wide symbol on the phone's tall window
+        QTest::newRow("EAN-13, Escape") << "EAN-13"
+                                        << "4007817327098"
+                                        << "escape" << true;
+        QTest::newRow("Aztec, tap") << "Aztec"
+                                    << "M1LEE/ANN EABC123 LHRCDGAF 0123"
+                                    << "tap" << false;
+        QTest::newRow("PDF417, Back") << "PDF417"
+                                      << "M1LEE/ANN EABC123 LHRCDGAF"
+                                      << "back" << true;
+        QTest::newRow("QR Code, Escape") << "QR Code"
+                                         << "https://example.org"
+                                         << "escape" << false;
+    }
+    void showCodeFillsTheWindowAndCloses()
+    {
+        QFETCH(QString, symbology);
+        QFETCH(QString, text);
+        QFETCH(QString, close);
+        QFETCH(bool, turned);
+        const auto code = AMCoreData::context()->insert<Code>();
+        CodeText::fillInSymbology(*code, text, symbology);
+        code->save();
+        CodePageHost host(code, QRCodeTVCMode::view, QSize(360, 720));
+        QCOMPARE(host.page->actions().last(), (QRCodeActionPair{QRCodeAction::showCode, {}}));
+        auto* row = host.cell<QRCellButton>(QRCodeSection::actions, 1);
+        QVERIFY(row);
+        QCOMPARE(row->button()->button()->text(), Strings::text("b_show_code"));
+
+        host.page->buttonTapped(row, int(QRCodeAction::showCode));
+        CodePageHost::settle();
+        QPointer<QRCodeFullScreenView> view = host.page->fullScreenView();
+        QVERIFY(view);
+        QVERIFY(!view->isWindow());
+        QCOMPARE(view->window(), &host.window);
+        QCOMPARE(view->geometry(), host.window.rect());
+        QVERIFY(view->hasFocus());
+        QVERIFY(view->modulePixels() >= 2);
+        QCOMPARE(view->isTurned(), turned);
+        const QImage shot = view->grab().toImage();
+        QCOMPARE(shot.pixelColor(2, 2), QColor(Qt::white));
+        const auto codes = CodeReader::read(shot);
+        QCOMPARE(codes.size(), 1);
+        QCOMPARE(codes.first().symbology, symbology);
+        QCOMPARE(codes.first().text.value_or(QString()), text);
+        // The picture is as large as fits: one more device pixel a module would not.
+        const QSize picture = view->picture().size();
+        const int next = view->modulePixels() + 1;
+        QVERIFY(picture.width() <= shot.width() && picture.height() <= shot.height());
+        QVERIFY(picture.width() / view->modulePixels() * next > shot.width() ||
+                picture.height() / view->modulePixels() * next > shot.height());
+
+        if (close == QLatin1String("tap")) {
+            QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
+        } else {
+            QTest::keyClick(view, close == QLatin1String("back") ? Qt::Key_Back : Qt::Key_Escape);
+        }
+        CodePageHost::settle();
+        QVERIFY(!view);
+        QVERIFY(!host.page->fullScreenView());
+        QVERIFY(host.isPageShown());
+    }
+
     void heightsTitlesAndBarItems_data()
     {
         QTest::addColumn<int>("mode");
@@ -258,7 +489,10 @@ private slots:
         QFETCH(QString, title);
         QFETCH(int, rightItem);
         QFETCH(QString, symbology);
-        const auto code = makeCode(QStringLiteral("x"), QRCodeType(type), true);
+        // A text each symbology takes (a refused one gets a taller row, with its message).
+        const QString text = symbology == QLatin1String("EAN-13") ? QStringLiteral("4006381333931")
+                                                                  : QStringLiteral("x");
+        const auto code = makeCode(text, QRCodeType(type), true);
         if (!symbology.isEmpty())
             code->setSymbology(symbology);
         CodePageHost host(code, QRCodeTVCMode(mode));
