@@ -44,8 +44,18 @@ void WindowGeometry::restore(QWidget* window)
 {
     const QByteArray geometry =
         Settings::shared().value(Settings::Key::WindowGeometry).toByteArray();
-    if (geometry.isEmpty())
+    if (geometry.isEmpty()) {
+        // A first start: the window's own size, unless the screen is smaller (a laptop's
+        // 768 rows, a phone-sized display without a shell), where the tab bar would lie off
+        // the screen.
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QSize available = screen->availableGeometry().size();
+            const QSize fitted = window->size().boundedTo(available);
+            if (!available.isEmpty() && fitted != window->size())
+                window->resize(fitted);
+        }
         return;
+    }
     const QRect frame = savedFrame(geometry);
     if (!frame.isValid() || !window->restoreGeometry(geometry))
         return;

@@ -21,8 +21,10 @@
 
 #include <QFile>
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QtTest>
 
 class TestStartup : public QObject
@@ -46,7 +48,9 @@ private Q_SLOTS:
         delegate.setWindow(&window);
         delegate.showInitialScreen();
 
-        QCOMPARE(window.size(), AppWindow::defaultSize);
+        // The window's own size, fitted to a smaller screen (the offscreen one is 800 × 600).
+        QCOMPARE(window.size(), AppWindow::defaultSize.boundedTo(
+                                    QGuiApplication::primaryScreen()->availableGeometry().size()));
         auto* tabs = qobject_cast<QRTabBarController*>(window.rootViewController());
         QVERIFY(tabs);
         // The first screen's picture lies over the tabs and fades out in 0.15 s.

@@ -24,6 +24,16 @@ private Q_SLOTS:
         QCOMPARE(window.size(), QSize(390, 600));
     }
 
+    // Larger than the screen on a first start: it fits the screen, so the tab bar is on it.
+    void aFirstStartFitsASmallerScreen()
+    {
+        const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QWidget window;
+        window.resize(available + QSize(100, 200));
+        WindowGeometry::restore(&window);
+        QCOMPARE(window.size(), available);
+    }
+
     void sizeAndPositionComeBackAtTheNextStart()
     {
         const QRect placed(screenRect().topLeft() + QPoint(40, 30), QSize(420, 500));
