@@ -11,6 +11,7 @@
 #include "support/ChildProcess.h"
 #include "support/GlimmetTest.h"
 #include "support/PrivateBus.h"
+#include "support/ProbeReport.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -21,6 +22,11 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
+
+using GlimmetTest::Probe::has;
+using GlimmetTest::Probe::probe;
+using GlimmetTest::Probe::probeFile;
+using GlimmetTest::Probe::value;
 
 namespace {
 
@@ -350,35 +356,6 @@ private:
             size = QSize(match.captured(1).toInt(), match.captured(2).toInt());
         }
         return size;
-    }
-
-    static QString probeFile()
-    {
-        return GlimmetTest::runDirectory().path() + QStringLiteral("/probe.txt");
-    }
-
-    static QStringList probe()
-    {
-        QFile file(probeFile());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-    static bool has(const QString& line)
-    {
-        const QStringList lines = probe();
-        return std::any_of(lines.begin(), lines.end(),
-                           [&line](const QString& l) { return l.startsWith(line); });
-    }
-
-    static QString value(const QString& key)
-    {
-        for (const QString& line : probe()) {
-            if (line.startsWith(key + QLatin1Char('=')))
-                return line.mid(key.size() + 1);
-        }
-        return {};
     }
 
     static QString focusLines()

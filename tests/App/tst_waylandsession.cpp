@@ -7,6 +7,7 @@
 #include "support/BackgroundProgram.h"
 #include "support/ChildProcess.h"
 #include "support/GlimmetTest.h"
+#include "support/ProbeReport.h"
 
 #include <QLibraryInfo>
 #include <QRegularExpression>
@@ -15,6 +16,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+
+using GlimmetTest::Probe::has;
+using GlimmetTest::Probe::probe;
+using GlimmetTest::Probe::probeFile;
+using GlimmetTest::Probe::value;
 
 namespace {
 
@@ -253,35 +259,6 @@ private slots:
     }
 
 private:
-    static QString probeFile()
-    {
-        return GlimmetTest::runDirectory().path() + QStringLiteral("/probe.txt");
-    }
-
-    static QStringList probe()
-    {
-        QFile file(probeFile());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-    static bool has(const QString& line)
-    {
-        const QStringList lines = probe();
-        return std::any_of(lines.begin(), lines.end(),
-                           [&line](const QString& l) { return l.startsWith(line); });
-    }
-
-    static QString value(const QString& key)
-    {
-        for (const QString& line : probe()) {
-            if (line.startsWith(key + QLatin1Char('=')))
-                return line.mid(key.size() + 1);
-        }
-        return {};
-    }
-
     static QStringList screens()
     {
         return value(QStringLiteral("screens")).split(QLatin1Char(','));
